@@ -1,0 +1,6 @@
+#include "platform/runtime/trace.h"
+
+int main() {
+  rt::trace("Vostrelka");
+  return 0;
+}
