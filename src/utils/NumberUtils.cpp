@@ -1,0 +1,50 @@
+#include "utils/NumberUtils.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "utils/RandomNumber.h"
+
+namespace vostrelka {
+
+double NumberUtils::randomWithinRange(double min, double max) {
+  return std::floor(RandomNumber::generate() * (max - min + 1)) + min;
+}
+
+double NumberUtils::randomDecimal(double min, double max) {
+  return RandomNumber::generate() * (max - min + 0.01) + min;
+}
+
+std::string NumberUtils::randomToString(double min, double max) {
+  return numberToString(randomWithinRange(min, max));
+}
+
+uint32_t NumberUtils::toUint32(double value) {
+  if (!std::isfinite(value)) return 0;
+  double t = std::fmod(std::trunc(value), 4294967296.0);
+  if (t < 0) t += 4294967296.0;
+  return static_cast<uint32_t>(t);
+}
+
+double NumberUtils::percentageToWholeNumber(double number1, double number2) {
+  if (number2 == 0) return 0;
+  return static_cast<double>(toUint32(std::floor(number1 / number2 * 100 + 0.5)));
+}
+
+std::string NumberUtils::numberToString(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (value == 0) return "0";
+  if (std::trunc(value) == value && std::fabs(value) < 1e21) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", value);
+    return buf;
+  }
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, res.ptr);
+}
+
+}  // namespace vostrelka

@@ -1,0 +1,2 @@
+add_subdirectory(managers)
+add_subdirectory(utils)
