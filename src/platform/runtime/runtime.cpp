@@ -1,0 +1,893 @@
+#include "platform/runtime/runtime.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/runtime/path_guard.h"
+#include "platform/runtime/trace.h"
+
+#if __has_include("platform/runtime/shared_object.h")
+#include "platform/runtime/shared_object.h"
+#define VK_HAVE_SHARED_OBJECT 1
+#endif
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace rt {
+namespace {
+
+Runtime* g_current = nullptr;
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A frame never reports more than this (a debugger stop, a minimised window
+// or a slow disk must not throw the physics and tweens forward).
+constexpr double kMaxFrameSeconds = 0.1;
+// Timers fire at most this often.
+constexpr std::int64_t kMinIntervalUs = 1000;
+
+std::int64_t toMicros(double seconds) {
+  if (!(seconds > 0)) return 0;  // negative and NaN
+  if (seconds > 1e9) seconds = 1e9;
+  return std::llround(seconds * 1e6);
+}
+
+// Platform key codes of the keys a keyboard offers; 0 for the rest.
+int platformKeyCode(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + (k - SDLK_F1);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 97 + (k - SDLK_KP_1);
+  switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return KEY_BACK;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN: return 13;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
+    case SDLK_LALT: case SDLK_RALT: return 18;
+    case SDLK_PAUSE: return 19;
+    case SDLK_CAPSLOCK: return 20;
+    case SDLK_SPACE: return 32;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_LEFT: return 37;
+    case SDLK_UP: return 38;
+    case SDLK_RIGHT: return 39;
+    case SDLK_DOWN: return 40;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return 46;
+    case SDLK_KP_0: return 96;
+    case SDLK_KP_MULTIPLY: return 106;
+    case SDLK_KP_PLUS: return 107;
+    case SDLK_KP_ENTER: return 108;
+    case SDLK_KP_MINUS: return 109;
+    case SDLK_KP_PERIOD: return 110;
+    case SDLK_KP_DIVIDE: return 111;
+    case SDLK_SEMICOLON: return 186;
+    case SDLK_EQUALS: return 187;
+    case SDLK_COMMA: return 188;
+    case SDLK_MINUS: return 189;
+    case SDLK_PERIOD: return 190;
+    case SDLK_SLASH: return 191;
+    case SDLK_BACKQUOTE: return 192;
+    case SDLK_LEFTBRACKET: return 219;
+    case SDLK_BACKSLASH: return 220;
+    case SDLK_RIGHTBRACKET: return 221;
+    case SDLK_QUOTE: return 222;
+    case SDLK_MENU: case SDLK_APPLICATION: return 16777234;
+    case SDLK_AC_SEARCH: return 16777247;
+    default: return 0;
+  }
+}
+
+template <typename Fn>
+struct Entry {
+  Token token;
+  std::string type;  // listeners only
+  int z = 0;         // layers and hooks only
+  std::shared_ptr<Fn> fn;
+};
+
+}  // namespace
+
+struct Runtime::Impl {
+  Runtime* self = nullptr;
+  Options options;
+  DeviceProfile device;
+  fs::path bundleDir;
+  fs::path dataDir;
+
+  // SDL
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* screen = nullptr;  // the device-sized target every layer draws into
+  bool accelerated = false;
+  bool vsync = false;
+  bool drewFrame = false;
+
+  // Clock
+  std::uint64_t perfStart = 0;
+  std::int64_t manualUs = 0;
+  std::uint64_t frames = 0;
+  bool quit = false;
+  int exitCode = 0;
+
+  Token nextToken = 1;
+  Token newToken() { return nextToken++; }
+
+  std::vector<Entry<std::function<void(double)>>> frameFns;
+  std::vector<Entry<std::function<void(SDL_Renderer*)>>> layers;  // sorted by z, then token
+  std::vector<Entry<std::function<void(NativeEvent&)>>> listeners;
+  std::vector<Entry<std::function<void(NativeEvent&)>>> hooks;  // sorted by z descending
+
+  struct Timer {
+    std::int64_t dueUs;
+    std::int64_t intervalUs;  // 0 for a one-shot timer
+    std::shared_ptr<std::function<void()>> fn;
+  };
+  std::map<Token, Timer> timers;  // token order is creation order
+
+  std::mutex postMutex;
+  std::vector<std::function<void()>> posted;
+
+  // Input state
+  bool focused = true;
+  bool minimized = false;
+  bool active = true;
+  bool fingerDown = false;
+
+  // Bundle reads off the main thread
+  std::mutex workMutex;
+  std::condition_variable workCv;
+  std::deque<std::function<void()>> work;
+  bool workStop = false;
+  std::thread worker;
+
+  UrlLauncher launcher;
+  std::vector<pid_t> children;
+
+  std::int64_t nowUs() const {
+    if (options.manualClock) return manualUs;
+    auto ticks = SDL_GetPerformanceCounter() - perfStart;
+    auto freq = SDL_GetPerformanceFrequency();
+    return static_cast<std::int64_t>(ticks / freq * 1000000 + (ticks % freq) * 1000000 / freq);
+  }
+
+  void initVideo();
+  void initFolders();
+  void updateActive();
+  void pumpEvents();
+  void handle(const SDL_Event& e);
+  bool windowToScreen(int wx, int wy, double& x, double& y) const;
+  void fireTimers();
+  void runPosted();
+  void render();
+  void present();
+  void reapChildren();
+  void startWorker();
+  bool launch(const std::vector<std::string>& argv);
+};
+
+// ------------------------------------------------------------------ set-up
+
+fs::path defaultBundleDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::current_path(ec) / "bundle";
+  return exe.parent_path() / "bundle";
+}
+
+fs::path defaultDataDir(std::string_view appName) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The XDG rules ignore a relative value.
+  if (xdg && xdg[0] == '/') return fs::path(xdg) / std::string(appName);
+  const char* home = std::getenv("HOME");
+  std::string homeDir = home && home[0] == '/' ? home : "";
+  if (homeDir.empty()) {
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) homeDir = pw->pw_dir;
+  }
+  if (homeDir.empty()) homeDir = "/tmp";
+  return fs::path(homeDir) / ".local" / "share" / std::string(appName);
+}
+
+void Runtime::Impl::initFolders() {
+  std::error_code ec;
+  bundleDir = options.bundleDir.empty() ? defaultBundleDir() : fs::path(options.bundleDir);
+  bundleDir = fs::absolute(bundleDir, ec).lexically_normal();
+  if (!fs::is_directory(bundleDir, ec)) tracef("[Runtime] bundle folder missing: ", bundleDir.string());
+
+  dataDir = options.dataDir.empty() ? defaultDataDir(options.appName) : fs::path(options.dataDir);
+  dataDir = fs::absolute(dataDir, ec).lexically_normal();
+  fs::create_directories(dataDir, ec);
+  if (ec || !fs::is_directory(dataDir))
+    tracef("[Runtime] cannot create data folder ", dataDir.string(), ": ", ec.message());
+#ifdef VK_HAVE_SHARED_OBJECT
+  SharedObject::setDirectory(dataDir);
+#endif
+}
+
+void Runtime::Impl::initVideo() {
+  // Only video, timers and events: audio belongs to the sound kit, and the
+  // game must run on machines without an audio device.
+  if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+    trace(std::string("[Runtime] PNG support unavailable: ") + IMG_GetError());
+
+  const int w = device.screenResolutionX, h = device.screenResolutionY;
+  if (options.headless) {
+    window = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    if (!window) throw std::runtime_error(std::string("cannot create offscreen window: ") + SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  } else {
+    // The device screen scaled down to fit the monitor, aspect kept.
+    double scale = 1.0;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      scale = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.9 / h});
+    }
+    int ww = std::max(1, static_cast<int>(w * scale)), wh = std::max(1, static_cast<int>(h * scale));
+    window = SDL_CreateWindow(options.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
+                              wh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1,
+                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                      SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+      trace(std::string("[Runtime] no accelerated renderer (") + SDL_GetError() + "), using software");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+  }
+  if (!renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!screen) throw std::runtime_error(std::string("cannot create the screen target: ") + SDL_GetError());
+  SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
+  SDL_SetRenderTarget(renderer, screen);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+}
+
+Runtime::Runtime(Options options) : impl_(std::make_unique<Impl>()) {
+  if (g_current) throw std::runtime_error("a runtime is already running");
+  Impl& m = *impl_;
+  m.self = this;
+  m.options = std::move(options);
+  const DeviceProfile* profile = findDeviceProfile(m.options.device);
+  if (!profile) throw std::runtime_error("unknown device '" + m.options.device + "'");
+  m.device = *profile;
+  if (m.options.width > 0 && m.options.height > 0) {
+    m.device.screenResolutionX = m.options.width;
+    m.device.screenResolutionY = m.options.height;
+  }
+  m.initFolders();
+  try {
+    m.initVideo();
+  } catch (...) {
+    if (m.screen) SDL_DestroyTexture(m.screen);
+    if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.window) SDL_DestroyWindow(m.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    throw;
+  }
+  m.perfStart = SDL_GetPerformanceCounter();
+  g_current = this;
+}
+
+Runtime::~Runtime() {
+  Impl& m = *impl_;
+  {
+    std::lock_guard lock(m.workMutex);
+    m.workStop = true;
+  }
+  m.workCv.notify_all();
+  if (m.worker.joinable()) m.worker.join();
+  m.reapChildren();
+  // Callbacks may own textures of this renderer: drop them first.
+  m.layers.clear();
+  m.frameFns.clear();
+  m.listeners.clear();
+  m.hooks.clear();
+  m.timers.clear();
+  {
+    std::lock_guard lock(m.postMutex);
+    m.posted.clear();
+  }
+  if (m.screen) SDL_DestroyTexture(m.screen);
+  if (m.renderer) SDL_DestroyRenderer(m.renderer);
+  if (m.window) SDL_DestroyWindow(m.window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+  if (g_current == this) g_current = nullptr;
+}
+
+Runtime* Runtime::current() { return g_current; }
+
+const DeviceProfile& Runtime::device() const { return impl_->device; }
+const Options& Runtime::options() const { return impl_->options; }
+int Runtime::screenWidth() const { return impl_->device.screenResolutionX; }
+int Runtime::screenHeight() const { return impl_->device.screenResolutionY; }
+const fs::path& Runtime::bundleDir() const { return impl_->bundleDir; }
+const fs::path& Runtime::dataDir() const { return impl_->dataDir; }
+SDL_Renderer* Runtime::renderer() const { return impl_->renderer; }
+SDL_Window* Runtime::window() const { return impl_->window; }
+bool Runtime::accelerated() const { return impl_->accelerated; }
+bool Runtime::headless() const { return impl_->options.headless; }
+bool Runtime::active() const { return impl_->active; }
+
+// ------------------------------------------------------------------ frames
+
+std::int64_t Runtime::elapsedMs() const { return impl_->nowUs() / 1000; }
+double Runtime::elapsedSeconds() const { return static_cast<double>(impl_->nowUs()) / 1e6; }
+std::uint64_t Runtime::frameCount() const { return impl_->frames; }
+void Runtime::requestQuit(int exitCode) {
+  impl_->quit = true;
+  impl_->exitCode = exitCode;
+}
+bool Runtime::quitRequested() const { return impl_->quit; }
+
+Token Runtime::onFrame(std::function<void(double)> fn) {
+  Token t = impl_->newToken();
+  impl_->frameFns.push_back({t, {}, 0, std::make_shared<std::function<void(double)>>(std::move(fn))});
+  return t;
+}
+
+void Runtime::removeFrame(Token token) {
+  std::erase_if(impl_->frameFns, [&](const auto& e) { return e.token == token; });
+}
+
+void Runtime::post(std::function<void()> fn) {
+  std::lock_guard lock(impl_->postMutex);
+  impl_->posted.push_back(std::move(fn));
+}
+
+void Runtime::Impl::runPosted() {
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard lock(postMutex);
+    batch.swap(posted);
+  }
+  for (auto& fn : batch)
+    if (fn) fn();
+}
+
+void Runtime::step(double seconds) {
+  Impl& m = *impl_;
+  if (!(seconds >= 0)) seconds = 0;
+  if (m.options.manualClock) m.manualUs += toMicros(seconds);
+  m.runPosted();
+  m.pumpEvents();
+  m.fireTimers();
+  // Listeners may be added or removed by the ones called.
+  std::vector<Entry<std::function<void(double)>>> snapshot = m.frameFns;
+  for (const auto& e : snapshot) {
+    bool live = std::any_of(m.frameFns.begin(), m.frameFns.end(),
+                            [&](const auto& f) { return f.token == e.token; });
+    if (live) (*e.fn)(seconds);
+  }
+  m.render();
+  m.present();
+  m.reapChildren();
+  ++m.frames;
+}
+
+int Runtime::run() {
+  Impl& m = *impl_;
+  const int limit = m.options.frames;
+  std::int64_t last = m.nowUs();
+  double next = static_cast<double>(last) / 1e6 + kFrameSeconds;
+  while (!m.quit && (limit == 0 || m.frames < static_cast<std::uint64_t>(limit))) {
+    if (m.options.manualClock) {
+      step(kFrameSeconds);
+      continue;
+    }
+    std::int64_t now = m.nowUs();
+    double dt = std::clamp(static_cast<double>(now - last) / 1e6, 0.0, kMaxFrameSeconds);
+    last = now;
+    step(dt);
+    // Vsync paces a visible window; cap the rate where it does not (headless,
+    // minimised, or a display that ignores it).
+    double after = static_cast<double>(m.nowUs()) / 1e6;
+    if (after < next) {
+      double wait = next - after;
+      if (!m.vsync || m.options.headless || m.minimized || wait > kFrameSeconds * 0.5)
+        SDL_Delay(static_cast<Uint32>(wait * 1000));
+      next += kFrameSeconds;
+    } else {
+      next = after + kFrameSeconds;  // behind: do not try to catch up
+    }
+  }
+  int code = m.exitCode;
+  if (!m.options.screenshot.empty() && !screenshot(m.options.screenshot) && code == 0) code = 1;
+  return code;
+}
+
+// ------------------------------------------------------------------ rendering
+
+Token Runtime::addRenderLayer(int z, std::function<void(SDL_Renderer*)> draw) {
+  Token t = impl_->newToken();
+  auto& v = impl_->layers;
+  auto pos = std::upper_bound(v.begin(), v.end(), z, [](int zz, const auto& e) { return zz < e.z; });
+  v.insert(pos, {t, {}, z, std::make_shared<std::function<void(SDL_Renderer*)>>(std::move(draw))});
+  return t;
+}
+
+void Runtime::removeRenderLayer(Token token) {
+  std::erase_if(impl_->layers, [&](const auto& e) { return e.token == token; });
+}
+
+void Runtime::Impl::render() {
+  SDL_SetRenderTarget(renderer, screen);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  auto snapshot = layers;
+  for (const auto& e : snapshot) {
+    bool live = std::any_of(layers.begin(), layers.end(), [&](const auto& l) { return l.token == e.token; });
+    if (!live) continue;
+    (*e.fn)(renderer);
+    if (SDL_GetRenderTarget(renderer) != screen) SDL_SetRenderTarget(renderer, screen);
+  }
+  drewFrame = true;
+}
+
+void Runtime::Impl::present() {
+  SDL_SetRenderTarget(renderer, nullptr);
+  if (!options.headless) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    const int w = device.screenResolutionX, h = device.screenResolutionY;
+    double s = std::min(static_cast<double>(ow) / w, static_cast<double>(oh) / h);
+    SDL_Rect dst{static_cast<int>((ow - w * s) / 2), static_cast<int>((oh - h * s) / 2),
+                 static_cast<int>(w * s), static_cast<int>(h * s)};
+    SDL_RenderCopy(renderer, screen, nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer);
+  // Layers always find the screen target set.
+  SDL_SetRenderTarget(renderer, screen);
+}
+
+double Runtime::windowScale() const {
+  const Impl& m = *impl_;
+  if (m.options.headless || !m.window) return 1.0;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(m.window, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return 1.0;
+  double s = std::min(static_cast<double>(ww) / m.device.screenResolutionX,
+                      static_cast<double>(wh) / m.device.screenResolutionY);
+  return s > 0 ? 1.0 / s : 1.0;
+}
+
+bool Runtime::Impl::windowToScreen(int wx, int wy, double& x, double& y) const {
+  const int w = device.screenResolutionX, h = device.screenResolutionY;
+  if (options.headless || !window) {
+    x = wx;
+    y = wy;
+  } else {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return false;
+    double s = std::min(static_cast<double>(ww) / w, static_cast<double>(wh) / h);
+    double ox = (ww - w * s) / 2, oy = (wh - h * s) / 2;
+    x = (wx - ox) / s;
+    y = (wy - oy) / s;
+  }
+  return x >= 0 && y >= 0 && x < w && y < h;
+}
+
+bool Runtime::screenshot(const fs::path& file) {
+  Impl& m = *impl_;
+  if (!m.drewFrame) m.render();
+  const int w = m.device.screenResolutionX, h = m.device.screenResolutionY;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!surface) {
+    tracef("[Runtime] screenshot failed: ", SDL_GetError());
+    return false;
+  }
+  SDL_SetRenderTarget(m.renderer, m.screen);
+  bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0;
+  if (!ok) tracef("[Runtime] screenshot failed: ", SDL_GetError());
+  if (ok && IMG_SavePNG(surface, file.c_str()) != 0) {
+    tracef("[Runtime] cannot write screenshot ", file.string(), ": ", IMG_GetError());
+    ok = false;
+  }
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+// ------------------------------------------------------------------ events
+
+Token Runtime::addEventListener(std::string type, std::function<void(NativeEvent&)> fn) {
+  Token t = impl_->newToken();
+  impl_->listeners.push_back({t, std::move(type), 0, std::make_shared<std::function<void(NativeEvent&)>>(std::move(fn))});
+  return t;
+}
+
+void Runtime::removeEventListener(Token token) {
+  std::erase_if(impl_->listeners, [&](const auto& e) { return e.token == token; });
+}
+
+Token Runtime::addInputHook(int z, std::function<void(NativeEvent&)> fn) {
+  Token t = impl_->newToken();
+  auto& v = impl_->hooks;
+  auto pos = std::upper_bound(v.begin(), v.end(), z, [](int zz, const auto& e) { return zz > e.z; });
+  v.insert(pos, {t, {}, z, std::make_shared<std::function<void(NativeEvent&)>>(std::move(fn))});
+  return t;
+}
+
+void Runtime::removeInputHook(Token token) {
+  std::erase_if(impl_->hooks, [&](const auto& e) { return e.token == token; });
+}
+
+bool Runtime::dispatchEvent(NativeEvent& event) {
+  Impl& m = *impl_;
+  if (event.type == "keyDown" && event.keyCode == KEY_BACK) event.cancelable = true;
+  auto deliver = [&](auto& list, bool byType) {
+    auto snapshot = list;
+    for (const auto& e : snapshot) {
+      if (event.propagationStopped()) return;
+      if (byType && e.type != event.type) continue;
+      bool live = std::any_of(list.begin(), list.end(), [&](const auto& l) { return l.token == e.token; });
+      if (live) (*e.fn)(event);
+    }
+  };
+  deliver(m.hooks, false);
+  deliver(m.listeners, true);
+  if (event.isDefaultPrevented()) return false;
+  if (event.type == "keyDown" && event.keyCode == KEY_BACK && !event.repeat) {
+    trace("[Runtime] back key: leaving the application");
+    requestQuit(0);
+  }
+  return true;
+}
+
+void Runtime::Impl::updateActive() {
+  bool now = focused && !minimized;
+  if (now == active) return;
+  active = now;
+  NativeEvent e;
+  e.type = now ? "activate" : "deactivate";
+  self->dispatchEvent(e);
+}
+
+void Runtime::Impl::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+void Runtime::Impl::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      self->requestQuit(0);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; updateActive(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; updateActive(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized = true; updateActive(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; updateActive(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          NativeEvent ne;
+          ne.type = "resize";
+          ne.width = device.screenResolutionX;
+          ne.height = device.screenResolutionY;
+          self->dispatchEvent(ne);
+          break;
+        }
+        case SDL_WINDOWEVENT_CLOSE: self->requestQuit(0); break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      NativeEvent ne;
+      ne.type = "keyDown";
+      ne.keyCode = platformKeyCode(e.key.keysym.sym);
+      ne.repeat = e.key.repeat != 0;
+      self->dispatchEvent(ne);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      if (e.button.button != SDL_BUTTON_LEFT || fingerDown) break;
+      double x, y;
+      if (!windowToScreen(e.button.x, e.button.y, x, y)) break;  // on the letterbox
+      fingerDown = true;
+      NativeEvent md;
+      md.type = "mouseDown";
+      md.x = x;
+      md.y = y;
+      self->dispatchEvent(md);
+      NativeEvent tb;
+      tb.type = "touchBegin";
+      tb.x = x;
+      tb.y = y;
+      self->dispatchEvent(tb);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (!fingerDown) break;
+      NativeEvent tm;
+      tm.type = "touchMove";
+      windowToScreen(e.motion.x, e.motion.y, tm.x, tm.y);
+      self->dispatchEvent(tm);
+      break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.button != SDL_BUTTON_LEFT || !fingerDown) break;
+      fingerDown = false;
+      NativeEvent te;
+      te.type = "touchEnd";
+      windowToScreen(e.button.x, e.button.y, te.x, te.y);
+      self->dispatchEvent(te);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// ------------------------------------------------------------------ timers
+
+Token Runtime::setTimeout(double ms, std::function<void()> fn) {
+  Impl& m = *impl_;
+  Token t = m.newToken();
+  m.timers[t] = {m.nowUs() + toMicros(ms / 1000.0), 0, std::make_shared<std::function<void()>>(std::move(fn))};
+  return t;
+}
+
+Token Runtime::setInterval(double ms, std::function<void()> fn) {
+  Impl& m = *impl_;
+  Token t = m.newToken();
+  std::int64_t interval = std::max(kMinIntervalUs, toMicros(ms / 1000.0));
+  m.timers[t] = {m.nowUs() + interval, interval, std::make_shared<std::function<void()>>(std::move(fn))};
+  return t;
+}
+
+void Runtime::clearTimer(Token token) { impl_->timers.erase(token); }
+
+void Runtime::Impl::fireTimers() {
+  const std::int64_t now = nowUs();
+  // Timers due now, in due order (ties by creation); each fires at most once
+  // per frame, and timers created by a callback wait for a later frame.
+  std::vector<std::pair<std::int64_t, Token>> due;
+  for (const auto& [token, t] : timers)
+    if (t.dueUs <= now) due.emplace_back(t.dueUs, token);
+  std::sort(due.begin(), due.end());
+  for (const auto& [when, token] : due) {
+    auto it = timers.find(token);
+    if (it == timers.end()) continue;  // cleared by an earlier callback
+    auto fn = it->second.fn;
+    if (it->second.intervalUs == 0) {
+      timers.erase(it);
+    } else {
+      it->second.dueUs += it->second.intervalUs;
+      if (it->second.dueUs <= now) it->second.dueUs = now + it->second.intervalUs;  // missed ticks
+    }
+    (*fn)();
+  }
+}
+
+// ------------------------------------------------------------------ bundle files
+
+std::optional<fs::path> Runtime::resolveBundlePath(std::string_view rel) const {
+  std::string why;
+  auto p = resolveInside(impl_->bundleDir, rel, why);
+  if (!p) tracef("[Runtime] refused bundle path '", rel, "': ", why);
+  return p;
+}
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& file, std::string& why) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    why = "not a file";
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> data;
+  data.reserve(static_cast<size_t>(st.st_size));
+  std::uint8_t buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    data.insert(data.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return data;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Runtime::readBundleFile(std::string_view rel) const {
+  auto p = resolveBundlePath(rel);
+  if (!p) return std::nullopt;
+  std::string why;
+  auto data = readWhole(*p, why);
+  if (!data) tracef("[Runtime] cannot read bundle file '", rel, "': ", why);
+  return data;
+}
+
+void Runtime::Impl::startWorker() {
+  if (worker.joinable()) return;
+  worker = std::thread([this] {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(workMutex);
+        workCv.wait(lock, [&] { return workStop || !work.empty(); });
+        if (workStop) return;
+        job = std::move(work.front());
+        work.pop_front();
+      }
+      job();
+    }
+  });
+}
+
+void Runtime::readBundleFileAsync(std::string rel,
+                                  std::function<void(std::optional<std::vector<std::uint8_t>>)> done) {
+  Impl& m = *impl_;
+  auto path = resolveBundlePath(rel);  // refusals are traced from the main thread
+  auto cb = std::make_shared<decltype(done)>(std::move(done));
+  if (!path) {
+    post([cb] { (*cb)(std::nullopt); });
+    return;
+  }
+  auto job = [this, cb, p = *path, rel = std::move(rel)] {
+    std::string why;
+    auto data = readWhole(p, why);
+    if (!data) tracef("[Runtime] cannot read bundle file '", rel, "': ", why);
+    auto shared = std::make_shared<std::optional<std::vector<std::uint8_t>>>(std::move(data));
+    post([cb, shared] { (*cb)(std::move(*shared)); });
+  };
+  if (m.options.manualClock) {
+    job();  // deterministic: read now, complete on the next step
+    return;
+  }
+  m.startWorker();
+  {
+    std::lock_guard lock(m.workMutex);
+    m.work.push_back(std::move(job));
+  }
+  m.workCv.notify_one();
+}
+
+// ------------------------------------------------------------------ URLs
+
+void Runtime::setUrlLauncher(UrlLauncher launcher) { impl_->launcher = std::move(launcher); }
+
+bool Runtime::Impl::launch(const std::vector<std::string>& argv) {
+  if (launcher) return launcher(argv);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  if (rc != 0) {
+    tracef("[Runtime] cannot start ", argv[0], ": ", std::strerror(rc));
+    return false;
+  }
+  children.push_back(pid);
+  return true;
+}
+
+void Runtime::Impl::reapChildren() {
+  std::erase_if(children, [](pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) != 0;
+  });
+}
+
+bool Runtime::openURL(std::string_view url) {
+  Impl& m = *impl_;
+  if (isWebUrl(url)) return m.launch({"xdg-open", std::string(url)});
+  std::string_view rel = url;
+  bool fileUrl = false;
+  if (url.size() >= 7 && (url.substr(0, 7) == "file://" || url.substr(0, 7) == "FILE://")) {
+    fileUrl = true;
+    rel = url.substr(7);
+  } else {
+    auto colon = url.find(':');
+    auto slash = url.find('/');
+    if (colon != std::string_view::npos && (slash == std::string_view::npos || colon < slash)) {
+      tracef("[Runtime] refused to open '", url, "': only http, https and bundle files");
+      return false;
+    }
+  }
+  bool printable = std::all_of(rel.begin(), rel.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
+  if (!printable || rel.empty()) {
+    tracef("[Runtime] refused to open a URL with control characters");
+    return false;
+  }
+  std::optional<fs::path> file;
+  if (fileUrl) {
+    // An absolute path, accepted only when it really lies inside the bundle.
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(fs::path(std::string(rel)), ec);
+    fs::path root = fs::weakly_canonical(m.bundleDir, ec);
+    auto relative = real.lexically_relative(root);
+    if (!ec && fs::path(std::string(rel)).is_absolute() && !relative.empty() && *relative.begin() != "..")
+      file = resolveBundlePath(relative.string());
+    else
+      tracef("[Runtime] refused to open '", url, "': outside the bundle");
+  } else {
+    file = resolveBundlePath(rel);
+  }
+  if (!file) return false;
+  std::error_code ec;
+  if (!fs::is_regular_file(*file, ec)) {
+    tracef("[Runtime] refused to open '", url, "': no such bundle file");
+    return false;
+  }
+  return m.launch({"xdg-open", file->string()});
+}
+
+// ------------------------------------------------------------------ main
+
+int runMain(int argc, const char* const* argv, std::string_view appName,
+            const std::function<void(Runtime&)>& start) {
+  std::string program = argc > 0 && argv[0] ? fs::path(argv[0]).filename().string() : std::string(appName);
+  ParseResult parsed = parseOptions(argc, argv);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), usage(program).c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(usage(program).c_str(), stdout);
+    return 0;
+  }
+  setTraceQuiet(parsed.options.quiet);
+  parsed.options.appName = std::string(appName);
+  try {
+    Runtime runtime(parsed.options);
+    if (start) start(runtime);
+    return runtime.run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+    return 1;
+  }
+}
+
+}  // namespace rt
