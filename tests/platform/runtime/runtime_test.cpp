@@ -1,0 +1,461 @@
+#include "platform/runtime/runtime.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/runtime/trace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A headless runtime on the manual clock, with a temporary bundle and data
+// folder, capturing trace lines.
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vk-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    base = tmpl;
+    fs::create_directories(base / "bundle" / "html");
+    std::ofstream(base / "bundle" / "html" / "terms.html") << "<html>terms</html>";
+    std::ofstream(base / "outside.txt") << "outside";
+    rt::setTraceSink([this](std::string_view l) { traces.emplace_back(l); });
+  }
+  void TearDown() override {
+    runtime.reset();
+    rt::setTraceSink({});
+    fs::remove_all(base);
+  }
+  rt::Runtime& start(rt::Options o = {}) {
+    o.headless = true;
+    o.manualClock = true;
+    o.bundleDir = (base / "bundle").string();
+    if (o.dataDir.empty()) o.dataDir = (base / "data").string();
+    runtime = std::make_unique<rt::Runtime>(o);
+    return *runtime;
+  }
+  bool traced(std::string_view part) const {
+    for (const auto& l : traces)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+  fs::path base;
+  std::vector<std::string> traces;
+  std::unique_ptr<rt::Runtime> runtime;
+};
+
+std::vector<uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+}  // namespace
+
+TEST_F(RuntimeTest, ManualClockFollowsStepsAndCountsFrames) {
+  rt::Runtime& r = start();
+  EXPECT_EQ(rt::Runtime::current(), &r);
+  EXPECT_EQ(r.elapsedMs(), 0);
+  std::vector<double> dts;
+  r.onFrame([&](double dt) { dts.push_back(dt); });
+  r.step(0.25);
+  r.step(0.0005);
+  r.step(1.0 / 60);
+  r.step(-1);  // never backwards
+  EXPECT_EQ(r.frameCount(), 4u);
+  EXPECT_EQ(dts, (std::vector<double>{0.25, 0.0005, 1.0 / 60, 0}));
+  EXPECT_EQ(r.elapsedMs(), 267);  // 250 + 0.5 + 16.667
+  EXPECT_NEAR(r.elapsedSeconds(), 0.25 + 0.0005 + 1.0 / 60, 1e-6);
+  EXPECT_TRUE(fs::is_directory(base / "data"));  // the data folder is created
+}
+
+TEST_F(RuntimeTest, FrameListenersRunInOrderAndMayRemoveEachOther) {
+  rt::Runtime& r = start();
+  std::vector<std::string> calls;
+  rt::Token b = 0;
+  r.onFrame([&](double) {
+    calls.push_back("a");
+    r.removeFrame(b);
+    r.onFrame([&](double) { calls.push_back("late"); });
+  });
+  b = r.onFrame([&](double) { calls.push_back("b"); });
+  r.step(0.01);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+}
+
+TEST_F(RuntimeTest, TimersFireInDueOrderOnTheMainThread) {
+  rt::Runtime& r = start();
+  const auto mainThread = std::this_thread::get_id();
+  std::vector<std::string> log;
+  auto at = [&](std::string what) {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    log.push_back(what + "@" + std::to_string(r.elapsedMs()));
+  };
+  rt::Token interval = 0, doomed = 0;
+  int ticks = 0;
+  interval = r.setInterval(100, [&] {
+    at("tick");
+    if (++ticks == 3) r.clearTimer(interval);  // cleared inside its own callback
+  });
+  r.setTimeout(250, [&] {
+    at("timeout");
+    r.clearTimer(doomed);  // cleared by another callback before it is due
+  });
+  doomed = r.setTimeout(300, [&] { at("doomed"); });
+  // Same due time as the interval's second tick: creation order.
+  r.setTimeout(200, [&] { at("first"); });
+  r.setTimeout(200, [&] { at("second"); });
+  for (int i = 0; i < 10; ++i) r.step(0.05);
+  EXPECT_EQ(log, (std::vector<std::string>{"tick@100", "tick@200", "first@200", "second@200",
+                                           "timeout@250", "tick@300"}));
+}
+
+TEST_F(RuntimeTest, TimersCreatedInsideACallbackWaitForALaterFrame) {
+  rt::Runtime& r = start();
+  int nested = 0;
+  r.setTimeout(0, [&] { r.setTimeout(0, [&] { ++nested; }); });
+  r.step(0.01);
+  EXPECT_EQ(nested, 0);
+  r.step(0.01);
+  EXPECT_EQ(nested, 1);
+  // An interval far behind fires once per frame, not in a burst.
+  int ticks = 0;
+  r.setInterval(10, [&] { ++ticks; });
+  r.step(1.0);
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(RuntimeTest, PostFromAnotherThreadRunsAtTheNextFrame) {
+  rt::Runtime& r = start();
+  const auto mainThread = std::this_thread::get_id();
+  std::vector<int> order;
+  std::thread::id ranOn;
+  std::thread t([&] {
+    for (int i = 0; i < 100; ++i) r.post([&, i] {
+      order.push_back(i);
+      ranOn = std::this_thread::get_id();
+    });
+  });
+  t.join();
+  EXPECT_TRUE(order.empty());
+  r.step(0.01);
+  ASSERT_EQ(order.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
+  EXPECT_EQ(ranOn, mainThread);
+  // Posted from a posted function: the frame after.
+  bool again = false;
+  r.post([&] { r.post([&] { again = true; }); });
+  r.step(0.01);
+  EXPECT_FALSE(again);
+  r.step(0.01);
+  EXPECT_TRUE(again);
+}
+
+TEST_F(RuntimeTest, BackKeyLeavesUnlessPrevented) {
+  rt::Runtime& r = start();
+  rt::Token guard = r.addEventListener("keyDown", [](rt::NativeEvent& e) {
+    if (e.keyCode == rt::KEY_BACK) e.preventDefault();
+  });
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  r.step(0.01);
+  EXPECT_FALSE(r.quitRequested());
+
+  // Other keys carry their platform codes and have no default action.
+  std::vector<int> codes;
+  r.addEventListener("keyDown", [&](rt::NativeEvent& e) { codes.push_back(e.keyCode); });
+  for (SDL_Keycode k : {SDLK_a, SDLK_SPACE, SDLK_LEFT}) {
+    key.key.keysym.sym = k;
+    SDL_PushEvent(&key);
+  }
+  r.step(0.01);
+  EXPECT_EQ(codes, (std::vector<int>{65, 32, 37}));
+  EXPECT_FALSE(r.quitRequested());
+
+  r.removeEventListener(guard);
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  r.step(0.01);
+  EXPECT_TRUE(r.quitRequested());
+  EXPECT_EQ(codes.back(), rt::KEY_BACK);
+}
+
+TEST_F(RuntimeTest, MouseBecomesOneFingerInScreenPixels) {
+  rt::Runtime& r = start();
+  std::vector<std::string> seen;
+  for (const char* type : {"mouseDown", "touchBegin", "touchMove", "touchEnd"})
+    r.addEventListener(type, [&](rt::NativeEvent& e) {
+      seen.push_back(e.type + " " + std::to_string(int(e.x)) + "," + std::to_string(int(e.y)));
+    });
+  auto push = [](Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.x = x;
+      e.button.y = y;
+      e.button.button = button;
+    }
+    SDL_PushEvent(&e);
+  };
+  push(SDL_MOUSEMOTION, 5, 5);                      // hover: no finger
+  push(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT);  // not the finger
+  push(SDL_MOUSEBUTTONDOWN, 10, 20);
+  push(SDL_MOUSEMOTION, 30, 40);
+  push(SDL_MOUSEBUTTONUP, 50, 60);
+  push(SDL_MOUSEMOTION, 70, 80);  // released: no finger
+  r.step(0.01);
+  EXPECT_EQ(seen, (std::vector<std::string>{"mouseDown 10,20", "touchBegin 10,20", "touchMove 30,40",
+                                            "touchEnd 50,60"}));
+  EXPECT_DOUBLE_EQ(r.windowScale(), 1.0);
+}
+
+TEST_F(RuntimeTest, InputHooksSeeEventsFirstAndCanKeepThem) {
+  rt::Runtime& r = start();
+  std::vector<std::string> order;
+  r.addInputHook(rt::LAYER_STAGE, [&](rt::NativeEvent&) { order.push_back("stage"); });
+  r.addInputHook(rt::LAYER_NATIVE, [&](rt::NativeEvent& e) {
+    order.push_back("native");
+    if (e.x < 100) e.stopPropagation();  // the splash takes its own taps
+  });
+  r.addEventListener("touchBegin", [&](rt::NativeEvent&) { order.push_back("listener"); });
+  rt::NativeEvent tap;
+  tap.type = "touchBegin";
+  tap.x = 50;
+  r.dispatchEvent(tap);
+  EXPECT_EQ(order, (std::vector<std::string>{"native"}));
+  order.clear();
+  rt::NativeEvent other;
+  other.type = "touchBegin";
+  other.x = 500;
+  r.dispatchEvent(other);
+  EXPECT_EQ(order, (std::vector<std::string>{"native", "stage", "listener"}));
+}
+
+TEST_F(RuntimeTest, ListenersRemovedDuringDispatchAreNotCalled) {
+  rt::Runtime& r = start();
+  std::vector<std::string> calls;
+  rt::Token second = 0;
+  r.addEventListener("deactivate", [&](rt::NativeEvent&) {
+    calls.push_back("first");
+    r.removeEventListener(second);
+  });
+  second = r.addEventListener("deactivate", [&](rt::NativeEvent&) { calls.push_back("second"); });
+  r.addEventListener("activate", [&](rt::NativeEvent&) { calls.push_back("activate"); });
+  // Focus loss through the window events.
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&w);
+  w.window.event = SDL_WINDOWEVENT_MINIMIZED;  // already inactive: no second event
+  SDL_PushEvent(&w);
+  r.step(0.01);
+  EXPECT_FALSE(r.active());
+  w.window.event = SDL_WINDOWEVENT_RESTORED;
+  SDL_PushEvent(&w);
+  r.step(0.01);
+  EXPECT_FALSE(r.active());  // restored but still without focus
+  w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&w);
+  r.step(0.01);
+  EXPECT_TRUE(r.active());
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "activate"}));
+}
+
+TEST_F(RuntimeTest, ClosingTheWindowQuits) {
+  rt::Runtime& r = start();
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  r.step(0.01);
+  EXPECT_TRUE(r.quitRequested());
+}
+
+TEST_F(RuntimeTest, LayersDrawBottomToTopIntoADeviceSizedScreenshot) {
+  rt::Options o;
+  o.device = "iphone5";
+  rt::Runtime& r = start(o);
+  EXPECT_FALSE(r.accelerated());
+  auto fill = [](Uint8 red, Uint8 green, Uint8 blue, SDL_Rect rect) {
+    return [=](SDL_Renderer* ren) {
+      SDL_SetRenderDrawColor(ren, red, green, blue, 255);
+      SDL_RenderFillRect(ren, &rect);
+    };
+  };
+  // Added out of order: z decides.
+  r.addRenderLayer(rt::LAYER_NATIVE, fill(0, 0, 255, {0, 0, 10, 10}));
+  r.addRenderLayer(rt::LAYER_VIDEO, fill(255, 0, 0, {0, 0, 1136, 640}));
+  r.addRenderLayer(rt::LAYER_STAGE, fill(0, 255, 0, {0, 0, 100, 100}));
+  r.step(1.0 / 60);
+  fs::path png = base / "shot.png";
+  ASSERT_TRUE(r.screenshot(png));
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(rgb->w, 1136);
+  EXPECT_EQ(rgb->h, 640);
+  auto pixel = [&](int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch + x * 3;
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  };
+  EXPECT_EQ(pixel(5, 5), "0,0,255");
+  EXPECT_EQ(pixel(50, 50), "0,255,0");
+  EXPECT_EQ(pixel(1000, 600), "255,0,0");
+  SDL_FreeSurface(rgb);
+  SDL_FreeSurface(loaded);
+
+  EXPECT_FALSE(r.screenshot(base / "no-such-folder" / "shot.png"));
+  EXPECT_TRUE(traced("screenshot"));
+}
+
+TEST_F(RuntimeTest, RunStopsAfterFramesAndWritesTheScreenshot) {
+  rt::Options o;
+  o.frames = 30;
+  o.width = 320;
+  o.height = 200;
+  o.screenshot = (base / "run.png").string();
+  rt::Runtime& r = start(o);
+  EXPECT_EQ(r.screenWidth(), 320);
+  EXPECT_EQ(r.device().screenResolutionY, 200);
+  EXPECT_EQ(r.device().screenDPI, 132);  // --size keeps the rest of the profile
+  EXPECT_EQ(r.run(), 0);
+  EXPECT_EQ(r.frameCount(), 30u);
+  EXPECT_EQ(r.elapsedMs(), 500);
+  SDL_Surface* s = IMG_Load(o.screenshot.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 320);
+  EXPECT_EQ(s->h, 200);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(RuntimeTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
+  rt::Options o;
+  o.frames = 2;
+  o.screenshot = (base / "missing" / "x.png").string();
+  EXPECT_EQ(start(o).run(), 1);
+}
+
+TEST_F(RuntimeTest, ReadsBundleFilesThroughTheGuard) {
+  rt::Runtime& r = start();
+  EXPECT_EQ(r.readBundleFile("html/terms.html"), bytes("<html>terms</html>"));
+  EXPECT_FALSE(r.readBundleFile("html/none.html"));
+  EXPECT_TRUE(traced("html/none.html"));
+  traces.clear();
+  EXPECT_FALSE(r.readBundleFile("../outside.txt"));
+  EXPECT_FALSE(r.readBundleFile((base / "outside.txt").string()));
+  EXPECT_FALSE(r.readBundleFile("html"));  // a folder
+  EXPECT_EQ(traces.size(), 3u);
+  EXPECT_TRUE(traced("refused bundle path '../outside.txt'"));
+}
+
+TEST_F(RuntimeTest, AsyncReadsCompleteOnTheNextStep) {
+  rt::Runtime& r = start();
+  std::vector<std::optional<std::vector<uint8_t>>> results;
+  r.readBundleFileAsync("html/terms.html", [&](auto data) { results.push_back(std::move(data)); });
+  r.readBundleFileAsync("../outside.txt", [&](auto data) { results.push_back(std::move(data)); });
+  EXPECT_TRUE(results.empty());
+  r.step(0.01);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0], bytes("<html>terms</html>"));
+  EXPECT_FALSE(results[1].has_value());
+}
+
+TEST_F(RuntimeTest, AsyncReadsOnTheRealClockUseAWorker) {
+  rt::Options o;
+  o.headless = true;
+  o.bundleDir = (base / "bundle").string();
+  o.dataDir = (base / "data").string();
+  runtime = std::make_unique<rt::Runtime>(o);
+  const auto mainThread = std::this_thread::get_id();
+  bool done = false;
+  runtime->readBundleFileAsync("html/terms.html", [&](auto data) {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    EXPECT_EQ(data, bytes("<html>terms</html>"));
+    done = true;
+  });
+  for (int i = 0; i < 500 && !done; ++i) {
+    runtime->step(0.001);
+    SDL_Delay(2);
+  }
+  EXPECT_TRUE(done);
+}
+
+TEST_F(RuntimeTest, OpenUrlAllowsOnlyWebAndBundleFiles) {
+  rt::Runtime& r = start();
+  std::vector<std::vector<std::string>> launched;
+  r.setUrlLauncher([&](const std::vector<std::string>& argv) {
+    launched.push_back(argv);
+    return true;
+  });
+  fs::path terms = fs::canonical(base / "bundle" / "html" / "terms.html");
+  struct Case {
+    std::string url;
+    std::string opens;  // empty: refused
+  };
+  const Case cases[] = {
+      {"https://example.com/dorvashterms", "https://example.com/dorvashterms"},
+      {"http://example.com/a?b=1", "http://example.com/a?b=1"},
+      {"html/terms.html", terms.string()},
+      {"file://" + terms.string(), terms.string()},
+      {"file://" + (base / "outside.txt").string(), ""},
+      {"../outside.txt", ""},
+      {(base / "outside.txt").string(), ""},
+      {"html/missing.html", ""},
+      {"https://example.com/a b", ""},
+      {"https://example.com/$(reboot)\n", ""},
+      {"itms-apps://itunes.apple.com/app/id1", ""},
+      {"javascript:alert(1)", ""},
+      {"mailto:a@b.c", ""},
+      {"-h", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    launched.clear();
+    traces.clear();
+    bool ok = r.openURL(c.url);
+    if (c.opens.empty()) {
+      EXPECT_FALSE(ok);
+      EXPECT_TRUE(launched.empty());
+      EXPECT_FALSE(traces.empty());
+    } else {
+      EXPECT_TRUE(ok);
+      ASSERT_EQ(launched.size(), 1u);
+      EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", c.opens}));
+    }
+  }
+}
+
+TEST_F(RuntimeTest, OneRuntimeAtATime) {
+  start();
+  rt::Options o;
+  o.headless = true;
+  o.dataDir = (base / "data2").string();
+  EXPECT_THROW(rt::Runtime second(o), std::runtime_error);
+  runtime.reset();
+  EXPECT_EQ(rt::Runtime::current(), nullptr);
+}
+
+TEST(DataFolder, FollowsXdgDataHomeElseHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", "/x/data", 1);
+  EXPECT_EQ(rt::defaultDataDir("game"), fs::path("/x/data/game"));
+  setenv("XDG_DATA_HOME", "relative", 1);  // ignored, as the XDG rules say
+  setenv("HOME", "/home/kid", 1);
+  EXPECT_EQ(rt::defaultDataDir("game"), fs::path("/home/kid/.local/share/game"));
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(rt::defaultDataDir("game"), fs::path("/home/kid/.local/share/game"));
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+  EXPECT_EQ(rt::defaultBundleDir().filename(), "bundle");
+}
