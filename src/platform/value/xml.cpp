@@ -6,7 +6,7 @@
 
 namespace val::xml {
 
-pugi::xml_node Document::root() const { return doc ? doc->document_element() : pugi::xml_node(); }
+pugi::xml_node Document::root() const { return ok() ? doc->document_element() : pugi::xml_node(); }
 
 Document parse(std::span<const std::uint8_t> bytes) {
   Document d;
