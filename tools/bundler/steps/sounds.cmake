@@ -1,6 +1,11 @@
 # Synthesised music and effects: -> bundle/sounds/*.mp3 (LAME encoder).
 find_path(LAME_INCLUDE_DIR lame/lame.h REQUIRED)
 find_library(LAME_LIBRARY mp3lame REQUIRED)
-target_include_directories(vostrelka-bundle PRIVATE ${LAME_INCLUDE_DIR})
-target_link_libraries(vostrelka-bundle PRIVATE ${LAME_LIBRARY} Threads::Threads)
+if(TARGET bundler_core)
+  target_include_directories(bundler_core PUBLIC ${LAME_INCLUDE_DIR})
+  target_link_libraries(bundler_core PUBLIC ${LAME_LIBRARY} Threads::Threads)
+else()
+  target_include_directories(vostrelka-bundle PRIVATE ${LAME_INCLUDE_DIR})
+  target_link_libraries(vostrelka-bundle PRIVATE ${LAME_LIBRARY} Threads::Threads)
+endif()
 bundle_step(sounds)
