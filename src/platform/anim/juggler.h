@@ -31,19 +31,19 @@ namespace anim {
 //   juggler.tween(img, 0.5, {.to = {{"alpha", 0}}, .transition = "easeOut",
 //                            .onComplete = [] { ... }});
 struct TweenProps {
-  std::vector<std::pair<std::string, double>> to;
+  std::vector<std::pair<std::string, double>> to = {};
   std::string transition = "linear";
-  Transition transitionFunc;  // used instead of `transition` when set
+  Transition transitionFunc = {};  // used instead of `transition` when set
   double delay = 0;
   int repeatCount = 1;
   double repeatDelay = 0;
   bool reverse = false;
   bool roundToInt = false;
-  std::function<void()> onStart;
-  std::function<void()> onUpdate;
-  std::function<void()> onRepeat;
-  std::function<void()> onComplete;
-  std::shared_ptr<Tween> nextTween;
+  std::function<void()> onStart = {};
+  std::function<void()> onUpdate = {};
+  std::function<void()> onRepeat = {};
+  std::function<void()> onComplete = {};
+  std::shared_ptr<Tween> nextTween = {};
 };
 
 class Juggler : public IAnimatable {
