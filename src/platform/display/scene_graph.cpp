@@ -1,0 +1,127 @@
+#include "platform/display/scene_graph.h"
+
+#include "platform/anim/juggler.h"
+#include "platform/display/render_support.h"
+#include "platform/runtime/trace.h"
+
+namespace disp {
+
+namespace {
+SceneGraph* g_current = nullptr;
+}
+
+SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeight, const Rectangle& viewport)
+    : runtime_(runtime),
+      stage_(Stage::create(stageWidth, stageHeight)),
+      nativeStage_(Stage::create(runtime.screenWidth(), runtime.screenHeight())),
+      juggler_(std::make_shared<anim::Juggler>()) {
+  viewport_ = viewport.isEmpty() ? Rectangle(0, 0, runtime.screenWidth(), runtime.screenHeight()) : viewport;
+  frameToken_ = runtime_.onFrame([this](double dt) { advanceTime(dt); });
+  stageLayer_ = runtime_.addRenderLayer(rt::LAYER_STAGE, [this](SDL_Renderer* r) { renderStage(r); });
+  nativeLayer_ = runtime_.addRenderLayer(rt::LAYER_NATIVE, [this](SDL_Renderer* r) { renderNative(r); });
+  stageHook_ = runtime_.addInputHook(rt::LAYER_STAGE, [this](rt::NativeEvent& e) { onInput(e, false); });
+  nativeHook_ = runtime_.addInputHook(rt::LAYER_NATIVE, [this](rt::NativeEvent& e) { onInput(e, true); });
+  resizeToken_ = runtime_.addEventListener("resize", [this](rt::NativeEvent& e) {
+    nativeStage_->setStageWidth(e.width);
+    nativeStage_->setStageHeight(e.height);
+  });
+  g_current = this;
+}
+
+SceneGraph::~SceneGraph() {
+  if (rt::Runtime::current() == &runtime_) {
+    runtime_.removeFrame(frameToken_);
+    runtime_.removeRenderLayer(stageLayer_);
+    runtime_.removeRenderLayer(nativeLayer_);
+    runtime_.removeInputHook(stageHook_);
+    runtime_.removeInputHook(nativeHook_);
+    runtime_.removeEventListener(resizeToken_);
+  }
+  if (g_current == this) g_current = nullptr;
+}
+
+SceneGraph* SceneGraph::current() { return g_current; }
+
+std::shared_ptr<anim::Juggler> SceneGraph::currentJuggler() { return g_current ? g_current->juggler_ : nullptr; }
+
+void SceneGraph::start() { started_ = true; }
+
+void SceneGraph::stop() {
+  if (!started_) return;
+  stage_->cancelTouches(elapsed_);
+  nativeStage_->cancelTouches(elapsed_);
+  started_ = false;
+}
+
+void SceneGraph::setViewPort(const Rectangle& viewport) {
+  if (viewport.isEmpty()) {
+    rt::trace("[display] an empty viewport is ignored");
+    return;
+  }
+  viewport_ = viewport;
+}
+
+double SceneGraph::contentScaleFactor() const {
+  return stage_->stageWidth() > 0 ? viewport_.width / stage_->stageWidth() : 1;
+}
+
+Matrix SceneGraph::stageToDevice() const {
+  double sx = stage_->stageWidth() > 0 ? viewport_.width / stage_->stageWidth() : 1;
+  double sy = stage_->stageHeight() > 0 ? viewport_.height / stage_->stageHeight() : 1;
+  return Matrix(sx, 0, 0, sy, viewport_.x, viewport_.y);
+}
+
+void SceneGraph::advanceTime(double seconds) {
+  if (!started_) return;
+  elapsed_ += seconds;
+  auto keep = juggler_;
+  keep->advanceTime(seconds);
+  auto stage = stage_;
+  stage->advanceTime(seconds);
+  auto native = nativeStage_;
+  native->advanceTime(seconds);
+}
+
+void SceneGraph::renderStage(SDL_Renderer* renderer) {
+  auto stage = stage_;
+  RenderSupport support(renderer, stageToDevice());
+  if (stage->hasVisibleArea()) {
+    support.pushObject(*stage);
+    stage->render(support, 1.0);
+    support.popObject();
+  }
+  support.finish();
+  lastDrawCalls_ = support.drawCalls();
+}
+
+void SceneGraph::renderNative(SDL_Renderer* renderer) {
+  auto stage = nativeStage_;
+  if (stage->numChildren() == 0) return;
+  RenderSupport support(renderer, Matrix());
+  if (stage->hasVisibleArea()) {
+    support.pushObject(*stage);
+    stage->render(support, 1.0);
+    support.popObject();
+  }
+  support.finish();
+}
+
+void SceneGraph::onInput(rt::NativeEvent& e, bool native) {
+  if (!started_) return;
+  const std::string& t = e.type;
+  if (t != "touchBegin" && t != "touchMove" && t != "touchEnd") return;
+  double x = e.x, y = e.y;
+  StagePtr stage = native ? nativeStage_ : stage_;
+  if (!native) {
+    Matrix m = stageToDevice();
+    m.invert();
+    Point p = m.transform(x, y);
+    x = p.x;
+    y = p.y;
+  }
+  if (t == "touchBegin") stage->touchBegan(e.touchId, x, y, elapsed_);
+  else if (t == "touchMove") stage->touchMoved(e.touchId, x, y, elapsed_);
+  else stage->touchEnded(e.touchId, x, y, elapsed_);
+}
+
+}  // namespace disp

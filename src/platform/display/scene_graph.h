@@ -1,0 +1,78 @@
+#pragma once
+// The framework object: owns the stage and the main juggler and runs them
+// from the runtime's frame loop. Each frame (while started): the main
+// juggler advances, the stage dispatches "enterFrame"; the stage is drawn
+// at render layer 100 every frame (frozen while stopped). Touches from the
+// runtime (device pixels) are mapped into stage coordinates through the
+// viewport. A second tree, the native root, is drawn at layer 200 in device
+// pixels and gets touches in device pixels (for the splash and such).
+#include <memory>
+
+#include "platform/display/geom.h"
+#include "platform/display/stage.h"
+#include "platform/runtime/runtime.h"
+
+namespace anim {
+class Juggler;
+}
+
+namespace disp {
+
+class SceneGraph {
+ public:
+  // A stage of stageWidth x stageHeight points shown in `viewport` (device
+  // pixels; empty: the whole screen). Not started yet.
+  SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeight,
+             const Rectangle& viewport = Rectangle());
+  ~SceneGraph();
+  SceneGraph(const SceneGraph&) = delete;
+  SceneGraph& operator=(const SceneGraph&) = delete;
+
+  // The most recently created live framework, or nullptr.
+  static SceneGraph* current();
+  // The current framework's main juggler (nullptr without one).
+  static std::shared_ptr<anim::Juggler> currentJuggler();
+
+  rt::Runtime& runtime() const { return runtime_; }
+  const StagePtr& stage() const { return stage_; }
+  const std::shared_ptr<anim::Juggler>& juggler() const { return juggler_; }
+  // The native display list root (device pixels).
+  const StagePtr& nativeStage() const { return nativeStage_; }
+
+  void start();
+  // Freezes logic and input: no juggler advance, no "enterFrame", touches
+  // ignored (touches down are ended); the last state keeps being drawn.
+  void stop();
+  bool isStarted() const { return started_; }
+
+  const Rectangle& viewPort() const { return viewport_; }
+  void setViewPort(const Rectangle& viewport);
+  // Device pixels per stage point, horizontally.
+  double contentScaleFactor() const;
+  // Stage points -> device pixels.
+  Matrix stageToDevice() const;
+
+  // One frame of logic (the runtime's frame listener calls it).
+  void advanceTime(double seconds);
+  // Draws the stage / the native tree into the renderer.
+  void renderStage(SDL_Renderer* renderer);
+  void renderNative(SDL_Renderer* renderer);
+  // Seconds of logic since start (touch time stamps).
+  double elapsed() const { return elapsed_; }
+  // Figures of the last stage rendering.
+  int lastDrawCalls() const { return lastDrawCalls_; }
+
+ private:
+  void onInput(rt::NativeEvent& e, bool native);
+  rt::Runtime& runtime_;
+  StagePtr stage_, nativeStage_;
+  std::shared_ptr<anim::Juggler> juggler_;
+  Rectangle viewport_;
+  bool started_ = false;
+  double elapsed_ = 0;
+  int lastDrawCalls_ = 0;
+  rt::Token frameToken_ = 0, stageLayer_ = 0, nativeLayer_ = 0, stageHook_ = 0, nativeHook_ = 0,
+            resizeToken_ = 0;
+};
+
+}  // namespace disp

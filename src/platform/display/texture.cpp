@@ -1,0 +1,243 @@
+#include "platform/display/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/trace.h"
+
+namespace disp {
+
+// ------------------------------------------------------------ GPU context
+//
+// Textures belong to the renderer of the runtime that was current when they
+// were made. SDL frees a renderer's textures with the renderer, so a texture
+// must not be destroyed after its runtime is gone. A context object marks
+// the runtime's lifetime: a sentinel kept in one of the runtime's render
+// layers flags the context dead when the runtime drops its layers (which it
+// does before it destroys the renderer).
+
+namespace {
+
+struct GpuContext {
+  SDL_Renderer* renderer = nullptr;
+  rt::Runtime* runtime = nullptr;
+  bool alive = true;
+};
+
+struct ContextSentinel {
+  std::shared_ptr<GpuContext> ctx;
+  ~ContextSentinel() { ctx->alive = false; }
+};
+
+std::weak_ptr<GpuContext>& currentContextSlot() {
+  static std::weak_ptr<GpuContext> slot;
+  return slot;
+}
+
+std::shared_ptr<GpuContext> currentContext() {
+  rt::Runtime* runtime = rt::Runtime::current();
+  if (!runtime || !runtime->renderer()) return nullptr;
+  auto ctx = currentContextSlot().lock();
+  if (ctx && ctx->alive && ctx->runtime == runtime && ctx->renderer == runtime->renderer()) return ctx;
+  ctx = std::make_shared<GpuContext>();
+  ctx->renderer = runtime->renderer();
+  ctx->runtime = runtime;
+  auto sentinel = std::make_shared<ContextSentinel>();
+  sentinel->ctx = ctx;
+  runtime->addRenderLayer(-1000000, [sentinel](SDL_Renderer*) {});
+  currentContextSlot() = ctx;
+  return ctx;
+}
+
+std::vector<std::function<void()>>& pendingCallbacks() {
+  static std::vector<std::function<void()>> pending;
+  return pending;
+}
+
+}  // namespace
+
+struct GpuTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  std::shared_ptr<GpuContext> ctx;
+  SDL_Texture* get() const { return ctx && ctx->alive ? texture : nullptr; }
+  void release() {
+    if (texture && ctx && ctx->alive) SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  ~GpuTexture() { release(); }
+};
+
+void runPendingTextureCallbacks() {
+  std::vector<std::function<void()>> batch;
+  batch.swap(pendingCallbacks());
+  for (auto& fn : batch) fn();
+}
+
+// ------------------------------------------------------------ Texture
+
+Texture::Texture() = default;
+Texture::~Texture() = default;
+
+
+TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale) {
+  if (!(scale > 0)) scale = 1;
+  auto t = std::make_shared<Texture>();
+  t->scale_ = scale;
+  t->gpu_ = std::make_shared<GpuTexture>();
+  if (!surface) {
+    t->rootWidth_ = t->rootHeight_ = 0;
+    t->computeUVs();
+    return t;
+  }
+  t->gpu_->width = surface->w;
+  t->gpu_->height = surface->h;
+  t->rootWidth_ = surface->w / scale;
+  t->rootHeight_ = surface->h / scale;
+  if (auto ctx = currentContext()) {
+    t->gpu_->ctx = ctx;
+    t->gpu_->texture = SDL_CreateTextureFromSurface(ctx->renderer, surface);
+    if (!t->gpu_->texture) rt::tracef("[display] texture upload failed: ", SDL_GetError());
+    else SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);
+  }
+  t->computeUVs();
+  return t;
+}
+
+TexturePtr Texture::fromPngBytes(std::span<const std::uint8_t> bytes, double scale, bool mipmaps,
+                                 TextureCallback onComplete) {
+  SDL_Surface* surface = nullptr;
+  if (!bytes.empty()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (rw) surface = IMG_Load_RW(rw, 1);
+  }
+  TexturePtr t;
+  if (!surface) {
+    rt::tracef("[display] texture: cannot decode image data (", bytes.size(), " bytes): ", IMG_GetError());
+    SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (blank) SDL_FillRect(blank, nullptr, 0);
+    t = fromSurface(blank, scale);
+    if (blank) SDL_FreeSurface(blank);
+  } else {
+    t = fromSurface(surface, scale);
+    SDL_FreeSurface(surface);
+  }
+  t->mipmaps_ = mipmaps;
+  if (onComplete) {
+    auto fn = [t, onComplete] { onComplete(t); };
+    if (rt::Runtime* runtime = rt::Runtime::current()) runtime->post(fn);
+    else pendingCallbacks().push_back(fn);
+  }
+  return t;
+}
+
+TexturePtr Texture::fromColor(double width, double height, std::uint32_t argb, double scale) {
+  if (!(scale > 0)) scale = 1;
+  int w = std::max(1, static_cast<int>(std::ceil(width * scale)));
+  int h = std::max(1, static_cast<int>(std::ceil(height * scale)));
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return empty(width, height, scale);
+  SDL_FillRect(s, nullptr, argb);
+  TexturePtr t = fromSurface(s, scale);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+TexturePtr Texture::empty(double width, double height, double scale) {
+  if (!(scale > 0)) scale = 1;
+  auto t = std::make_shared<Texture>();
+  t->scale_ = scale;
+  t->rootWidth_ = width;
+  t->rootHeight_ = height;
+  t->computeUVs();
+  return t;
+}
+
+TexturePtr Texture::fromTexture(TexturePtr parent, const Rectangle* region, const Rectangle* frame,
+                                bool rotated) {
+  if (!parent) {
+    rt::trace("[display] sub-texture of no texture");
+    return empty(0, 0);
+  }
+  auto t = std::make_shared<Texture>();
+  t->parent_ = parent;
+  t->scale_ = parent->scale();
+  t->region_ = region ? *region : Rectangle(0, 0, parent->contentWidth(), parent->contentHeight());
+  if (frame) t->frame_ = *frame;
+  t->rotated_ = rotated;
+  t->mipmaps_ = parent->mipmaps_;
+  t->computeUVs();
+  return t;
+}
+
+void Texture::computeUVs() {
+  if (!parent_) {
+    uv_[0] = {0, 0};
+    uv_[1] = {1, 0};
+    uv_[2] = {0, 1};
+    uv_[3] = {1, 1};
+    return;
+  }
+  const Point* p = parent_->rootUVs();
+  double pw = parent_->contentWidth(), ph = parent_->contentHeight();
+  auto toRoot = [&](double px, double py) {
+    double u = pw > 0 ? px / pw : 0, v = ph > 0 ? py / ph : 0;
+    return Point(p[0].x + u * (p[1].x - p[0].x) + v * (p[2].x - p[0].x),
+                 p[0].y + u * (p[1].y - p[0].y) + v * (p[2].y - p[0].y));
+  };
+  const Rectangle& r = region_;
+  // logical corner (u, v) -> point in the parent
+  auto corner = [&](double u, double v) {
+    if (!rotated_) return toRoot(r.x + u * r.width, r.y + v * r.height);
+    // stored turned clockwise: the logical top-left is the region's top-right
+    return toRoot(r.x + (1 - v) * r.width, r.y + u * r.height);
+  };
+  uv_[0] = corner(0, 0);
+  uv_[1] = corner(1, 0);
+  uv_[2] = corner(0, 1);
+  uv_[3] = corner(1, 1);
+}
+
+double Texture::contentWidth() const {
+  if (!parent_) return rootWidth_;
+  return rotated_ ? region_.height : region_.width;
+}
+
+double Texture::contentHeight() const {
+  if (!parent_) return rootHeight_;
+  return rotated_ ? region_.width : region_.height;
+}
+
+double Texture::width() const { return frame_ ? frame_->width : contentWidth(); }
+double Texture::height() const { return frame_ ? frame_->height : contentHeight(); }
+double Texture::scale() const { return scale_; }
+
+SDL_Texture* Texture::sdlTexture() const {
+  if (parent_) return parent_->sdlTexture();
+  return gpu_ ? gpu_->get() : nullptr;
+}
+
+int Texture::rootPixelWidth() const {
+  if (parent_) return parent_->rootPixelWidth();
+  return gpu_ ? gpu_->width : static_cast<int>(rootWidth_ * scale_);
+}
+
+int Texture::rootPixelHeight() const {
+  if (parent_) return parent_->rootPixelHeight();
+  return gpu_ ? gpu_->height : static_cast<int>(rootHeight_ * scale_);
+}
+
+void Texture::dispose() {
+  if (gpu_) gpu_->release();
+}
+
+bool Texture::disposed() const {
+  if (parent_) return parent_->disposed();
+  return gpu_ && !gpu_->texture && gpu_->width > 0;
+}
+
+}  // namespace disp

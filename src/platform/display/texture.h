@@ -1,0 +1,109 @@
+#pragma once
+// Textures: a root texture holds the pixels (a GPU copy in the runtime's
+// renderer); sub-textures show a region of a parent, optionally rotated
+// and with a frame (the untrimmed rectangle around a trimmed region).
+//
+// Sizes are in points: pixels divided by the texture's scale factor.
+// A rotated region is stored turned by 90 degrees clockwise in its parent:
+// region.width is the texture's height and region.height its width.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/display/geom.h"
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace disp {
+
+class Texture;
+using TexturePtr = std::shared_ptr<Texture>;
+using TextureCallback = std::function<void(TexturePtr)>;
+
+// The pixels of a root texture on the GPU. Released by dispose(), on
+// destruction, or when the runtime that owns the renderer goes away.
+struct GpuTexture;
+
+class Texture : public std::enable_shared_from_this<Texture> {
+ public:
+  virtual ~Texture();
+
+  // ---- creation
+  // A texture from PNG bytes (the pixels are decoded at once). With a
+  // callback, the callback runs on a later frame (never inside this call);
+  // the texture is usable (sizes, regions) at once. Undecodable bytes give
+  // a trace line and a 1 x 1 transparent texture, so callers keep running.
+  static TexturePtr fromPngBytes(std::span<const std::uint8_t> bytes, double scale = 1,
+                                 bool mipmaps = false, TextureCallback onComplete = {});
+  // A texture of the surface's pixels (the surface stays the caller's).
+  static TexturePtr fromSurface(SDL_Surface* surface, double scale = 1);
+  // A texture of one colour (0xAARRGGBB), width x height points.
+  static TexturePtr fromColor(double width, double height, std::uint32_t argb = 0xFFFFFFFF,
+                              double scale = 1);
+  // A texture of the given size with no pixels (draws nothing; for layout).
+  static TexturePtr empty(double width, double height, double scale = 1);
+  // A sub-texture: region in the parent's points (nullptr: all of it),
+  // frame (nullptr: none), rotated as stored in the parent.
+  static TexturePtr fromTexture(TexturePtr parent, const Rectangle* region = nullptr,
+                                const Rectangle* frame = nullptr, bool rotated = false);
+
+  // ---- properties
+  // The size in points (the frame's when there is one).
+  double width() const;
+  double height() const;
+  // The size in pixels.
+  double nativeWidth() const { return width() * scale(); }
+  double nativeHeight() const { return height() * scale(); }
+  double scale() const;
+  // The size of the pixels shown (the trimmed region), in points.
+  double contentWidth() const;
+  double contentHeight() const;
+  // The frame rectangle (untrimmed size and the trimmed region's offset:
+  // the region is drawn at (-frame.x, -frame.y)), if any.
+  const std::optional<Rectangle>& frame() const { return frame_; }
+  // Sub-textures: the parent and the region within it.
+  const TexturePtr& parent() const { return parent_; }
+  const Rectangle& region() const { return region_; }
+  bool rotated() const { return rotated_; }
+  bool isRoot() const { return !parent_; }
+  // The root texture's GPU copy (nullptr when disposed or without pixels).
+  SDL_Texture* sdlTexture() const;
+  // The root texture's pixel size.
+  int rootPixelWidth() const;
+  int rootPixelHeight() const;
+  bool mipMapping() const { return mipmaps_; }
+
+  // Normalised coordinates in the root texture of this texture's corners,
+  // in the order top-left, top-right, bottom-left, bottom-right.
+  const Point* rootUVs() const { return uv_; }
+
+  // Releases the GPU copy of a root texture (a sub-texture releases
+  // nothing: its parent may serve others). Safe to call twice.
+  virtual void dispose();
+  bool disposed() const;
+
+  Texture();  // use the factory functions
+
+ private:
+  void computeUVs();
+  std::shared_ptr<GpuTexture> gpu_;  // root only
+  double rootWidth_ = 0, rootHeight_ = 0;  // root only, points
+  double scale_ = 1;
+  bool mipmaps_ = false;
+  TexturePtr parent_;
+  Rectangle region_;
+  std::optional<Rectangle> frame_;
+  bool rotated_ = false;
+  Point uv_[4];
+};
+
+// Runs texture callbacks that are due when no runtime is present (tests
+// without a runtime call it in place of a frame). With a runtime the
+// callbacks run through its post queue at the start of the next frame.
+void runPendingTextureCallbacks();
+
+}  // namespace disp
