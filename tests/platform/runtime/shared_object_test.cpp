@@ -1,0 +1,257 @@
+#include "platform/runtime/shared_object.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+#include "platform/runtime/trace.h"
+
+namespace fs = std::filesystem;
+using rt::SharedObject;
+using val::Value;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+class SharedObjectTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vk-store-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    SharedObject::setDirectory(dir_);
+    rt::setTraceSink([this](std::string_view line) { traces_.emplace_back(line); });
+  }
+  void TearDown() override {
+    rt::setTraceSink({});
+    SharedObject::setDirectory({});
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::vector<fs::path> filesMatching(const std::string& prefix) const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    return out;
+  }
+
+  bool traced(const std::string& words) const {
+    for (const auto& t : traces_)
+      if (t.find(words) != std::string::npos) return true;
+    return false;
+  }
+
+  fs::path dir_;
+  std::vector<std::string> traces_;
+};
+
+TEST_F(SharedObjectTest, RoundTripAcrossRestart) {
+  {
+    auto so = SharedObject::getLocal("kelzVostrelka");
+    EXPECT_TRUE(so->data().isObject());
+    EXPECT_EQ(so->data().size(), 0u);
+    EXPECT_EQ(SharedObject::getLocal("kelzVostrelka"), so);  // one object per name while held
+    Value& d = so->data();
+    d["empires"] = Value::object();
+    d["empires"]["china"] = Value::object({{"coins", 12}, {"total", 3}});
+    d["empires"]["china"]["kill"] = Value::object({{"1", true}, {"3", true}});
+    d["dyks"] = Value::object({{"rome", Value::object({{"total", 5.0}})}});
+    d["settings"] = Value::object({{"sessionCount", 4}, {"name", "Ünï \"q\""}, {"odd", std::nan("")}});
+    ASSERT_TRUE(so->flush());
+  }
+  auto again = SharedObject::getLocal("kelzVostrelka");
+  const Value& d = again->data();
+  EXPECT_EQ(d.keys(), (std::vector<std::string>{"empires", "dyks", "settings"}));
+  EXPECT_EQ(d["empires"]["china"]["coins"], 12);
+  EXPECT_TRUE(d["empires"]["china"]["coins"].isInt());
+  EXPECT_EQ(d["empires"]["china"]["kill"].keys(), (std::vector<std::string>{"1", "3"}));
+  EXPECT_TRUE(d["dyks"]["rome"]["total"].isDouble());
+  EXPECT_EQ(d["settings"]["name"], "Ünï \"q\"");
+  EXPECT_TRUE(std::isnan(d["settings"]["odd"].asDouble()));
+  EXPECT_TRUE(traces_.empty()) << traces_.front();
+  EXPECT_TRUE(filesMatching("kelzVostrelka.json.tmp").empty());
+}
+
+TEST_F(SharedObjectTest, ClearEmptiesInPlaceAndDeletesTheFile) {
+  auto so = SharedObject::getLocal("save");
+  Value handle = so->data();
+  so->data()["a"] = 1;
+  ASSERT_TRUE(so->flush());
+  ASSERT_TRUE(fs::exists(dir_ / "save.json"));
+  so->clear();
+  EXPECT_EQ(handle.size(), 0u);
+  EXPECT_FALSE(fs::exists(dir_ / "save.json"));
+  so.reset();
+  handle = Value();
+  EXPECT_EQ(SharedObject::getLocal("save")->data().size(), 0u);
+}
+
+TEST_F(SharedObjectTest, NamesThatCouldFormAPathAreRefused) {
+  for (const char* name : {"", "../x", "a/b", "/etc/passwd", ".hidden", "..", "a\\b", "a b", "n\xC3\xBC", "a\n"}) {
+    SCOPED_TRACE(name);
+    traces_.clear();
+    auto so = SharedObject::getLocal(name);
+    ASSERT_NE(so, nullptr);
+    EXPECT_TRUE(so->memoryOnly());
+    so->data()["x"] = 1;  // still usable
+    EXPECT_FALSE(so->flush());
+    EXPECT_TRUE(traced("refused store name"));
+  }
+  EXPECT_FALSE(SharedObject::validName(std::string(129, 'a')));
+  EXPECT_TRUE(SharedObject::validName(std::string(128, 'a')));
+  EXPECT_TRUE(SharedObject::validName("kelz.Vostrelka-2_b"));
+  // Nothing but the directory itself was touched.
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+struct CorruptCase {
+  const char* label;
+  std::string content;
+  const char* reason;
+};
+
+TEST_F(SharedObjectTest, UnreadableFileIsMovedAsideAndKept) {
+  const CorruptCase cases[] = {
+      {"truncated json", "{\"version\":1,\"data\":{\"empires\":{\"chi", "syntax error"},
+      {"empty file", "", "syntax error"},
+      {"binary garbage", std::string("\x00\xff\x10{", 4), "syntax error"},
+      {"invalid utf-8", "{\"data\":{\"k\":\"\xff\"}}", "syntax error"},
+      {"array root", "[1,2,3]", "wrong shape"},
+      {"data not an object", "{\"version\":1,\"data\":[]}", "wrong shape"},
+      {"no data", "{\"version\":1}", "wrong shape"},
+      {"nested too deep", "{\"data\":" + std::string(500, '[') + std::string(500, ']') + "}", "deeper than"},
+      {"too large", "{\"data\":{}}" + std::string(SharedObject::kMaxFileBytes, ' '), "larger than the limit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    traces_.clear();
+    for (const auto& p : filesMatching("save")) fs::remove(p);
+    writeFile(dir_ / "save.json", c.content);
+
+    auto so = SharedObject::getLocal("save");
+    EXPECT_EQ(so->data().size(), 0u);
+    EXPECT_TRUE(traced("moved to")) << (traces_.empty() ? "" : traces_.front());
+    EXPECT_TRUE(traced(c.reason)) << (traces_.empty() ? "" : traces_.front());
+    EXPECT_FALSE(fs::exists(dir_ / "save.json"));
+    auto backups = filesMatching("save.corrupt-");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].extension(), ".json");
+    EXPECT_EQ(readFile(backups[0]), c.content);  // the player's data is preserved as it was
+
+    // The store goes on working and never touches the backup.
+    so->data()["fresh"] = true;
+    EXPECT_TRUE(so->flush());
+    EXPECT_EQ(readFile(backups[0]), c.content);
+    so.reset();
+  }
+}
+
+TEST_F(SharedObjectTest, TwoCorruptFilesInOneSecondKeepBothBackups) {
+  for (int i = 0; i < 2; ++i) {
+    writeFile(dir_ / "save.json", "bad " + std::to_string(i));
+    SharedObject::getLocal("save");  // released at once
+  }
+  auto backups = filesMatching("save.corrupt-");
+  ASSERT_EQ(backups.size(), 2u);
+  EXPECT_NE(readFile(backups[0]), readFile(backups[1]));
+}
+
+TEST_F(SharedObjectTest, FailedFlushKeepsDataInMemory) {
+  // The folder cannot be created: its parent is a regular file (tests run
+  // as root, so permissions would not stop the write).
+  writeFile(dir_ / "plain-file", "x");
+  SharedObject::setDirectory(dir_ / "plain-file" / "store");
+  auto so = SharedObject::getLocal("save");
+  so->data()["coins"] = 7;
+  EXPECT_FALSE(so->flush());
+  EXPECT_TRUE(traced("not written")) << (traces_.empty() ? "" : traces_.front());
+  EXPECT_EQ(so->data()["coins"], 7);
+  EXPECT_FALSE(so->flush());  // and again, still in memory
+  EXPECT_EQ(so->data()["coins"], 7);
+
+  // A tree JSON cannot hold (a cycle) is refused without touching the file.
+  SharedObject::setDirectory(dir_);
+  auto good = SharedObject::getLocal("cyclic");
+  good->data()["a"] = 1;
+  ASSERT_TRUE(good->flush());
+  std::string before = readFile(dir_ / "cyclic.json");
+  good->data()["self"] = good->data();
+  EXPECT_FALSE(good->flush());
+  EXPECT_EQ(readFile(dir_ / "cyclic.json"), before);
+  good->data().remove("self");
+}
+
+TEST_F(SharedObjectTest, KillDuringFlushesLeavesAReadableFile) {
+  for (int delayMs : {0, 5, 20}) {
+    SCOPED_TRACE(delayMs);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      rt::setTraceSink([](std::string_view) {});
+      auto so = SharedObject::getLocal("save");
+      for (int i = 0; i < 200000; ++i) {
+        // Each version is self-checking: the payload length follows n.
+        so->data()["n"] = i;
+        so->data()["payload"] = std::string(static_cast<std::size_t>(i % 997) * 13, 'p');
+        so->flush();
+        if (i == 0) (void)!::write(fds[1], "x", 1);
+      }
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    char c;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ::close(fds[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    traces_.clear();
+    auto so = SharedObject::getLocal("save");
+    EXPECT_TRUE(traces_.empty()) << traces_.front();
+    int n = so->data().getInt("n", -1);
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(so->data()["payload"].size(), static_cast<std::size_t>(n % 997) * 13);
+    EXPECT_TRUE(filesMatching("save.corrupt-").empty());
+    EXPECT_TRUE(filesMatching("save.json.tmp").empty());  // leftovers are removed on open
+  }
+}
+
+TEST(SharedObjectNoDirectory, MemoryOnly) {
+  SharedObject::setDirectory({});
+  std::vector<std::string> traces;
+  rt::setTraceSink([&](std::string_view l) { traces.emplace_back(l); });
+  auto so = SharedObject::getLocal("x");
+  so->data()["a"] = 1;
+  EXPECT_FALSE(so->flush());
+  EXPECT_EQ(SharedObject::getLocal("x")->data()["a"], 1);
+  rt::setTraceSink({});
+  EXPECT_FALSE(traces.empty());
+}
+
+}  // namespace
