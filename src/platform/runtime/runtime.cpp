@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "platform/runtime/path_guard.h"
+#include "platform/runtime/screen_fit.h"
 #include "platform/runtime/trace.h"
 
 #if __has_include("platform/runtime/shared_object.h")
@@ -264,11 +265,17 @@ void Runtime::Impl::initVideo() {
     }
   }
   if (!renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
-  SDL_RendererInfo info;
+  SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) == 0) {
     accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  tracef("[Runtime] ", device.name, " ", w, "x", h, " at ", device.screenDPI, " dpi; ",
+         options.headless ? "headless" : "window ", options.headless ? "" : std::to_string(ww) + "x" + std::to_string(wh),
+         ", renderer ", info.name ? info.name : "?", accelerated ? " (accelerated" : " (software",
+         vsync ? ", vsync)" : ")");
   screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!screen) throw std::runtime_error(std::string("cannot create the screen target: ") + SDL_GetError());
   SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
@@ -467,9 +474,9 @@ void Runtime::Impl::present() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     const int w = device.screenResolutionX, h = device.screenResolutionY;
-    double s = std::min(static_cast<double>(ow) / w, static_cast<double>(oh) / h);
-    SDL_Rect dst{static_cast<int>((ow - w * s) / 2), static_cast<int>((oh - h * s) / 2),
-                 static_cast<int>(w * s), static_cast<int>(h * s)};
+    ScreenFit f = fitScreen(ow, oh, w, h);
+    SDL_Rect dst{static_cast<int>(f.offsetX), static_cast<int>(f.offsetY), static_cast<int>(w * f.scale),
+                 static_cast<int>(h * f.scale)};
     SDL_RenderCopy(renderer, screen, nullptr, &dst);
   }
   SDL_RenderPresent(renderer);
@@ -482,10 +489,7 @@ double Runtime::windowScale() const {
   if (m.options.headless || !m.window) return 1.0;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(m.window, &ww, &wh);
-  if (ww <= 0 || wh <= 0) return 1.0;
-  double s = std::min(static_cast<double>(ww) / m.device.screenResolutionX,
-                      static_cast<double>(wh) / m.device.screenResolutionY);
-  return s > 0 ? 1.0 / s : 1.0;
+  return 1.0 / fitScreen(ww, wh, m.device.screenResolutionX, m.device.screenResolutionY).scale;
 }
 
 bool Runtime::Impl::windowToScreen(int wx, int wy, double& x, double& y) const {
@@ -496,11 +500,9 @@ bool Runtime::Impl::windowToScreen(int wx, int wy, double& x, double& y) const {
   } else {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    if (ww <= 0 || wh <= 0) return false;
-    double s = std::min(static_cast<double>(ww) / w, static_cast<double>(wh) / h);
-    double ox = (ww - w * s) / 2, oy = (wh - h * s) / 2;
-    x = (wx - ox) / s;
-    y = (wy - oy) / s;
+    ScreenFit f = fitScreen(ww, wh, w, h);
+    x = f.toScreenX(wx);
+    y = f.toScreenY(wy);
   }
   return x >= 0 && y >= 0 && x < w && y < h;
 }
