@@ -25,12 +25,9 @@
 
 #include "platform/runtime/path_guard.h"
 #include "platform/runtime/screen_fit.h"
+#include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
 
-#if __has_include("platform/runtime/shared_object.h")
-#include "platform/runtime/shared_object.h"
-#define VK_HAVE_SHARED_OBJECT 1
-#endif
 
 extern char** environ;
 
@@ -226,9 +223,7 @@ void Runtime::Impl::initFolders() {
   fs::create_directories(dataDir, ec);
   if (ec || !fs::is_directory(dataDir))
     tracef("[Runtime] cannot create data folder ", dataDir.string(), ": ", ec.message());
-#ifdef VK_HAVE_SHARED_OBJECT
   SharedObject::setDirectory(dataDir);
-#endif
 }
 
 void Runtime::Impl::initVideo() {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
 
 namespace fs = std::filesystem;
@@ -70,7 +71,16 @@ TEST_F(RuntimeTest, ManualClockFollowsStepsAndCountsFrames) {
   EXPECT_EQ(dts, (std::vector<double>{0.25, 0.0005, 1.0 / 60, 0}));
   EXPECT_EQ(r.elapsedMs(), 267);  // 250 + 0.5 + 16.667
   EXPECT_NEAR(r.elapsedSeconds(), 0.25 + 0.0005 + 1.0 / 60, 1e-6);
-  EXPECT_TRUE(fs::is_directory(base / "data"));  // the data folder is created
+}
+
+TEST_F(RuntimeTest, SavesGoToTheDataFolder) {
+  rt::Options o;
+  o.dataDir = (base / "nested" / "saves").string();
+  rt::Runtime& r = start(o);
+  EXPECT_TRUE(fs::is_directory(base / "nested" / "saves"));  // created
+  EXPECT_EQ(r.dataDir(), base / "nested" / "saves");
+  EXPECT_EQ(rt::SharedObject::directory(), r.dataDir());
+  EXPECT_EQ(r.bundleDir(), base / "bundle");
 }
 
 TEST_F(RuntimeTest, FrameListenersRunInOrderAndMayRemoveEachOther) {
