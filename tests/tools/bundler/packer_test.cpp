@@ -1,0 +1,91 @@
+#include "art/packer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using bundler::PackItem;
+using bundler::PackResult;
+
+std::vector<PackItem> mixedItems(int n) {
+  std::vector<PackItem> items;
+  unsigned seed = 7;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    int w = 1 + static_cast<int>((seed >> 8) % 200);
+    seed = seed * 1103515245u + 12345u;
+    int h = 1 + static_cast<int>((seed >> 8) % 120);
+    items.push_back({"r" + std::to_string(i), w, h});
+  }
+  items.push_back({"wide", 900, 10});
+  items.push_back({"tall", 12, 700});
+  items.push_back({"same_a", 50, 50});
+  items.push_back({"same_b", 50, 50});
+  return items;
+}
+
+// Every rectangle lies inside the sheet with the padding around it and no
+// two rectangles (grown by the padding) overlap; names keep input order.
+void expectSoundLayout(const std::vector<PackItem>& items, const PackResult& r, int padding) {
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.rects.size(), items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto& a = r.rects[i];
+    EXPECT_EQ(a.name, items[i].name);
+    EXPECT_EQ(a.width, items[i].width);
+    EXPECT_EQ(a.height, items[i].height);
+    EXPECT_GE(a.x, padding) << a.name;
+    EXPECT_GE(a.y, padding) << a.name;
+    EXPECT_LE(a.x + a.width + padding, r.width) << a.name;
+    EXPECT_LE(a.y + a.height + padding, r.height) << a.name;
+    for (size_t j = i + 1; j < items.size(); ++j) {
+      const auto& b = r.rects[j];
+      bool apart = a.x + a.width + padding <= b.x || b.x + b.width + padding <= a.x ||
+                   a.y + a.height + padding <= b.y || b.y + b.height + padding <= a.y;
+      EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+    }
+  }
+}
+
+TEST(Packer, AtlasLayoutsHaveNoOverlapsAndStayInsideTheSheet) {
+  for (int n : {0, 1, 5, 60, 300}) {
+    SCOPED_TRACE(n);
+    auto items = mixedItems(n);
+    for (int padding : {0, 2}) {
+      PackResult r = bundler::packAtlas(items, padding, 4096);
+      expectSoundLayout(items, r, padding);
+      EXPECT_EQ(r.width & (r.width - 1), 0) << "width is a power of two";
+      EXPECT_EQ(r.height % 16, 0);
+      EXPECT_LE(r.height, 2 * r.width);
+    }
+  }
+}
+
+TEST(Packer, CompactAndShelfLayoutsAreSound) {
+  auto items = mixedItems(120);
+  expectSoundLayout(items, bundler::packCompact(items, 1), 1);
+  expectSoundLayout(items, bundler::packShelves(items, 3, 1000), 3);
+}
+
+TEST(Packer, FailsWhenItemsDoNotFit) {
+  EXPECT_FALSE(bundler::packAtlas({{"huge", 5000, 10}}, 2, 4096).ok);
+  EXPECT_FALSE(bundler::packAtlas(std::vector<PackItem>(64, PackItem{"big", 1000, 1000}), 2, 2048).ok);
+  EXPECT_FALSE(bundler::packShelves({{"a", 99, 5}}, 1, 100).ok);  // 99 + 2 x padding > 100
+  EXPECT_FALSE(bundler::packShelves({{"empty", 0, 5}}, 1, 100).ok);
+}
+
+TEST(Packer, SameInputGivesTheSameLayout) {
+  auto items = mixedItems(80);
+  PackResult a = bundler::packAtlas(items, 2, 4096), b = bundler::packAtlas(items, 2, 4096);
+  ASSERT_TRUE(a.ok);
+  ASSERT_EQ(a.rects.size(), b.rects.size());
+  for (size_t i = 0; i < a.rects.size(); ++i) {
+    EXPECT_EQ(a.rects[i].x, b.rects[i].x);
+    EXPECT_EQ(a.rects[i].y, b.rects[i].y);
+  }
+}
+
+}  // namespace

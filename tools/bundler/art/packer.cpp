@@ -1,0 +1,67 @@
+#include "art/packer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace bundler {
+
+PackResult packShelves(const std::vector<PackItem>& items, int padding, int width) {
+  PackResult r;
+  r.width = width;
+  r.rects.resize(items.size());
+  std::vector<size_t> order(items.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (items[a].height != items[b].height) return items[a].height > items[b].height;
+    if (items[a].width != items[b].width) return items[a].width > items[b].width;
+    return items[a].name < items[b].name;
+  });
+  int x = padding, y = padding, shelf = 0;
+  for (size_t i : order) {
+    const PackItem& it = items[i];
+    if (it.width <= 0 || it.height <= 0 || it.width + 2 * padding > width) return PackResult{};
+    if (x + it.width + padding > width) {
+      y += shelf + padding;
+      x = padding;
+      shelf = 0;
+    }
+    r.rects[i] = PackedRect{it.name, x, y, it.width, it.height};
+    x += it.width + padding;
+    shelf = std::max(shelf, it.height);
+  }
+  r.height = items.empty() ? 2 * padding : y + shelf + padding;
+  r.ok = true;
+  return r;
+}
+
+PackResult packAtlas(const std::vector<PackItem>& items, int padding, int maxSize) {
+  PackResult best;
+  long long bestArea = 0;
+  for (int w = 16; w <= maxSize; w *= 2) {
+    PackResult r = packShelves(items, padding, w);
+    if (!r.ok) continue;
+    int h = (r.height + 15) / 16 * 16;
+    if (h > maxSize || h > 2 * w) continue;
+    long long area = static_cast<long long>(w) * h;
+    if (!best.ok || area < bestArea) {
+      r.height = h;
+      best = r;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+PackResult packCompact(const std::vector<PackItem>& items, int padding) {
+  long long area = 0;
+  int widest = 0;
+  for (const auto& it : items) {
+    area += static_cast<long long>(it.width + padding) * (it.height + padding);
+    widest = std::max(widest, it.width);
+  }
+  int w = std::max(widest + 2 * padding, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)) * 1.1)));
+  return packShelves(items, padding, w);
+}
+
+}  // namespace bundler

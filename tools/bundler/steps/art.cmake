@@ -1,0 +1,1 @@
+bundle_step(art CONTENT art fonts)
