@@ -1,0 +1,2 @@
+// STAND-IN: the event keeps everything in its header.
+#include "ane/QVAlertEvent.h"

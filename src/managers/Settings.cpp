@@ -1,0 +1,1 @@
+#include "managers/Settings.h"

@@ -1,0 +1,101 @@
+#pragma once
+// Shared set-up for the save-data tests: a fresh store folder per test, the
+// data files registered from fixtures, and the trace lines captured.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "assets/Assets.h"
+#include "managers/DyksManager.h"
+#include "managers/EmpiresManager.h"
+#include "managers/SaveManager.h"
+#include "platform/runtime/shared_object.h"
+#include "platform/runtime/trace.h"
+
+namespace vostrelka::testing {
+
+inline std::vector<uint8_t> readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::filesystem::path fixture(const std::string& name) { return std::filesystem::path(VK_TEST_DATA_DIR) / name; }
+
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vk-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    rt::SharedObject::setDirectory(dir_);
+    SaveManager::closeForTests();
+    SaveManager::resetMasterVolume = nullptr;
+    EmpiresManager::resetForTests();
+    EmpiresManager::currentSceneEmpire = nullptr;
+    DyksManager::resetForTests();
+    useData("challenges-five.xml", "factoids-five.xml");
+    traces_.clear();
+    rt::setTraceSink([this](std::string_view line) { traces_.emplace_back(line); });
+  }
+
+  void TearDown() override {
+    rt::setTraceSink({});
+    SaveManager::closeForTests();
+    rt::SharedObject::setDirectory({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Registers the two data files from fixtures ("" leaves one out).
+  void useData(const std::string& challenges, const std::string& factoids) {
+    EmpiresManager::resetForTests();
+    DyksManager::resetForTests();
+    if (challenges.empty())
+      Assets::removeBinary("challenges-config");
+    else
+      Assets::registerBinary("challenges-config", readFile(fixture(challenges)));
+    if (factoids.empty())
+      Assets::removeBinary("factoids");
+    else
+      Assets::registerBinary("factoids", readFile(fixture(factoids)));
+  }
+
+  // As a new launch: the store object is read again from its file.
+  void restart() {
+    SaveManager::closeForTests();
+    EmpiresManager::resetForTests();
+    DyksManager::resetForTests();
+  }
+
+  std::filesystem::path storeFile() const { return dir_ / "kelzVostrelka.json"; }
+
+  void writeStoreFile(const std::string& text) {
+    SaveManager::closeForTests();
+    std::ofstream(storeFile(), std::ios::binary) << text;
+  }
+
+  bool traced(const std::string& part) const {
+    for (const auto& t : traces_)
+      if (t.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  std::string allTraces() const {
+    std::string s;
+    for (const auto& t : traces_) s += t + "\n";
+    return s;
+  }
+
+  std::filesystem::path dir_;
+  std::vector<std::string> traces_;
+};
+
+}  // namespace vostrelka::testing
