@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/anim/animatable.h"
@@ -47,6 +48,7 @@ class TweenTarget {
   }
   TweenTarget(Tweenable& t) : TweenTarget(&t) {}
   template <typename T>
+    requires std::is_convertible_v<T*, Tweenable*>
   TweenTarget(const std::shared_ptr<T>& t) : TweenTarget(static_cast<Tweenable*>(t.get())) {}
 
   // The target while it is alive, else nullptr.
