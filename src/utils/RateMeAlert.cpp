@@ -51,6 +51,8 @@ bool RateMeAlert::isWebAddress(const std::string& url) {
       if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
     return true;
   };
+  for (unsigned char ch : url)
+    if (ch < 0x20 || ch == 0x7F) return false;
   return startsWith("http://") || startsWith("https://");
 }
 

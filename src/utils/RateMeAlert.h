@@ -21,7 +21,8 @@ class RateMeAlert {
   // The registration of onAlertButtonClicked on _alert (0 for none).
   static QVAlertExtension::ListenerId _listenerId;
 
-  // Whether an address may be handed to the browser: http or https only.
+  // Whether an address may be handed to the browser: http or https only,
+  // without control characters.
   static bool isWebAddress(const std::string& url);
 };
 
