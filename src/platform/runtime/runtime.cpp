@@ -462,18 +462,22 @@ void Runtime::Impl::render() {
 }
 
 void Runtime::Impl::present() {
-  SDL_SetRenderTarget(renderer, nullptr);
-  if (!options.headless) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    const int w = device.screenResolutionX, h = device.screenResolutionY;
-    ScreenFit f = fitScreen(ow, oh, w, h);
-    SDL_Rect dst{static_cast<int>(f.offsetX), static_cast<int>(f.offsetY), static_cast<int>(w * f.scale),
-                 static_cast<int>(h * f.scale)};
-    SDL_RenderCopy(renderer, screen, nullptr, &dst);
+  if (options.headless) {
+    // Nobody sees the offscreen window, and presenting to it costs more than
+    // a whole frame: only run the queued drawing.
+    SDL_RenderFlush(renderer);
+    return;
   }
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  const int w = device.screenResolutionX, h = device.screenResolutionY;
+  ScreenFit f = fitScreen(ow, oh, w, h);
+  SDL_Rect dst{static_cast<int>(f.offsetX), static_cast<int>(f.offsetY), static_cast<int>(w * f.scale),
+               static_cast<int>(h * f.scale)};
+  SDL_RenderCopy(renderer, screen, nullptr, &dst);
   SDL_RenderPresent(renderer);
   // Layers always find the screen target set.
   SDL_SetRenderTarget(renderer, screen);
@@ -550,12 +554,13 @@ bool Runtime::dispatchEvent(NativeEvent& event) {
   Impl& m = *impl_;
   if (event.type == "keyDown" && event.keyCode == KEY_BACK) event.cancelable = true;
   auto deliver = [&](auto& list, bool byType) {
-    auto snapshot = list;
+    std::vector<std::pair<Token, std::shared_ptr<std::function<void(NativeEvent&)>>>> snapshot;
+    for (const auto& e : list)
+      if (!byType || e.type == event.type) snapshot.emplace_back(e.token, e.fn);
     for (const auto& e : snapshot) {
       if (event.propagationStopped()) return;
-      if (byType && e.type != event.type) continue;
-      bool live = std::any_of(list.begin(), list.end(), [&](const auto& l) { return l.token == e.token; });
-      if (live) (*e.fn)(event);
+      bool live = std::any_of(list.begin(), list.end(), [&](const auto& l) { return l.token == e.first; });
+      if (live) (*e.second)(event);
     }
   };
   deliver(m.hooks, false);

@@ -23,3 +23,14 @@ math(EXPR h "0x${h}")
 if(NOT w EQUAL WIDTH OR NOT h EQUAL HEIGHT)
   message(FATAL_ERROR "screenshot is ${w}x${h}, expected ${WIDTH}x${HEIGHT}")
 endif()
+
+# --quiet: the same run writes nothing to standard error.
+execute_process(
+  COMMAND ${EXE} --headless --frames 3 --quiet --data-dir ${WORK}/data
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--quiet run: exit code ${rc}")
+endif()
+if(NOT err STREQUAL "")
+  message(FATAL_ERROR "--quiet run wrote to standard error:\n${err}")
+endif()
