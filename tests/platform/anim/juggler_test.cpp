@@ -247,4 +247,42 @@ TEST_F(JugglerFixture, PurgeDropsTweensAndCalls) {
   EXPECT_TRUE(juggler->empty());
 }
 
+TEST_F(JugglerFixture, RemovalsFindTheirObjectAfterCompaction) {
+  std::vector<std::shared_ptr<Probe>> p;
+  for (const char* n : {"a", "b", "c", "d", "e", "f"}) p.push_back(probe(n));
+  juggler->remove(p[1]);
+  juggler->remove(p[3]);
+  EXPECT_EQ(pass(), "acef");  // the holes are closed after this pass
+  juggler->remove(p[4]);
+  juggler->add(p[1]);
+  EXPECT_EQ(pass(), "acfb");
+  juggler->remove(p[0]);
+  juggler->remove(p[5]);
+  EXPECT_EQ(pass(), "cb");
+  EXPECT_EQ(juggler->size(), 2u);
+}
+
+TEST_F(JugglerFixture, RestartingATargetsTweensFromACallback) {
+  // A callback stops the running tweens of a rectangle and starts a new one,
+  // as a power bar does when it is drained.
+  anim::TweenableProperties rect;
+  rect.set("width", 0);
+  juggler->tween(rect, 1, {.to = {{"width", 100}}});
+  juggler->delayCall(
+      [&] {
+        juggler->removeTweens(rect);
+        juggler->tween(rect, 0.5, {.to = {{"width", 0}}});
+      },
+      0.25);
+  juggler->tween(rect, 1, {.to = {{"width", 100}}, .delay = 0.1});  // after the call: not stepped
+  pass(0.5);
+  EXPECT_DOUBLE_EQ(rect.get("width"), 50);  // set by the first tween before the call
+  EXPECT_TRUE(juggler->containsTweens(rect));
+  pass(0.25);
+  EXPECT_DOUBLE_EQ(rect.get("width"), 25);  // the drain from 50, halfway
+  pass(0.25);
+  EXPECT_DOUBLE_EQ(rect.get("width"), 0);
+  EXPECT_TRUE(juggler->empty());
+}
+
 }  // namespace
