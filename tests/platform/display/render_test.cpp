@@ -1,0 +1,357 @@
+// The framework on a headless runtime: asynchronous textures, touches
+// through the viewport, start/stop, the button, and a golden frame.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "platform/anim/juggler.h"
+#include "platform/display/bitmap_font.h"
+#include "platform/display/button.h"
+#include "platform/display/image.h"
+#include "platform/display/movie_clip.h"
+#include "platform/display/quad.h"
+#include "platform/display/scene_graph.h"
+#include "platform/display/sprite.h"
+#include "platform/display/text_field.h"
+#include "platform/display/texture.h"
+#include "platform/display/texture_atlas.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/trace.h"
+
+using namespace disp;
+
+namespace {
+
+std::vector<std::uint8_t> readBytes(const std::string& name) {
+  std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string readText(const std::string& name) {
+  auto b = readBytes(name);
+  return std::string(b.begin(), b.end());
+}
+
+class FrameworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::Options o;
+    o.headless = true;
+    o.manualClock = true;
+    o.quiet = true;
+    o.width = 64;
+    o.height = 48;
+    runtime = std::make_unique<rt::Runtime>(o);
+    // a 32 x 24 stage shown at twice its size
+    graph = std::make_unique<SceneGraph>(*runtime, 32, 24);
+    graph->start();
+  }
+  void TearDown() override {
+    TextField::unregisterAllBitmapFonts();
+    graph.reset();
+    runtime.reset();
+  }
+  void touch(const char* type, double x, double y, int id = 0) {
+    rt::NativeEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.touchId = id;
+    runtime->dispatchEvent(e);
+  }
+  std::unique_ptr<rt::Runtime> runtime;
+  std::unique_ptr<SceneGraph> graph;
+};
+
+}  // namespace
+
+TEST_F(FrameworkTest, AsyncTextureCompletesOnALaterFrame) {
+  int done = 0;
+  TexturePtr got;
+  auto tex = Texture::fromPngBytes(readBytes("pic.png"), 2, false, [&](TexturePtr t) {
+    ++done;
+    got = t;
+  });
+  EXPECT_EQ(done, 0);  // never inside the call
+  EXPECT_DOUBLE_EQ(tex->width(), 8);  // 16 pixels at scale 2: usable at once
+  EXPECT_TRUE(tex->sdlTexture());
+  runtime->step(1.0 / 60);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(got, tex);
+  runtime->step(1.0 / 60);
+  EXPECT_EQ(done, 1);
+  tex->dispose();
+  EXPECT_EQ(tex->sdlTexture(), nullptr);
+  EXPECT_TRUE(tex->disposed());
+
+  // undecodable bytes: a trace line and a blank texture, still called back later
+  std::vector<std::string> lines;
+  rt::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  std::vector<std::uint8_t> junk{1, 2, 3};
+  auto bad = Texture::fromPngBytes(junk, 1, false, [&](TexturePtr) { ++done; });
+  rt::setTraceSink({});
+  EXPECT_FALSE(lines.empty());
+  EXPECT_DOUBLE_EQ(bad->width(), 1);
+  runtime->step(1.0 / 60);
+  EXPECT_EQ(done, 2);
+}
+
+TEST(TextureWithoutRuntime, CallbacksWaitForThePendingRun) {
+  int done = 0;
+  std::vector<std::uint8_t> junk;
+  rt::setTraceSink([](std::string_view) {});
+  auto t = Texture::fromPngBytes(junk, 1, false, [&](TexturePtr) { ++done; });
+  rt::setTraceSink({});
+  EXPECT_EQ(done, 0);
+  runPendingTextureCallbacks();
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(FrameworkTest, TexturesOutliveTheirRuntimeSafely) {
+  auto tex = Texture::fromPngBytes(readBytes("pic.png"));
+  ASSERT_TRUE(tex->sdlTexture());
+  graph.reset();
+  runtime.reset();  // the renderer and its textures are gone
+  EXPECT_EQ(tex->sdlTexture(), nullptr);
+  tex.reset();  // must not touch the freed renderer
+}
+
+TEST_F(FrameworkTest, TouchesMapThroughTheViewportAndKeepTheirTarget) {
+  auto a = Quad::create(10, 10);
+  auto b = Quad::create(10, 10);
+  b->setPosition(20, 0);
+  graph->stage()->addChild(a);
+  graph->stage()->addChild(b);
+  std::vector<std::string> onA;
+  TouchPtr last;
+  a->addEventListener(events::TOUCH, [&](Event& e) {
+    auto* te = e.asTouchEvent();
+    ASSERT_TRUE(te);
+    auto t = te->getTouch(a.get());
+    ASSERT_TRUE(t);
+    onA.push_back(t->phase);
+    last = t;
+  });
+  int onB = 0;
+  b->addEventListener(events::TOUCH, [&](Event&) { ++onB; });
+  int onStage = 0;
+  graph->stage()->addEventListener(events::TOUCH, [&](Event&) { ++onStage; });
+
+  touch("touchBegin", 10, 10);  // device (10, 10) = stage (5, 5): on a
+  ASSERT_EQ(onA.size(), 1u);
+  EXPECT_EQ(onA[0], "began");
+  EXPECT_DOUBLE_EQ(last->globalX, 5);
+  touch("touchMove", 50, 10);  // over b now, but the touch stays a's
+  touch("touchEnd", 50, 12);
+  EXPECT_EQ(onA, (std::vector<std::string>{"began", "moved", "ended"}));
+  EXPECT_EQ(onB, 0);
+  EXPECT_EQ(onStage, 3);  // touch events bubble
+  EXPECT_DOUBLE_EQ(last->globalX, 25);
+  EXPECT_DOUBLE_EQ(last->previousGlobalX, 25);
+  EXPECT_DOUBLE_EQ(last->previousGlobalY, 5);
+  Point local = last->getLocation(b.get());
+  EXPECT_DOUBLE_EQ(local.x, 5);
+  EXPECT_DOUBLE_EQ(local.y, 6);
+
+  // a second finger down while the first moves: the first is stationary
+  std::vector<std::string> phases;
+  b->addEventListener(events::TOUCH, [&](Event& e) {
+    auto* te = e.asTouchEvent();
+    phases.clear();
+    for (auto& t : te->touches()) phases.push_back(std::to_string(t->id) + t->phase);
+    EXPECT_TRUE(te->getTouch(b.get(), "began") || te->getTouch(b.get(), "moved") || te->getTouch(b.get(), "ended"));
+  });
+  touch("touchBegin", 50, 10, 1);
+  touch("touchBegin", 10, 10, 2);
+  touch("touchMove", 52, 10, 1);
+  EXPECT_EQ(phases, (std::vector<std::string>{"1moved", "2stationary"}));
+
+  // a stopped framework ignores touches
+  graph->stop();  // ends the touches down
+  EXPECT_EQ(onA.back(), "ended");
+  onA.clear();
+  touch("touchBegin", 10, 10, 3);
+  EXPECT_TRUE(onA.empty());
+}
+
+TEST_F(FrameworkTest, StartStopJugglerAndEnterFrame) {
+  std::vector<TexturePtr> frames{Texture::empty(4, 4), Texture::empty(4, 4)};
+  auto mc = MovieClip::create(frames, 1);
+  graph->juggler()->add(mc);
+  auto s = Sprite::create();
+  graph->stage()->addChild(s);
+  int enterFrames = 0;
+  double seconds = 0;
+  s->addEventListener(events::ENTER_FRAME, [&](Event& e) {
+    ++enterFrames;
+    seconds = e.data().toNumber();
+  });
+  runtime->step(0.6);
+  runtime->step(0.6);
+  EXPECT_EQ(mc->currentFrame(), 1);
+  EXPECT_EQ(enterFrames, 2);
+  EXPECT_DOUBLE_EQ(seconds, 0.6);
+  graph->stop();
+  runtime->step(0.6);
+  EXPECT_EQ(mc->currentFrame(), 1);
+  EXPECT_EQ(enterFrames, 2);
+  graph->start();
+  runtime->step(1.0);  // 2.2 s: wrapped to the first frame
+  EXPECT_EQ(mc->currentFrame(), 0);
+  EXPECT_EQ(enterFrames, 3);
+  EXPECT_EQ(SceneGraph::current(), graph.get());
+  EXPECT_EQ(SceneGraph::currentJuggler(), graph->juggler());
+}
+
+TEST_F(FrameworkTest, ButtonTriggersOnReleaseAndCancelsWhenDraggedAway) {
+  auto button = Button::create(Texture::empty(10, 10));
+  button->setPosition(4, 4);
+  graph->stage()->addChild(button);
+  int triggered = 0, bubbled = 0;
+  button->addEventListener(events::TRIGGERED, [&](Event&) { ++triggered; });
+  graph->stage()->addEventListener(events::TRIGGERED, [&](Event&) { ++bubbled; });
+
+  touch("touchBegin", 18, 18);  // stage (9, 9): the centre
+  EXPECT_TRUE(button->isDown());
+  EXPECT_DOUBLE_EQ(button->contents()->scaleX(), 0.9);
+  touch("touchEnd", 18, 18);
+  EXPECT_EQ(triggered, 1);
+  EXPECT_EQ(bubbled, 1);
+  EXPECT_DOUBLE_EQ(button->contents()->scaleX(), 1);
+
+  // dragged beyond the margin: the press is lost, even on return
+  graph->stage()->setStageWidth(200);
+  touch("touchBegin", 18, 18);
+  touch("touchMove", 18 + 2 * 60, 18);
+  EXPECT_FALSE(button->isDown());
+  touch("touchMove", 18, 18);
+  touch("touchEnd", 18, 18);
+  EXPECT_EQ(triggered, 1);
+
+  // disabled: dimmed, no reaction
+  button->setEnabled(false);
+  EXPECT_DOUBLE_EQ(button->contents()->alpha(), 0.5);
+  touch("touchBegin", 18, 18);
+  touch("touchEnd", 18, 18);
+  EXPECT_EQ(triggered, 1);
+}
+
+namespace {
+
+// Share of pixels whose channels differ by more than `tolerance`.
+double differingShare(SDL_Surface* a, SDL_Surface* b, int tolerance) {
+  int bad = 0;
+  for (int y = 0; y < a->h; ++y) {
+    auto* ra = static_cast<std::uint8_t*>(a->pixels) + y * a->pitch;
+    auto* rb = static_cast<std::uint8_t*>(b->pixels) + y * b->pitch;
+    for (int x = 0; x < a->w * 3; x += 3) {
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs |= std::abs(ra[x + c] - rb[x + c]) > tolerance;
+      bad += differs;
+    }
+  }
+  return static_cast<double>(bad) / (a->w * a->h);
+}
+
+SDL_Surface* loadRgb(const std::filesystem::path& p) {
+  SDL_Surface* s = IMG_Load(p.c_str());
+  if (!s) return nullptr;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(s);
+  return rgb;
+}
+
+}  // namespace
+
+// One small scene drawn headless, compared with the committed picture.
+// VK_UPDATE_GOLDEN=1 writes the picture anew (look at it before committing).
+TEST_F(FrameworkTest, GoldenFrame) {
+  auto stage = graph->stage();
+  auto pic = Texture::fromPngBytes(readBytes("pic.png"));
+
+  auto quad = Quad::create(12, 8, 0xFFFFFF);  // one colour per corner
+  quad->setVertexColor(0, 0xFF0000);
+  quad->setVertexColor(1, 0x00FF00);
+  quad->setVertexColor(2, 0x0000FF);
+  quad->setPosition(1, 1);
+  stage->addChild(quad);
+
+  auto img = Image::create(pic);
+  img->setPosition(15, 1);
+  img->setSmoothing("none");
+  stage->addChild(img);
+
+  auto tinted = Image::create(pic);  // tinted, rotated about its centre
+  tinted->setColor(0xFFFF00);
+  tinted->alignPivot();
+  tinted->setPosition(8, 16);
+  tinted->setRotation(0.5);
+  tinted->setSmoothing("none");
+  stage->addChild(tinted);
+
+  auto clip = Sprite::create();  // a 10 x 10 quad showing 6 x 5 of it
+  clip->setPosition(20, 12);
+  clip->addChild(Quad::create(10, 10, 0xFF00FF));
+  clip->setClipRect(Rectangle(2, 2, 6, 5));
+  stage->addChild(clip);
+
+  auto glow = Quad::create(8, 8, 0x404040);  // added over the clipped quad
+  glow->setPosition(24, 14);
+  glow->setBlendMode(blend::ADD);
+  stage->addChild(glow);
+
+  auto fontTexture = Texture::fromPngBytes(readBytes("font.png"));
+  TextField::registerBitmapFont(BitmapFont::create(fontTexture, readText("font.fnt")));
+  auto text = TextField::create(20, 12, "ABi", "Tiny", 5, 0x00FFFF);
+  text->setPosition(12, 11);
+  stage->addChild(text);
+
+  // a rotated region (blue above grey, stored turned clockwise) shown
+  // upright: blue on the left, grey on the right; and a trimmed region
+  // drawn inside its frame
+  TextureAtlas atlas(pic, R"(<TextureAtlas>
+      <SubTexture name="turned" x="8" y="0" width="8" height="8" rotated="true"/>
+      <SubTexture name="trimmed" x="0" y="0" width="4" height="4" frameX="-2" frameY="-2" frameWidth="8" frameHeight="8"/>
+    </TextureAtlas>)");
+  auto turned = Image::create(atlas.getTexture("turned"));
+  turned->setPosition(0, 20);
+  turned->setScale(0.5);
+  stage->addChild(turned);
+  auto frameBack = Quad::create(8, 8, 0x202080);
+  frameBack->setPosition(24, 2);
+  stage->addChild(frameBack);
+  auto trimmed = Image::create(atlas.getTexture("trimmed"));
+  trimmed->setPosition(24, 2);
+  stage->addChild(trimmed);
+  EXPECT_DOUBLE_EQ(trimmed->width(), 8);
+
+  auto hidden = Quad::create(32, 24, 0xFFFFFF);  // invisible: not drawn
+  hidden->setVisible(false);
+  stage->addChild(hidden);
+
+  runtime->step(1.0 / 60);
+  EXPECT_GT(graph->lastDrawCalls(), 0);
+  auto out = std::filesystem::temp_directory_path() / "vk_display_golden.png";
+  ASSERT_TRUE(runtime->screenshot(out));
+  std::filesystem::path golden = std::string(VK_TEST_DATA_DIR) + "/golden_scene.png";
+  if (const char* u = std::getenv("VK_UPDATE_GOLDEN"); u && std::string(u) == "1") {
+    std::filesystem::copy_file(out, golden, std::filesystem::copy_options::overwrite_existing);
+    GTEST_SKIP() << "golden picture written to " << golden;
+  }
+  SDL_Surface* a = loadRgb(out);
+  SDL_Surface* b = loadRgb(golden);
+  ASSERT_TRUE(a && b) << "missing picture (VK_UPDATE_GOLDEN=1 makes it)";
+  ASSERT_EQ(a->w, b->w);
+  ASSERT_EQ(a->h, b->h);
+  EXPECT_LT(differingShare(a, b, 24), 0.02);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
