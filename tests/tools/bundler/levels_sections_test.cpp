@@ -1,0 +1,233 @@
+// Level section sources: every empire's file becomes AMF 3 section records
+// that read back as the game expects, and broken sections are refused.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <sstream>
+
+#include "levels_source.h"
+#include "platform/value/amf3.h"
+#include "step.h"
+
+namespace fs = std::filesystem;
+using bundler::levels::parseSource;
+using bundler::levels::Source;
+using json = nlohmann::json;
+
+namespace {
+
+const char* kEmpires[] = {"china", "egypt", "india", "maya", "rome"};
+
+std::string readText(const fs::path& p) {
+  std::vector<std::uint8_t> b;
+  EXPECT_TRUE(bundler::readFile(p, b)) << p;
+  return std::string(b.begin(), b.end());
+}
+
+bool isWholeNumber(const val::Value& v) { return v.isInt() || (v.isDouble() && v.toNumber() == static_cast<int>(v.toNumber())); }
+
+std::vector<int> profile(const std::string& ground) {
+  std::vector<int> out;
+  std::stringstream ss(ground);
+  std::string part;
+  while (std::getline(ss, part, ',')) out.push_back(std::stoi(part));
+  return out;
+}
+
+void expectItems(const val::Value& list, std::initializer_list<const char*> numbers, bool named, const char* what) {
+  ASSERT_TRUE(list.isArray()) << what;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    auto item = list[i];
+    ASSERT_TRUE(item.isObject()) << what;
+    for (const char* k : numbers) EXPECT_TRUE(item[k].isNumber()) << what << "." << k;
+    if (named) {
+      EXPECT_TRUE(item["name"].isString() && !item["name"].asString().empty()) << what;
+    }
+  }
+}
+
+// The committed sources, written as the step writes them and read back with
+// the game's reader.
+TEST(LevelSections, EveryEmpireReadsBackAsSectionRecords) {
+  for (const char* empire : kEmpires) {
+    SCOPED_TRACE(empire);
+    Source source;
+    std::vector<std::string> errors;
+    fs::path file = fs::path(VK_SOURCE_DIR) / "content" / "levels" / (std::string(empire) + ".json");
+    ASSERT_TRUE(parseSource(readText(file), file.string(), empire, source, errors)) << (errors.empty() ? "" : errors[0]);
+
+    auto bytes = val::amf3::write(bundler::levels::toRecords(source));
+    auto back = val::amf3::read(bytes);
+    ASSERT_TRUE(back.ok()) << back.error;
+    EXPECT_EQ(back.offset, bytes.size()) << "the file holds nothing but the array";
+    ASSERT_TRUE(back.value.isArray());
+
+    int starts = 0, ends = 0, dyks = 0, ordinary = 0;
+    const auto& objects = bundler::levels::objectNames(empire);
+    for (std::size_t i = 0; i < back.value.size(); ++i) {
+      auto r = back.value[i];
+      ASSERT_TRUE(r.isObject());
+      std::string name = r["name"].asString();
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(isWholeNumber(r["type"]));
+      int type = r["type"].toInt();
+      ASSERT_TRUE(r["ground"].isString());
+      auto g = profile(r["ground"].asString());
+      ASSERT_FALSE(g.empty());
+      bool pit = false;
+      for (std::size_t k = 0; k < g.size(); ++k) {
+        if (k % 2) {
+          pit = pit || g[k] > 0;
+          EXPECT_LE(g[k], 3) << "a pitfall wider than three tiles cannot be jumped";
+        } else {
+          EXPECT_GE(g[k], 1);
+        }
+      }
+      expectItems(r["background"], {"x", "y"}, true, "background");
+      for (std::size_t k = 0; k < r["background"].size(); ++k) EXPECT_TRUE(r["background"][k]["flipped"].isBool());
+      expectItems(r["platforms"], {"x", "level", "size"}, false, "platforms");
+      for (std::size_t k = 0; k < r["platforms"].size(); ++k) {
+        int level = r["platforms"][k]["level"].toInt();
+        EXPECT_TRUE(level == 1 || level == 2);
+      }
+      expectItems(r["coins"], {"x", "y"}, false, "coins");
+      expectItems(r["dyk"], {"x", "y"}, false, "dyk");
+      expectItems(r["objects"], {"x", "y"}, true, "objects");
+      for (std::size_t k = 0; k < r["objects"].size(); ++k) {
+        auto n = r["objects"][k]["name"].asString();
+        EXPECT_NE(std::find(objects.begin(), objects.end(), n), objects.end()) << n << " has no body type in " << empire;
+      }
+      if (name == "start" || name == "end") {
+        (name == "start" ? starts : ends)++;
+        EXPECT_FALSE(pit);
+      } else if (type == 4) {
+        ++dyks;
+        EXPECT_EQ(r["dyk"].size(), 1u);
+      } else {
+        ++ordinary;
+        EXPECT_TRUE(type >= 1 && type <= 3);
+        EXPECT_EQ(r["dyk"].size(), 0u);
+        EXPECT_GT(r["coins"].size(), 0u);
+      }
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_GE(dyks, 3);
+    EXPECT_GE(ordinary, 12);
+  }
+}
+
+// Placement shorthands: "stand" puts the item's bottom on the floor or on a
+// platform level; a coin row expands to single coins.
+TEST(LevelSections, StandAndRowsBecomePlainPositions) {
+  json doc = json::parse(readText(fs::path(VK_SOURCE_DIR) / "content" / "levels" / "rome.json"));
+  json section = {{"name", "probe"},
+                  {"type", 1},
+                  {"ground", "3,1,2"},
+                  {"background", {{{"name", "column"}, {"x", 10}, {"stand", 1}, {"flipped", true}}}},
+                  {"platforms", json::array()},
+                  {"coins", {{{"x", 100}, {"y", -60}, {"count", 3}, {"dx", 40}}}},
+                  {"dyk", json::array()},
+                  {"objects", {{{"name", "wheel"}, {"x", 400}, {"stand", 0}, {"lift", 5}}}}};
+  doc["sizes"]["column"] = {80, 260};
+  doc["sizes"]["wheel"] = {90, 90};
+  doc["sections"].push_back(section);
+  Source source;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(parseSource(doc.dump(), "rome.json", "rome", source, errors)) << (errors.empty() ? "" : errors[0]);
+  auto records = bundler::levels::toRecords(source);
+  auto r = records[records.size() - 1];
+  EXPECT_EQ(r["ground"].asString(), "3,1,2");
+  EXPECT_EQ(r["background"][0]["y"].toNumber(), -260 - 140);
+  EXPECT_TRUE(r["background"][0]["flipped"].asBool());
+  ASSERT_EQ(r["coins"].size(), 3u);
+  EXPECT_EQ(r["coins"][2]["x"].toNumber(), 180);
+  EXPECT_EQ(r["objects"][0]["y"].toNumber(), -95);
+  EXPECT_EQ(source.sections.back().width(), 3 * 361 + 210 + 2 * 361);
+}
+
+TEST(LevelSections, BrokenSectionsAreRejectedNamingFileAndSection) {
+  const json base = json::parse(readText(fs::path(VK_SOURCE_DIR) / "content" / "levels" / "egypt.json"));
+  struct Case {
+    const char* what;
+    json patch;         // merged into the section named "meadow"
+    const char* message;
+  };
+  const Case cases[] = {
+      {"pitfall too wide", {{"ground", {3, 4, 3}}}, "a pitfall must be 1 to 3 tiles"},
+      {"empty ground run", {{"ground", "3,1,0,1,3"}}, "a ground run must be 1 to 30 tiles"},
+      {"ends in a pit", {{"ground", {3, 1}}}, "must begin and end with a ground run"},
+      {"ground not numbers", {{"ground", "3,x"}}, "is not a whole number"},
+      {"type out of range", {{"type", 7}}, "\"type\" must be a whole number from 1 to 4"},
+      {"type missing", {{"type", nullptr}}, "has no \"type\""},
+      {"unknown obstacle", {{"objects", {{{"name", "vase1"}, {"x", 100}, {"y", -70}}}}}, "not an obstacle of egypt"},
+      {"obstacle over a pit", {{"ground", {2, 1, 2}}, {"objects", {{{"name", "inter_vase1"}, {"x", 740}, {"stand", 0}}}}},
+       "does not stand on a ground run"},
+      {"coin outside", {{"coins", {{{"x", 5000}, {"y", -60}}}}}, "lies outside the section"},
+      {"platform level", {{"platforms", {{{"x", 100}, {"level", 3}, {"size", 2}}}}}, "\"level\" must be a whole number from 1 to 2"},
+      {"token outside a DYK section", {{"dyk", {{{"x", 100}, {"y", -100}}}}}, "only a DYK section (type 4)"},
+      {"DYK section without token", {{"type", 4}}, "carries exactly one token"},
+      {"misspelt list", {{"platfroms", json::array()}}, "unknown key \"platfroms\""},
+      {"stand without size", {{"background", {{{"name", "nowhere"}, {"x", 10}, {"stand", 0}}}}}, "needs the size of \"nowhere\""},
+      {"both y and stand", {{"coins", {{{"x", 10}, {"y", -60}, {"stand", 0}}}}}, "give either \"y\" or \"stand\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json doc = base;
+    bool patched = false;
+    for (auto& s : doc["sections"]) {
+      if (s["name"] != "meadow") continue;
+      for (auto it = c.patch.begin(); it != c.patch.end(); ++it) {
+        if (it.value().is_null()) s.erase(it.key());
+        else s[it.key()] = it.value();
+      }
+      patched = true;
+    }
+    ASSERT_TRUE(patched);
+    Source source;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(parseSource(doc.dump(), "levels/egypt.json", "egypt", source, errors));
+    bool found = false;
+    for (const auto& e : errors) {
+      found = found || (e.find(c.message) != std::string::npos && e.find("levels/egypt.json: section") == 0 &&
+                        e.find("\"meadow\"") != std::string::npos);
+    }
+    EXPECT_TRUE(found) << "expected \"" << c.message << "\" for section \"meadow\"; got "
+                       << (errors.empty() ? "nothing" : errors.front());
+  }
+}
+
+TEST(LevelSections, TheSetMustGiveEveryRunWhatItNeeds) {
+  const json base = json::parse(readText(fs::path(VK_SOURCE_DIR) / "content" / "levels" / "maya.json"));
+  auto without = [&](auto drop) {
+    json doc = base;
+    json kept = json::array();
+    for (const auto& s : doc["sections"]) {
+      if (!drop(s)) kept.push_back(s);
+    }
+    doc["sections"] = kept;
+    Source source;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(parseSource(doc.dump(), "maya.json", "maya", source, errors));
+    return errors.empty() ? std::string() : errors.front();
+  };
+  EXPECT_NE(without([](const json& s) { return s["name"] == "start"; }).find("exactly one section named \"start\""),
+            std::string::npos);
+  EXPECT_NE(without([](const json& s) { return s["name"] == "end"; }).find("\"end\""), std::string::npos);
+  EXPECT_NE(without([](const json& s) { return s["type"] == 4; }).find("at least 3 DYK sections"), std::string::npos);
+  EXPECT_NE(without([](const json& s) { return s["type"] == 2; }).find("at least 12 ordinary sections"), std::string::npos);
+
+  Source source;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(parseSource("{\"empire\": \"maya\", \"sections\": [", "maya.json", "maya", source, errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("maya.json: not valid JSON"), std::string::npos);
+  errors.clear();
+  EXPECT_FALSE(parseSource(base.dump(), "maya.json", "rome", source, errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("\"empire\" must be \"rome\""), std::string::npos);
+}
+
+}  // namespace
