@@ -229,7 +229,10 @@ void Runtime::Impl::initFolders() {
 void Runtime::Impl::initVideo() {
   // Only video, timers and events: audio belongs to the sound kit, and the
   // game must run on machines without an audio device.
-  if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options.headless)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  else
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // an earlier headless runtime of this process
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
