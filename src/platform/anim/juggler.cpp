@@ -26,7 +26,14 @@ Juggler* IAnimatable::advancingJuggler() const {
 }
 
 Juggler::Juggler() = default;
-Juggler::~Juggler() = default;
+Juggler::~Juggler() {
+  // The objects go while the bookkeeping still exists: a destructor that
+  // removes itself from this juggler finds nothing to do.
+  auto dropped = std::move(objects_);
+  objects_.clear();
+  index_.clear();
+  dropped.clear();
+}
 
 void Juggler::add(std::shared_ptr<IAnimatable> object) {
   if (!object || object.get() == this) return;

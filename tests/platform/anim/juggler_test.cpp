@@ -286,3 +286,28 @@ TEST_F(JugglerFixture, RestartingATargetsTweensFromACallback) {
 }
 
 }  // namespace
+
+namespace {
+
+// An animatable that takes itself off a juggler when it is destroyed.
+class SelfRemoving : public anim::IAnimatable {
+ public:
+  explicit SelfRemoving(anim::Juggler* j) : juggler_(j) {}
+  ~SelfRemoving() override { juggler_->remove(this); }
+  void advanceTime(double) override {}
+
+ private:
+  anim::Juggler* juggler_;
+};
+
+TEST(JugglerLifetime, DestructorsThatRemoveThemselvesAreSafe) {
+  auto j = std::make_unique<anim::Juggler>();
+  j->add(std::make_shared<SelfRemoving>(j.get()));
+  j->add(std::make_shared<SelfRemoving>(j.get()));
+  j->advanceTime(0.1);
+  j->purge();
+  j->add(std::make_shared<SelfRemoving>(j.get()));
+  j.reset();  // ASan: no use of freed bookkeeping
+}
+
+}  // namespace
