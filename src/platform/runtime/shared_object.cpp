@@ -91,6 +91,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(std::string_view name) {
   auto it = gOpen.find(key);
   if (it != gOpen.end())
     if (auto so = it->second.lock()) return so;
+  for (auto e = gOpen.begin(); e != gOpen.end();) e = e->second.expired() ? gOpen.erase(e) : std::next(e);
   if (file.empty())
     tracef("[SharedObject] no store folder set; \"", name, "\" is kept in memory only");
   auto so = std::make_shared<SharedObject>(std::string(name), file);
@@ -107,7 +108,8 @@ void SharedObject::load() {
   if (path_.empty()) return;
   std::error_code ec;
   // Temporary files left by an interrupted write are never the live file.
-  const std::string tmpPrefix = name_ + ".json.tmp-";
+  // They start with "." so they cannot be the file of another store name.
+  const std::string tmpPrefix = "." + name_ + ".json.tmp-";
   for (fs::directory_iterator it(path_.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     std::string fn = it->path().filename().string();
     if (fn.rfind(tmpPrefix, 0) == 0) {
@@ -212,7 +214,7 @@ bool SharedObject::flush() {
     tracef("[SharedObject] cannot create ", dir.string(), ": ", ec.message(), "; ", name_, " not written");
     return false;
   }
-  std::string tmpl = (dir / (name_ + ".json.tmp-XXXXXX")).string();
+  std::string tmpl = (dir / ("." + name_ + ".json.tmp-XXXXXX")).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
     tracef("[SharedObject] cannot create a file in ", dir.string(), ": ", errnoText(), "; ", name_,

@@ -89,7 +89,7 @@ TEST_F(SharedObjectTest, RoundTripAcrossRestart) {
   EXPECT_EQ(d["settings"]["name"], "Ünï \"q\"");
   EXPECT_TRUE(std::isnan(d["settings"]["odd"].asDouble()));
   EXPECT_TRUE(traces_.empty()) << traces_.front();
-  EXPECT_TRUE(filesMatching("kelzVostrelka.json.tmp").empty());
+  EXPECT_TRUE(filesMatching(".kelzVostrelka.json.tmp").empty());
 }
 
 TEST_F(SharedObjectTest, ClearEmptiesInPlaceAndDeletesTheFile) {
@@ -104,6 +104,18 @@ TEST_F(SharedObjectTest, ClearEmptiesInPlaceAndDeletesTheFile) {
   so.reset();
   handle = Value();
   EXPECT_EQ(SharedObject::getLocal("save")->data().size(), 0u);
+}
+
+TEST_F(SharedObjectTest, OpeningRemovesOnlyItsOwnLeftoverTemporaryFiles) {
+  writeFile(dir_ / ".save.json.tmp-abc123", "{\"version\":1,\"data\":{\"half\":");
+  {
+    auto other = SharedObject::getLocal("save.json.tmp-x");  // a valid name of its own
+    other->data()["keep"] = true;
+    ASSERT_TRUE(other->flush());
+  }
+  auto so = SharedObject::getLocal("save");
+  EXPECT_FALSE(fs::exists(dir_ / ".save.json.tmp-abc123"));
+  EXPECT_TRUE(SharedObject::getLocal("save.json.tmp-x")->data()["keep"].toBoolean());
 }
 
 TEST_F(SharedObjectTest, NamesThatCouldFormAPathAreRefused) {
@@ -238,7 +250,7 @@ TEST_F(SharedObjectTest, KillDuringFlushesLeavesAReadableFile) {
     ASSERT_GE(n, 0);
     EXPECT_EQ(so->data()["payload"].size(), static_cast<std::size_t>(n % 997) * 13);
     EXPECT_TRUE(filesMatching("save.corrupt-").empty());
-    EXPECT_TRUE(filesMatching("save.json.tmp").empty());  // leftovers are removed on open
+    EXPECT_TRUE(filesMatching(".save.json.tmp").empty());  // leftovers are removed on open
   }
 }
 
