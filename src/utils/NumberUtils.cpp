@@ -1,10 +1,9 @@
 #include "utils/NumberUtils.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
+#include "platform/value/value.h"
 #include "utils/RandomNumber.h"
 
 namespace vostrelka {
@@ -33,18 +32,6 @@ double NumberUtils::percentageToWholeNumber(double number1, double number2) {
   return static_cast<double>(toUint32(std::floor(number1 / number2 * 100 + 0.5)));
 }
 
-std::string NumberUtils::numberToString(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  if (value == 0) return "0";
-  if (std::trunc(value) == value && std::fabs(value) < 1e21) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    return buf;
-  }
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, res.ptr);
-}
+std::string NumberUtils::numberToString(double value) { return val::numberToString(value); }
 
 }  // namespace vostrelka

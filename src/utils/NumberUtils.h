@@ -19,8 +19,8 @@ class NumberUtils {
   // total of 0 (or any result that is not a finite number) gives 0.
   static double percentageToWholeNumber(double number1, double number2);
 
-  // Number-to-text as the game shows numbers: whole values without a
-  // fraction ("3", "-12"), others in the shortest form that reads back.
+  // Number-to-text as the game shows numbers (the ECMAScript form: "3",
+  // "-12", "0.5", "1e+21").
   static std::string numberToString(double value);
   // The unsigned 32-bit wrap of a number (not finite -> 0).
   static uint32_t toUint32(double value);
