@@ -178,7 +178,7 @@ TEST_F(SharedObjectTest, UnreadableFileIsMovedAsideAndKept) {
   }
 }
 
-TEST_F(SharedObjectTest, TwoCorruptFilesInOneSecondKeepBothBackups) {
+TEST_F(SharedObjectTest, RepeatedCorruptFilesKeepEveryBackup) {
   for (int i = 0; i < 2; ++i) {
     writeFile(dir_ / "save.json", "bad " + std::to_string(i));
     SharedObject::getLocal("save");  // released at once
