@@ -62,8 +62,8 @@ struct DisplayPlacement {
   double rotation = 0;  // degrees
   double scaleX = 1;
   double scaleY = 1;
-  std::optional<double> pivotX;
-  std::optional<double> pivotY;
+  std::optional<double> pivotX = {};
+  std::optional<double> pivotY = {};
 };
 
 enum class DisplayType : std::uint8_t { Image, Armature };
@@ -114,8 +114,13 @@ struct Key {
 
 // Values set at one key frame; unset properties are not keyed there.
 struct KeyValues {
-  std::optional<double> x, y, rotation, scaleX, scaleY, alpha;
-  std::optional<int> displayIndex;
+  std::optional<double> x = {};
+  std::optional<double> y = {};
+  std::optional<double> rotation = {};
+  std::optional<double> scaleX = {};
+  std::optional<double> scaleY = {};
+  std::optional<double> alpha = {};
+  std::optional<int> displayIndex = {};
 };
 
 struct Timeline {
