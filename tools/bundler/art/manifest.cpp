@@ -33,6 +33,20 @@ const std::vector<SectionRule>& rules() {
 
 std::string attr(const pugi::xml_node& n, const char* name) { return n.attribute(name).value(); }
 
+// "essentials" and "ui" stay loaded for good; a scene loads one of these
+// sets of groups at a time.
+bool loadedTogether(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  for (const char* always : {"essentials", "ui"})
+    if (a == always || b == always) return true;
+  std::vector<std::set<std::string>> scenes = {{"story"}, {"ui_empires", "home"}, {"end_screen"}};
+  for (const char* e : {"egypt", "rome", "maya", "china", "india"})
+    scenes.push_back({"game", std::string(e) + "_game", "empire_summary", std::string(e) + "_summary"});
+  for (const auto& set : scenes)
+    if (set.count(a) && set.count(b)) return true;
+  return false;
+}
+
 void appendHexArray(std::ostringstream& o, const std::string& ident, const std::uint8_t* data, size_t size) {
   o << "alignas(16) const unsigned char " << ident << "[] = {";
   for (size_t i = 0; i < size; ++i) {
@@ -90,6 +104,10 @@ ManifestCheck checkManifest(const std::string& xml, const std::filesystem::path&
   };
   std::map<std::string, TextureInfo> textures;  // first entry of each name
   auto need = [&](const std::string& rel) { res.files.push_back(rel); };
+  struct Named {
+    std::string space, name, group, where;
+  };
+  std::vector<Named> named;
 
   for (const auto& rule : rules()) {
     pugi::xml_node sec = root.child(rule.section);
@@ -100,7 +118,6 @@ ManifestCheck checkManifest(const std::string& xml, const std::filesystem::path&
     if (root.children(rule.section).begin() != root.children(rule.section).end() &&
         std::next(root.children(rule.section).begin()) != root.children(rule.section).end())
       problem(std::string("section <") + rule.section + "> appears twice");
-    std::set<std::string> keys;
     for (pugi::xml_node e : sec.children()) {
       if (e.type() != pugi::node_element) continue;
       std::string where = std::string("<") + rule.entry + " " + rule.key + "=\"" + attr(e, rule.key) + "\">";
@@ -116,7 +133,8 @@ ManifestCheck checkManifest(const std::string& xml, const std::filesystem::path&
         }
       }
       if (!complete) continue;
-      if (!keys.insert(attr(e, rule.key)).second) problem(where + ": listed twice in <" + rule.section + ">");
+      named.push_back({std::string(rule.section) == "fonts" ? "font" : "asset", attr(e, rule.key), attr(e, "type"),
+                       where});
       for (const char* a : {"name", "file", "fnt"}) {
         if (e.attribute(a) && !safeRelativePath(attr(e, a)))
           problem(where + ": " + a + " \"" + attr(e, a) + "\" must be a bundle-relative path");
@@ -140,6 +158,17 @@ ManifestCheck checkManifest(const std::string& xml, const std::filesystem::path&
       }
     }
   }
+
+  // The registry keeps one object per name (fonts apart): two entries of one
+  // name clash when their groups can be loaded at the same time.
+  for (size_t i = 0; i < named.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (named[i].space == named[j].space && named[i].name == named[j].name &&
+          loadedTogether(named[i].group, named[j].group)) {
+        problem(named[i].where + ": the name is also used in group \"" + named[j].group +
+                "\", which is loaded together with \"" + named[i].group + "\"");
+        break;
+      }
 
   // Fonts and skeletons refer to atlases by name; the first texture entry
   // of that name decides (whatever its group).
