@@ -1,6 +1,7 @@
 // The synthesised sounds: every name the game plays exists, the encoding is
 // byte-stable, and each file lasts about as long as its recipe.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cmath>
 #include <map>
@@ -40,6 +41,17 @@ TEST(Sounds, EveryNameTheGamePlaysHasAFileInAGroup) {
   for (const char* g : {"story", "home", "egypt_game", "rome_game", "maya_game", "china_game", "india_game", "end_screen"}) {
     EXPECT_TRUE(groupsOf["music"].count(g)) << g;
   }
+}
+
+TEST(Sounds, TheManifestListsEverySoundInItsGroup) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((std::string(VK_SOURCE_DIR) + "/content/manifest.xml").c_str()));
+  std::set<std::string> listed;
+  for (auto s : doc.document_element().child("sounds").children("sound")) {
+    listed.insert(std::string(s.attribute("type").value()) + " " + s.attribute("name").value() + " " + s.attribute("file").value());
+  }
+  for (const auto& a : audio::soundAssets()) EXPECT_TRUE(listed.count(a.group + " " + a.name + " " + a.file)) << a.group << " " << a.name;
+  EXPECT_EQ(listed.size(), audio::soundAssets().size());
 }
 
 TEST(Sounds, EncodingIsByteStableAndLastsAsLongAsTheRecipe) {
