@@ -16,7 +16,7 @@ SDL_BlendMode toSdlBlendMode(const std::string& mode) {
 }
 
 RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base) : renderer_(renderer), matrix_(base) {
-  blendModes_.push_back(blend::NORMAL);
+  blendModes_.push_back(SDL_BLENDMODE_BLEND);
   clips_.push_back(SDL_Rect{0, 0, -1, -1});
   if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -29,7 +29,7 @@ void RenderSupport::pushObject(const DisplayObject& object) {
   m.concat(matrix_);
   matrix_ = m;
   const std::string& mode = object.blendMode();
-  blendModes_.push_back(mode == blend::AUTO ? blendModes_.back() : mode);
+  blendModes_.push_back(mode == blend::AUTO ? blendModes_.back() : toSdlBlendMode(mode));
 }
 
 void RenderSupport::popObject() {
@@ -75,7 +75,7 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
     tex = texture->sdlTexture();
     if (!tex) return;  // disposed or without pixels: nothing to show
   }
-  SDL_BlendMode mode = toSdlBlendMode(blendModes_.back());
+  SDL_BlendMode mode = blendModes_.back();
   if (!vertices_.empty() && (tex != batchTexture_ || mode != batchBlend_ || (tex && smooth != batchSmooth_))) flush();
   batchTexture_ = tex;
   batchBlend_ = mode;

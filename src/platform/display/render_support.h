@@ -33,7 +33,7 @@ class RenderSupport {
   // Returns false when nothing is left visible (then still pop it).
   bool pushClipRect(const Rectangle& local);
   void popClipRect();
-  const std::string& blendMode() const { return blendModes_.back(); }
+  SDL_BlendMode blendMode() const { return blendModes_.back(); }
 
   // One quad in local coordinates: corners tl, tr, bl, br; colours
   // 0xRRGGBB with alpha 0..1 each. texture may be null (plain colour).
@@ -51,7 +51,7 @@ class RenderSupport {
   SDL_Renderer* renderer_;
   Matrix matrix_;
   std::vector<Matrix> matrices_;
-  std::vector<std::string> blendModes_;
+  std::vector<SDL_BlendMode> blendModes_;
   std::vector<SDL_Rect> clips_;  // w < 0: no clip
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -1,0 +1,75 @@
+// Display kit costs: drawing a stage of many images (batched into few
+// draw calls), bitmap text layout and touch hit tests.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/display/bitmap_font.h"
+#include "platform/display/image.h"
+#include "platform/display/quad.h"
+#include "platform/display/scene_graph.h"
+#include "platform/display/sprite.h"
+#include "platform/display/texture_atlas.h"
+#include "platform/runtime/runtime.h"
+
+namespace {
+
+std::unique_ptr<rt::Runtime> makeRuntime() {
+  rt::Options o;
+  o.headless = true;
+  o.manualClock = true;
+  o.quiet = true;
+  o.width = 1024;
+  o.height = 768;
+  return std::make_unique<rt::Runtime>(o);
+}
+
+void BM_RenderImages(benchmark::State& state) {
+  auto runtime = makeRuntime();
+  disp::SceneGraph graph(*runtime, 1024, 768);
+  graph.start();
+  auto atlasTexture = disp::Texture::fromColor(256, 256, 0xFFFFFFFF);
+  disp::TextureAtlas atlas(atlasTexture);
+  for (int i = 0; i < 16; ++i) atlas.addRegion("r" + std::to_string(i), disp::Rectangle((i % 4) * 64, (i / 4) * 64, 64, 64));
+  auto layer = disp::Sprite::create();
+  graph.stage()->addChild(layer);
+  for (int i = 0; i < state.range(0); ++i) {
+    auto img = disp::Image::create(atlas.getTexture("r" + std::to_string(i % 16)));
+    img->setPosition((i * 37) % 1000, (i * 53) % 740);
+    img->setRotation(i * 0.01);
+    img->setAlpha(0.8);
+    layer->addChild(img);
+  }
+  for (auto _ : state) runtime->step(1.0 / 60);
+  state.counters["drawCalls"] = graph.lastDrawCalls();
+}
+BENCHMARK(BM_RenderImages)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_TextLayout(benchmark::State& state) {
+  std::string fnt = "<font><info face=\"F\" size=\"20\"/><common lineHeight=\"24\"/><chars>";
+  for (int c = 32; c < 127; ++c)
+    fnt += "<char id=\"" + std::to_string(c) + "\" x=\"0\" y=\"0\" width=\"10\" height=\"18\" xoffset=\"1\" yoffset=\"2\" xadvance=\"12\"/>";
+  fnt += "</chars></font>";
+  auto font = disp::BitmapFont::create(disp::Texture::empty(256, 256), fnt);
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "The quick brown fox jumps over the lazy dog. ";
+  disp::TextLayoutOptions o;
+  o.width = 350;
+  o.height = 2000;
+  for (auto _ : state) benchmark::DoNotOptimize(font->layout(text, o).chars.size());
+}
+BENCHMARK(BM_TextLayout);
+
+void BM_HitTest(benchmark::State& state) {
+  auto stage = disp::Stage::create(1024, 768);
+  for (int i = 0; i < 500; ++i) {
+    auto s = disp::Sprite::create();
+    s->setPosition(i % 1000, (i * 7) % 700);
+    s->addChild(disp::Quad::create(20, 20));
+    stage->addChild(s);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(stage->hitTest({512, 384}, true));
+}
+BENCHMARK(BM_HitTest);
+
+}  // namespace
