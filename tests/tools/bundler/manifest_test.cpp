@@ -35,8 +35,11 @@ TEST(ManifestCheck, StructureAndPathProblemsAreReported) {
       {wrap("<texture type=\"ui\" name=\"a\" file=\"../secret\"/>"), "bundle-relative"},
       {wrap("<texture type=\"ui\" name=\"a\" file=\"/etc/passwd\"/>"), "bundle-relative"},
       {wrap("<texture type=\"ui\" name=\"a\" file=\"a//b\"/>"), "bundle-relative"},
-      {wrap("<texture type=\"ui\" name=\"a\" file=\"a\"/><texture type=\"game\" name=\"a\" file=\"b\"/>"),
-       "listed twice"},
+      {wrap("<texture type=\"ui\" name=\"a\" file=\"a\"/><texture type=\"story\" name=\"a\" file=\"b\"/>"),
+       "loaded together"},
+      {wrap("<texture type=\"game\" name=\"a\" file=\"a\"/>", "",
+            "<binary type=\"rome_summary\" name=\"a\" file=\"b\"/>"),
+       "loaded together"},
       {wrap("<texture type=\"ui\" name=\"t\" file=\"t\"/>",
             "<font type=\"ui\" fnt=\"F\" face=\"F\" size=\"10\" texture=\"t\" item=\"F\"/>"),
        "is not an atlas entry"},
@@ -51,6 +54,12 @@ TEST(ManifestCheck, StructureAndPathProblemsAreReported) {
     EXPECT_TRUE(mentions(check, c.expect)) << (check.problems.empty() ? "no problem" : check.problems[0]);
   }
   EXPECT_TRUE(bundler::checkManifest(wrap("<texture type=\"ui\" name=\"a\" file=\"a\"/>"), {}).problems.empty());
+  // One name per scene: each scene's groups may bring their own "music".
+  EXPECT_TRUE(bundler::checkManifest(wrap("<texture type=\"egypt_game\" name=\"m\" file=\"a\"/>"
+                                          "<texture type=\"rome_game\" name=\"m\" file=\"b\"/>"
+                                          "<texture type=\"home\" name=\"m\" file=\"c\"/>"),
+                                     {})
+                  .problems.empty());
 }
 
 TEST(ManifestCheck, FilesFollowTheLoaderPathsAndMustExist) {
