@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/juggler.h"
+#include "platform/anim/tween.h"
 #include "platform/display/quad.h"
 #include "platform/display/sprite.h"
 #include "platform/display/stage.h"
@@ -331,4 +333,15 @@ TEST(Tween, PropertiesByName) {
   Rectangle r(1, 2, 3, 4);
   r.setTweenProperty("width", 9);
   EXPECT_DOUBLE_EQ(r.width, 9);
+}
+
+TEST(Tween, JugglerDrivesObjectsAndClipRectangles) {
+  anim::Juggler juggler;
+  auto s = Sprite::create();
+  s->setClipRect(Rectangle(0, 0, 0, 10));
+  juggler.tween(s, 1.0, {.to = {{"x", 100}}});
+  juggler.tween(s->clipRect(), 1.0, {.to = {{"width", 50}}});
+  juggler.advanceTime(0.5);
+  EXPECT_DOUBLE_EQ(s->x(), 50);
+  EXPECT_DOUBLE_EQ(s->clipRect()->width, 25);
 }
