@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/value/value.h"
+
 namespace vostrelka {
 
 class RandomNumber {
@@ -58,6 +60,11 @@ class RandomNumber {
   // returns it.
   template <typename Container>
   static Container& randomizeArray(Container& arr);
+  // The same for an array value (anything else is returned unchanged).
+  static val::Value& randomizeArray(val::Value& arr) {
+    if (auto* items = arr.elements()) randomizeArray(*items);
+    return arr;
+  }
 
   // Position of the next word to draw (0..623).
   int index() const { return index_; }

@@ -151,6 +151,20 @@ TEST(RandomNumber, RandomizeArrayIsAPermutationDrawnFromTheSharedGenerator) {
     RandomNumber::randomizeArray(again);
     EXPECT_EQ(again, v);
   }
+  // Array values are shuffled in place too.
+  val::Value arr = val::Value::array({1, 2, 3, 4, 5, 6, 7, 8});
+  val::Value alias = arr;
+  restart(5);
+  RandomNumber::randomizeArray(arr);
+  std::vector<int> got;
+  for (std::size_t i = 0; i < alias.size(); ++i) got.push_back(alias[i].toInt());
+  std::vector<int> shuffled = {1, 2, 3, 4, 5, 6, 7, 8};
+  restart(5);
+  RandomNumber::randomizeArray(shuffled);
+  EXPECT_EQ(got, shuffled);
+  val::Value notArray("text");
+  EXPECT_EQ(RandomNumber::randomizeArray(notArray), val::Value("text"));
+
   // A long list is really reordered, and other seeds give other orders.
   std::vector<std::string> ids;
   for (int i = 0; i < 50; ++i) ids.push_back("vo" + std::to_string(i));
