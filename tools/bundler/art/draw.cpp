@@ -350,15 +350,23 @@ bool opSilhouette(const Pen& p) {
     for (int i = 0; i < 5; ++i) cairo_rectangle(cr, x + w * (0.06 + i * 0.2), y + h * 0.34, w * 0.08, h * 0.58);
     cairo_rectangle(cr, x, y + h * 0.92, w, h * 0.08);
   } else if (kind == "colosseum") {
-    cairo_rectangle(cr, x, y + h * 0.1, w, h * 0.9);
+    cairo_move_to(cr, x, y + h);
+    cairo_line_to(cr, x, y + h * 0.16);
+    cairo_curve_to(cr, x + w * 0.3, y, x + w * 0.7, y, x + w, y + h * 0.16);
+    cairo_line_to(cr, x + w, y + h);
+    cairo_close_path(cr);
+    setSource(cr, c);
     cairo_fill(cr);
-    setSource(cr, c.lighter(0.5));
+    // Arches: the lit inner wall behind the facade.
+    setSource(cr, c.lighter(0.3));
     for (int row = 0; row < 3; ++row)
       for (int i = 0; i < 7; ++i) {
-        double ax = x + w * (0.04 + i * 0.137), ay = y + h * (0.2 + row * 0.28);
-        cairo_rectangle(cr, ax, ay + w * 0.04, w * 0.08, h * 0.18);
+        double ax = x + w * (0.04 + i * 0.137), ay = y + h * (0.22 + row * 0.26);
+        cairo_rectangle(cr, ax, ay + w * 0.04, w * 0.08, h * 0.16);
         cairo_arc(cr, ax + w * 0.04, ay + w * 0.04, w * 0.04, kPi, 2 * kPi);
+        cairo_fill(cr);
       }
+    return true;
   } else if (kind == "palace") {
     cairo_rectangle(cr, x + w * 0.1, y + h * 0.45, w * 0.8, h * 0.55);
     cairo_arc(cr, x + w / 2, y + h * 0.45, w * 0.22, kPi, 2 * kPi);
