@@ -2,7 +2,9 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace audio {
 
@@ -19,7 +21,10 @@ std::vector<std::uint8_t> encodeMp3(std::span<const float> samples, int rate, in
   lame_set_VBR(gf.get(), vbr_off);
   lame_set_brate(gf.get(), kbps);
   lame_set_quality(gf.get(), 5);
-  lame_set_bWriteVbrTag(gf.get(), 0);  // no Xing/LAME tag frame
+  // The LAME "Info" frame tells a decoder the encoder delay and padding,
+  // so that players that honour it (mpg123) loop without a gap. It holds
+  // only values derived from the samples and the settings.
+  lame_set_bWriteVbrTag(gf.get(), 1);
   lame_set_write_id3tag_automatic(gf.get(), 0);
   if (lame_init_params(gf.get()) < 0) {
     error = "lame_init_params refused the settings";
@@ -47,6 +52,14 @@ std::vector<std::uint8_t> encodeMp3(std::span<const float> samples, int rate, in
     return {};
   }
   out.insert(out.end(), chunk.begin(), chunk.begin() + got);
+  // LAME left an empty first frame for the tag: fill it in.
+  std::vector<unsigned char> tag(4096);
+  std::size_t tagSize = lame_get_lametag_frame(gf.get(), tag.data(), tag.size());
+  if (tagSize == 0 || tagSize > tag.size() || tagSize > out.size()) {
+    error = "lame_get_lametag_frame failed";
+    return {};
+  }
+  std::copy(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(tagSize), out.begin());
   return out;
 }
 
@@ -74,7 +87,20 @@ bool readMp3Frames(std::span<const std::uint8_t> bytes, Mp3Info& info) {
     if (info.sampleRate && (info.sampleRate != rate || info.samplesPerFrame != spf)) return false;
     info.sampleRate = rate;
     info.samplesPerFrame = spf;
-    ++info.frames;
+    if (pos + size > bytes.size()) return false;
+    bool tag = false;
+    if (pos == 0) {
+      // A Xing/Info frame sits right after the side information.
+      bool mono = (h[3] >> 6) == 3;
+      std::size_t at = 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+      std::string_view word(reinterpret_cast<const char*>(h) + at, at + 4 <= size ? 4 : 0);
+      tag = word == "Info" || word == "Xing";
+    }
+    if (tag) {
+      info.tagFrame = true;
+    } else {
+      ++info.frames;
+    }
     pos += size;
   }
   return pos == bytes.size() && info.frames > 0;

@@ -9,12 +9,14 @@
 namespace audio {
 
 // Encodes mono float samples (-1..1) at `rate` Hz as constant-bit-rate MP3
-// without ID3 or Xing/LAME tags, so the bytes depend only on the samples.
+// with a LAME "Info" frame first (encoder delay and padding, for gapless
+// loops) and no ID3 tag; the bytes depend only on the samples.
 // Returns an empty vector and sets `error` on failure.
 std::vector<std::uint8_t> encodeMp3(std::span<const float> samples, int rate, int kbps, std::string& error);
 
 struct Mp3Info {
-  int frames = 0;
+  int frames = 0;  // audio frames, not counting a Xing/Info tag frame
+  bool tagFrame = false;
   int sampleRate = 0;
   int samplesPerFrame = 0;
   double seconds() const { return sampleRate ? static_cast<double>(frames) * samplesPerFrame / sampleRate : 0.0; }

@@ -76,6 +76,7 @@ TEST(Sounds, EncodingIsByteStableAndLastsAsLongAsTheRecipe) {
     audio::Mp3Info info;
     ASSERT_TRUE(audio::readMp3Frames(first, info));
     EXPECT_EQ(info.sampleRate, audio::kRate);
+    EXPECT_TRUE(info.tagFrame) << "the Info frame carries the delay and padding for gapless loops";
     // The encoder adds its delay and pads the last frame: at most about two frames.
     EXPECT_GE(info.seconds(), seconds);
     EXPECT_LE(info.seconds(), seconds + 3.0 * info.samplesPerFrame / info.sampleRate);
