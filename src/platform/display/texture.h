@@ -39,6 +39,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // a trace line and a 1 x 1 transparent texture, so callers keep running.
   static TexturePtr fromPngBytes(std::span<const std::uint8_t> bytes, double scale = 1,
                                  bool mipmaps = false, TextureCallback onComplete = {});
+  // The same for the bundle's texture files (PNG content whatever the name).
+  static TexturePtr fromData(std::span<const std::uint8_t> bytes, double scale = 1, bool mipmaps = false,
+                             TextureCallback onComplete = {}) {
+    return fromPngBytes(bytes, scale, mipmaps, std::move(onComplete));
+  }
   // A texture of the surface's pixels (the surface stays the caller's).
   static TexturePtr fromSurface(SDL_Surface* surface, double scale = 1);
   // A texture of one colour (0xAARRGGBB), width x height points.

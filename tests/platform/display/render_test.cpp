@@ -174,6 +174,14 @@ TEST_F(FrameworkTest, TouchesMapThroughTheViewportAndKeepTheirTarget) {
   touch("touchMove", 52, 10, 1);
   EXPECT_EQ(phases, (std::vector<std::string>{"1moved", "2stationary"}));
 
+  // a finger moving with nothing down hovers over what is under it
+  std::string hoverPhase;
+  a->addEventListener(events::TOUCH, [&](Event& e) {
+    if (auto t = e.asTouchEvent()->getTouch(a.get(), "hover")) hoverPhase = t->phase;
+  });
+  touch("touchMove", 4, 4, 7);
+  EXPECT_EQ(hoverPhase, "hover");
+
   // a stopped framework ignores touches
   graph->stop();  // ends the touches down
   EXPECT_EQ(onA.back(), "ended");
