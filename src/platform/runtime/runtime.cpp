@@ -234,11 +234,15 @@ void Runtime::Impl::initVideo() {
   else
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // an earlier headless runtime of this process
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
-    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError() +
+                             (options.headless ? "" : " (no display? --headless runs without one)"));
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
     trace(std::string("[Runtime] PNG support unavailable: ") + IMG_GetError());
 
   const int w = device.screenResolutionX, h = device.screenResolutionY;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!options.headless && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
+    trace("[Runtime] no display found: the window will not be visible (--headless says so on purpose)");
   if (options.headless) {
     window = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     if (!window) throw std::runtime_error(std::string("cannot create offscreen window: ") + SDL_GetError());
@@ -272,6 +276,7 @@ void Runtime::Impl::initVideo() {
   SDL_GetWindowSize(window, &ww, &wh);
   tracef("[Runtime] ", device.name, " ", w, "x", h, " at ", device.screenDPI, " dpi; ",
          options.headless ? "headless" : "window ", options.headless ? "" : std::to_string(ww) + "x" + std::to_string(wh),
+         " (", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", ")",
          ", renderer ", info.name ? info.name : "?", accelerated ? " (accelerated" : " (software",
          vsync ? ", vsync)" : ")");
   screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
