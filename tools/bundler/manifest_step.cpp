@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "art/fonts.h"
 #include "art/manifest.h"
 #include "step.h"
 
@@ -22,7 +23,8 @@ BUNDLE_STEP(runManifest, "manifest", "check the asset manifest against the bundl
   if (embed.empty()) return 0;
   std::vector<bundler::EmbeddedBitmap> bitmaps;
   std::string error;
-  if (!bundler::drawEmbeddedBitmaps(ctx.content / "art" / "embedded" / "loading.json", bitmaps, error)) {
+  if (!bundler::loadFaceAliases((ctx.content / "fonts" / "fonts.json").string(), error) ||
+      !bundler::drawEmbeddedBitmaps(ctx.content / "art" / "embedded" / "loading.json", bitmaps, error)) {
     std::fprintf(stderr, "bundle manifest: %s\n", error.c_str());
     return 1;
   }

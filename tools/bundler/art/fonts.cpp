@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -109,6 +110,20 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& s) {
     i += ok ? n + 1 : 1;
   }
   return out;
+}
+
+bool loadFaceAliases(const std::string& fontsJsonPath, std::string& error) {
+  std::ifstream in(fontsJsonPath);
+  if (!in) return true;
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = fontsJsonPath + ": not valid JSON";
+    return false;
+  }
+  if (doc.contains("faces") && doc["faces"].is_object())
+    for (const auto& [alias, path] : doc["faces"].items())
+      if (path.is_string()) setFontFaceFile(alias, path.get<std::string>());
+  return true;
 }
 
 bool parseFontSpecs(const nlohmann::json& doc, std::vector<FontSpec>& out, std::string& error) {

@@ -49,6 +49,10 @@ struct FontSheet {
 // Reads content/fonts/fonts.json: {"faces": {alias: file}, "fonts": [...]}.
 bool parseFontSpecs(const nlohmann::json& doc, std::vector<FontSpec>& out, std::string& error);
 
+// Sets the face aliases ("faces") of a fonts file, so that captions drawn
+// outside the art step use the same faces. A missing file changes nothing.
+bool loadFaceAliases(const std::string& fontsJsonPath, std::string& error);
+
 // Code points of a UTF-8 string; invalid bytes are skipped.
 std::vector<std::uint32_t> decodeUtf8(const std::string& s);
 
