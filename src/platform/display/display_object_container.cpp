@@ -155,7 +155,9 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& local, bool forTouch
   if (forTouch && (!visible() || !touchable())) return nullptr;
   for (int i = numChildren() - 1; i >= 0; --i) {
     DisplayObject* c = children_[i].get();
-    Point p = c->transformationMatrix().inverted().transform(local);
+    Matrix m = c->transformationMatrix();
+    if (m.determinant() == 0) continue;  // collapsed to a line or a point: no area to hit
+    Point p = m.inverted().transform(local);
     if (DisplayObject* hit = c->hitTest(p, forTouch)) return hit;
   }
   return nullptr;

@@ -143,6 +143,13 @@ TEST(HitTest, VisibleAndTouchableCountAlphaDoesNot) {
   group->setTouchable(true);
   group->setVisible(false);
   EXPECT_EQ(stage->hitTest({5, 5}, false), inner.get());
+  // a child collapsed to zero scale has no area to hit
+  group->setVisible(true);
+  auto flat = Quad::create(10, 10);
+  flat->setScaleX(0);
+  stage->addChild(flat);
+  EXPECT_EQ(stage->hitTest({0, 0}, true), inner.get());
+  EXPECT_EQ(stage->hitTest({150, 150}, true), stage.get());
   // nothing hit inside the stage: the stage; outside: nothing
   EXPECT_EQ(stage->hitTest({150, 150}, true), stage.get());
   EXPECT_EQ(stage->hitTest({250, 10}, true), nullptr);
