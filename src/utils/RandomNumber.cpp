@@ -2,13 +2,17 @@
 
 #include <chrono>
 
+#include "platform/runtime/runtime.h"
+
 namespace vostrelka {
 
 namespace {
-// Taken when the program is loaded: the runtime's start to within a frame.
+// Taken when the program is loaded: stands for the runtime's start when no
+// runtime is running.
 const auto kProcessStart = std::chrono::steady_clock::now();
 
 int64_t msSinceStart() {
+  if (rt::Runtime* runtime = rt::Runtime::current()) return runtime->elapsedMs();
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                kProcessStart)
       .count();
