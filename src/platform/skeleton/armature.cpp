@@ -216,6 +216,8 @@ void Armature::updatePose() {
     double remaining = 1;
     int shownIndex = -2;  // -2: the slots' own
     double shownWeight = -1;
+    double rotRef = 0;
+    bool haveRotRef = false;
     std::size_t si = 0;
     while (si < states.size()) {
       const int layer = states[si]->layer();
@@ -233,7 +235,15 @@ void Armature::updatePose() {
         double frame = s.currentTime() * ad.effectiveFrameRate;
         for (int p = 0; p < 6; ++p) {
           double v = sample(tl.tracks[p], frame, rest[p]);
-          if (p == static_cast<int>(Prop::Rotation)) v = rest[p] + wrapDegrees(v - rest[p]);
+          if (p == static_cast<int>(Prop::Rotation)) {
+            // Blend angles the short way round the first one.
+            if (!haveRotRef) {
+              rotRef = v;
+              haveRotRef = true;
+            } else {
+              v = rotRef + wrapDegrees(v - rotRef);
+            }
+          }
           lacc[p] += w * v;
         }
         lw += w;
@@ -249,7 +259,13 @@ void Armature::updatePose() {
         remaining -= share;
       }
     }
-    for (int p = 0; p < 6; ++p) acc[p] += rest[p] * remaining;
+    if (remaining > 0) {
+      for (int p = 0; p < 6; ++p) {
+        double r = rest[p];
+        if (p == static_cast<int>(Prop::Rotation) && haveRotRef) r = rotRef + wrapDegrees(r - rotRef);
+        acc[p] += r * remaining;
+      }
+    }
 
     bone.pose_ = Transform{acc[0], acc[1], acc[2], acc[3], acc[4]};
     bone.alpha_ = std::clamp(acc[5], 0.0, 1.0);
