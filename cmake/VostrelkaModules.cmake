@@ -31,14 +31,14 @@ function(vk_tests name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/test_env.cpp)
   target_link_libraries(${name} PRIVATE vk_options ${M_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     VK_BUNDLE_DIR="${VK_BUNDLE_DIR}"
     VK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  # tests/support/test_env.cpp sets the headless drivers and sanitizer options.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Adds every direct subfolder of the calling folder that has a CMakeLists.txt.
