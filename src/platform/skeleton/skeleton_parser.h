@@ -1,5 +1,7 @@
 #pragma once
 // Reads the skeleton XML format (README.md) into SkeletonData.
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,5 +22,10 @@ struct ParseResult {
 // that cannot be used are repaired or skipped with a warning (also traced),
 // so one bad key does not lose the whole skeleton.
 ParseResult parseSkeletonXml(std::string_view xml);
+// The same over the bytes of a loaded file.
+inline ParseResult parseSkeletonXml(std::span<const std::uint8_t> bytes) {
+  return parseSkeletonXml(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
 
 }  // namespace skel
