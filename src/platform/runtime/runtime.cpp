@@ -157,6 +157,7 @@ struct Runtime::Impl {
   bool minimized = false;
   bool active = true;
   bool fingerDown = false;
+  double fingerX = 0, fingerY = 0;  // last position of the held finger
 
   // Bundle reads off the main thread
   std::mutex workMutex;
@@ -242,7 +243,7 @@ void Runtime::Impl::initVideo() {
   const int w = device.screenResolutionX, h = device.screenResolutionY;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!options.headless && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
-    trace("[Runtime] no display found: the window will not be visible (--headless says so on purpose)");
+    trace("[Runtime] no display found: running without a visible window");
   if (options.headless) {
     window = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     if (!window) throw std::runtime_error(std::string("cannot create offscreen window: ") + SDL_GetError());
@@ -603,7 +604,20 @@ void Runtime::Impl::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; updateActive(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; updateActive(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A finger held while the window loses focus would never be
+          // lifted: end it where it was last seen.
+          if (fingerDown) {
+            fingerDown = false;
+            NativeEvent te;
+            te.type = "touchEnd";
+            te.x = fingerX;
+            te.y = fingerY;
+            self->dispatchEvent(te);
+          }
+          focused = false;
+          updateActive();
+          break;
         case SDL_WINDOWEVENT_MINIMIZED: minimized = true; updateActive(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; updateActive(); break;
@@ -632,6 +646,8 @@ void Runtime::Impl::handle(const SDL_Event& e) {
       double x, y;
       if (!windowToScreen(e.button.x, e.button.y, x, y)) break;  // on the letterbox
       fingerDown = true;
+      fingerX = x;
+      fingerY = y;
       NativeEvent md;
       md.type = "mouseDown";
       md.x = x;
@@ -649,6 +665,8 @@ void Runtime::Impl::handle(const SDL_Event& e) {
       NativeEvent tm;
       tm.type = "touchMove";
       windowToScreen(e.motion.x, e.motion.y, tm.x, tm.y);
+      fingerX = tm.x;
+      fingerY = tm.y;
       self->dispatchEvent(tm);
       break;
     }

@@ -225,6 +225,18 @@ TEST_F(RuntimeTest, MouseBecomesOneFingerInScreenPixels) {
   r.step(0.01);
   EXPECT_EQ(seen, (std::vector<std::string>{"mouseDown 10,20", "touchBegin 10,20", "touchMove 30,40",
                                             "touchEnd 50,60"}));
+  // Focus lost with the button held: the finger ends where it was.
+  seen.clear();
+  push(SDL_MOUSEBUTTONDOWN, 1, 2);
+  push(SDL_MOUSEMOTION, 3, 4);
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&w);
+  push(SDL_MOUSEBUTTONUP, 9, 9);  // no finger any more
+  r.step(0.01);
+  EXPECT_EQ(seen, (std::vector<std::string>{"mouseDown 1,2", "touchBegin 1,2", "touchMove 3,4",
+                                            "touchEnd 3,4"}));
   EXPECT_DOUBLE_EQ(r.windowScale(), 1.0);
 }
 
