@@ -18,7 +18,14 @@ SDL_BlendMode toSdlBlendMode(const std::string& mode) {
 RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base) : renderer_(renderer), matrix_(base) {
   blendModes_.push_back(SDL_BLENDMODE_BLEND);
   clips_.push_back(SDL_Rect{0, 0, -1, -1});
-  if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+  if (renderer_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+      SDL_QueryTexture(target, nullptr, nullptr, &targetWidth_, &targetHeight_);
+    } else {
+      SDL_GetRendererOutputSize(renderer_, &targetWidth_, &targetHeight_);
+    }
+  }
 }
 
 RenderSupport::~RenderSupport() { finish(); }
@@ -75,6 +82,25 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
     tex = texture->sdlTexture();
     if (!tex) return;  // disposed or without pixels: nothing to show
   }
+  Point screen[4];
+  double l = 0, t = 0, r = 0, b = 0;
+  for (int i = 0; i < 4; ++i) {
+    screen[i] = matrix_.transform(corners[i]);
+    if (i == 0) {
+      l = r = screen[0].x;
+      t = b = screen[0].y;
+    } else {
+      l = std::min(l, screen[i].x); r = std::max(r, screen[i].x);
+      t = std::min(t, screen[i].y); b = std::max(b, screen[i].y);
+    }
+  }
+  // wholly outside the target or the clip: nothing to draw
+  const SDL_Rect& clip = clips_.back();
+  if ((targetWidth_ > 0 && (r <= 0 || b <= 0 || l >= targetWidth_ || t >= targetHeight_)) ||
+      (clip.w >= 0 && (r <= clip.x || b <= clip.y || l >= clip.x + clip.w || t >= clip.y + clip.h))) {
+    ++culled_;
+    return;
+  }
   SDL_BlendMode mode = blendModes_.back();
   if (!vertices_.empty() && (tex != batchTexture_ || mode != batchBlend_ || (tex && smooth != batchSmooth_))) flush();
   batchTexture_ = tex;
@@ -84,7 +110,7 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
   const Point* uv = texture ? texture->rootUVs() : nullptr;
   for (int i = 0; i < 4; ++i) {
     SDL_Vertex v;
-    Point p = matrix_.transform(corners[i]);
+    const Point& p = screen[i];
     v.position = SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
     std::uint32_t c = colors[i];
     double a = std::clamp(alphas[i], 0.0, 1.0);

@@ -45,6 +45,8 @@ class RenderSupport {
   // Figures for benchmarks and tests.
   int drawCalls() const { return drawCalls_; }
   int quads() const { return quads_; }
+  // Quads left out because they lay wholly outside the target or clip.
+  int culled() const { return culled_; }
 
  private:
   void flush();
@@ -60,6 +62,8 @@ class RenderSupport {
   bool batchSmooth_ = true;
   int drawCalls_ = 0;
   int quads_ = 0;
+  int culled_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;  // 0: unknown (no culling)
 };
 
 SDL_BlendMode toSdlBlendMode(const std::string& mode);

@@ -92,6 +92,8 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   }
   support.finish();
   lastDrawCalls_ = support.drawCalls();
+  lastQuads_ = support.quads();
+  lastCulled_ = support.culled();
 }
 
 void SceneGraph::renderNative(SDL_Renderer* renderer) {

@@ -61,6 +61,8 @@ class SceneGraph {
   double elapsed() const { return elapsed_; }
   // Figures of the last stage rendering.
   int lastDrawCalls() const { return lastDrawCalls_; }
+  int lastQuads() const { return lastQuads_; }    // quads drawn
+  int lastCulled() const { return lastCulled_; }  // quads outside the screen or clip
 
  private:
   void onInput(rt::NativeEvent& e, bool native);
@@ -70,7 +72,7 @@ class SceneGraph {
   Rectangle viewport_;
   bool started_ = false;
   double elapsed_ = 0;
-  int lastDrawCalls_ = 0;
+  int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0;
   rt::Token frameToken_ = 0, stageLayer_ = 0, nativeLayer_ = 0, stageHook_ = 0, nativeHook_ = 0,
             resizeToken_ = 0;
 };

@@ -252,6 +252,29 @@ TEST_F(FrameworkTest, ButtonTriggersOnReleaseAndCancelsWhenDraggedAway) {
   EXPECT_EQ(triggered, 1);
 }
 
+TEST_F(FrameworkTest, DrawsOnlyWhatCanBeSeen) {
+  auto stage = graph->stage();
+  auto tex = Texture::fromColor(4, 4, 0xFFFFFFFF);
+  auto shown = Image::create(tex);
+  stage->addChild(shown);
+  auto offScreen = Image::create(tex);
+  offScreen->setPosition(40, 0);  // right of the 32-point stage
+  stage->addChild(offScreen);
+  auto clipped = Sprite::create();
+  clipped->setClipRect(Rectangle(0, 0, 2, 2));
+  auto outside = Image::create(tex);
+  outside->setPosition(5, 5);
+  clipped->addChild(outside);
+  stage->addChild(clipped);
+  auto transparent = Image::create(tex);
+  transparent->setAlpha(0);
+  stage->addChild(transparent);
+  runtime->step(1.0 / 60);
+  EXPECT_EQ(graph->lastQuads(), 1);
+  EXPECT_EQ(graph->lastCulled(), 2);
+  EXPECT_EQ(graph->lastDrawCalls(), 1);
+}
+
 namespace {
 
 // Share of pixels whose channels differ by more than `tolerance`.
