@@ -87,7 +87,9 @@ TEST(ArtRecipes, MalformedRegionsAreRejectedWithTheirName) {
   }
   for (const char* bad : {R"({"palette": "ui", "regions": [{"name": "a", "size": [0, 10], "draw": []}]})",
                           R"({"palette": "mars", "regions": []})",
-                          R"({"palette": "ui", "regions": [{"size": [4, 4], "draw": []}]})", "not json"}) {
+                          R"({"palette": "ui", "regions": [{"size": [4, 4], "draw": []}]})",
+                          R"({"palette": "ui", "regions": [{"name": 7, "size": [4, 4], "draw": []}]})",
+                          R"({"palette": 3, "regions": []})", "not json"}) {
     SCOPED_TRACE(bad);
     std::ofstream(dir / "bad.json") << bad;
     std::vector<bundler::RegionSource> regions;
@@ -155,6 +157,7 @@ TEST(BitmapFonts, BadSpecsAreRejected) {
   const char* cases[] = {
       R"({"fonts": [{"face": "A", "file": "display", "size": 0, "atlas": "fonts"}]})",
       R"({"fonts": [{"face": "A", "file": "display", "size": 10}]})",
+      R"({"fonts": [{"face": "A", "file": "display", "size": "big", "atlas": "f"}]})",
       R"({"fonts": [{"face": "A", "file": "display", "size": 10, "atlas": "f", "style": "neon"}]})",
       R"({"fonts": [{"face": "A", "file": "display", "size": 10, "atlas": "f", "chars": "klingon"}]})",
       R"({"fonts": [{"face": "A", "file": "display", "size": 10, "atlas": "f"},

@@ -52,7 +52,18 @@ bool validRegionName(const std::string& n) {
 
 }  // namespace
 
+static bool loadRecipeJson(const std::filesystem::path& file, std::vector<RegionSource>& out, std::string& error);
+
 bool loadRecipe(const std::filesystem::path& file, std::vector<RegionSource>& out, std::string& error) {
+  try {
+    return loadRecipeJson(file, out, error);
+  } catch (const nlohmann::json::exception& e) {
+    error = file.string() + ": " + e.what();
+    return false;
+  }
+}
+
+static bool loadRecipeJson(const std::filesystem::path& file, std::vector<RegionSource>& out, std::string& error) {
   nlohmann::json doc;
   if (!readJson(file, doc, error)) return false;
   if (!doc.is_object() || !doc.contains("regions") || !doc["regions"].is_array()) {

@@ -126,7 +126,18 @@ bool loadFaceAliases(const std::string& fontsJsonPath, std::string& error) {
   return true;
 }
 
+static bool parseFontSpecsJson(const nlohmann::json& doc, std::vector<FontSpec>& out, std::string& error);
+
 bool parseFontSpecs(const nlohmann::json& doc, std::vector<FontSpec>& out, std::string& error) {
+  try {
+    return parseFontSpecsJson(doc, out, error);
+  } catch (const nlohmann::json::exception& e) {
+    error = std::string("fonts: ") + e.what();
+    return false;
+  }
+}
+
+static bool parseFontSpecsJson(const nlohmann::json& doc, std::vector<FontSpec>& out, std::string& error) {
   if (!doc.is_object() || !doc.contains("fonts") || !doc["fonts"].is_array()) {
     error = "expected {\"faces\": {...}, \"fonts\": [...]}";
     return false;
