@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -53,6 +54,12 @@ bool intAttr(const pugi::xml_node& n, const char* key, long lo, long hi, long& o
   return true;
 }
 
+std::string shortNumber(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", d);
+  return buf;
+}
+
 bool numberAttr(const pugi::xml_node& n, const char* key, double lo, double hi, double& out, Errors& errors) {
   auto a = n.attribute(key);
   if (!a) {
@@ -60,8 +67,8 @@ bool numberAttr(const pugi::xml_node& n, const char* key, double lo, double hi, 
     return false;
   }
   if (!parseNumber(a.value(), out) || out < lo || out > hi) {
-    errors.push_back(where(n) + ": attribute '" + key + "' must be a number from " + std::to_string(lo) + " to " +
-                     std::to_string(hi) + ", not \"" + a.value() + "\"");
+    errors.push_back(where(n) + ": attribute '" + key + "' must be a number from " + shortNumber(lo) + " to " +
+                     shortNumber(hi) + ", not \"" + a.value() + "\"");
     return false;
   }
   return true;
@@ -129,7 +136,9 @@ void validateChallenges(const pugi::xml_node& root, Errors& errors) {
         Errors local;
         double length = 0, odds = 0;
         long type = 0, v = 0, total = 0, toKill = 0;
-        numberAttr(s, "length", 1000, 1e7, length, local);
+        // Enemies are spaced (length - 2 stage widths) / enemiesTotal apart, so a
+        // run must be well over two screens long.
+        numberAttr(s, "length", 3000, 1e7, length, local);
         intAttr(s, "sectionsType", 1, 3, type, local);
         std::string hide = s.attribute("hideBreakables").value();
         if (hide != "true" && hide != "false") {

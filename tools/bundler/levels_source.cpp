@@ -268,6 +268,21 @@ void parseSection(Ctx& c, const json& s, const Sizes& sizes, const std::string& 
     }
   }
 
+  // Three tiles (570 px of gap) are out of reach of a held jump: such a
+  // pitfall needs a platform over it.
+  {
+    int x = 0;
+    for (std::size_t i = 0; i < out.ground.size(); ++i) {
+      int w = out.ground[i] * (i % 2 == 0 ? kGroundTile : kPitfallTile);
+      if (i % 2 == 1 && out.ground[i] >= 3) {
+        bool bridged = std::any_of(out.platforms.begin(), out.platforms.end(), [&](const Platform& p) {
+          return p.x < x + w && p.x + 80 + 120 * p.size > x;
+        });
+        if (!bridged) c.fail("\"ground\": a pitfall of 3 tiles (entry " + std::to_string(i) + ") needs a platform over it");
+      }
+      x += w;
+    }
+  }
   if (out.type == 4 && out.dyk.size() != 1) c.fail("a DYK section (type 4) carries exactly one token in \"dyk\"");
   if (out.type != 4 && !out.dyk.empty()) c.fail("only a DYK section (type 4) may carry a token");
   if ((out.name == "start" || out.name == "end") && out.hasPitfall()) {

@@ -200,6 +200,14 @@ TEST(DataFiles, BrokenFilesAreRejectedWithAClearMessage) {
        challengeDoc("<challenge star=\"4\" length=\"9000\" sectionsType=\"1\" hideBreakables=\"false\" enemiesToKill=\"3\" "
                     "enemiesTotal=\"5\" enemiesRandomSpeedIncrease=\"50\"/>"),
        "star 1 is missing"},
+      {"run too short for the enemy spacing", "challenges-config.xml",
+       challengeDoc("<challenge star=\"1\" length=\"1500\" sectionsType=\"1\" hideBreakables=\"false\" enemiesToKill=\"3\" "
+                    "enemiesTotal=\"5\" enemiesRandomSpeedIncrease=\"50\"/>"),
+       "attribute 'length' must be a number from 3000"},
+      {"no enemies", "challenges-config.xml",
+       challengeDoc("<challenge star=\"1\" length=\"9000\" sectionsType=\"1\" hideBreakables=\"false\" enemiesToKill=\"0\" "
+                    "enemiesTotal=\"0\" enemiesRandomSpeedIncrease=\"50\"/>"),
+       "attribute 'enemiesTotal' must be a whole number from 1"},
       {"more kills than enemies", "challenges-config.xml",
        challengeDoc("<challenge star=\"1\" length=\"9000\" sectionsType=\"1\" hideBreakables=\"false\" enemiesToKill=\"9\" "
                     "enemiesTotal=\"5\" enemiesRandomSpeedIncrease=\"50\"/>"),

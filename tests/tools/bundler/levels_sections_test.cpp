@@ -146,6 +146,14 @@ TEST(LevelSections, StandAndRowsBecomePlainPositions) {
   EXPECT_EQ(r["coins"][2]["x"].toNumber(), 180);
   EXPECT_EQ(r["objects"][0]["y"].toNumber(), -95);
   EXPECT_EQ(source.sections.back().width(), 3 * 361 + 210 + 2 * 361);
+
+  // A platform over a three-tile pitfall makes it passable.
+  doc["sections"].back()["ground"] = {2, 3, 2};
+  doc["sections"].back()["objects"] = json::array();
+  doc["sections"].back()["platforms"] = {{{"x", 800}, {"level", 1}, {"size", 3}}};
+  errors.clear();
+  Source bridged;
+  EXPECT_TRUE(parseSource(doc.dump(), "rome.json", "rome", bridged, errors)) << (errors.empty() ? "" : errors[0]);
 }
 
 TEST(LevelSections, BrokenSectionsAreRejectedNamingFileAndSection) {
@@ -158,6 +166,7 @@ TEST(LevelSections, BrokenSectionsAreRejectedNamingFileAndSection) {
   const Case cases[] = {
       {"pitfall too wide", {{"ground", {3, 4, 3}}}, "a pitfall must be 1 to 3 tiles"},
       {"empty ground run", {{"ground", "3,1,0,1,3"}}, "a ground run must be 1 to 30 tiles"},
+      {"three tiles unbridged", {{"ground", {3, 3, 3}}}, "needs a platform over it"},
       {"ends in a pit", {{"ground", {3, 1}}}, "must begin and end with a ground run"},
       {"ground not numbers", {{"ground", "3,x"}}, "is not a whole number"},
       {"type out of range", {{"type", 7}}, "\"type\" must be a whole number from 1 to 4"},
