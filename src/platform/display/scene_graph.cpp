@@ -49,7 +49,6 @@ void SceneGraph::start() { started_ = true; }
 void SceneGraph::stop() {
   if (!started_) return;
   stage_->cancelTouches(elapsed_);
-  nativeStage_->cancelTouches(elapsed_);
   started_ = false;
 }
 
@@ -72,12 +71,14 @@ Matrix SceneGraph::stageToDevice() const {
 }
 
 void SceneGraph::advanceTime(double seconds) {
-  if (!started_) return;
   elapsed_ += seconds;
-  auto keep = juggler_;
-  keep->advanceTime(seconds);
-  auto stage = stage_;
-  stage->advanceTime(seconds);
+  if (started_) {
+    auto keep = juggler_;
+    keep->advanceTime(seconds);
+    auto stage = stage_;
+    stage->advanceTime(seconds);
+  }
+  // the native list lives outside the framework's start and stop
   auto native = nativeStage_;
   native->advanceTime(seconds);
 }
@@ -109,7 +110,7 @@ void SceneGraph::renderNative(SDL_Renderer* renderer) {
 }
 
 void SceneGraph::onInput(rt::NativeEvent& e, bool native) {
-  if (!started_) return;
+  if (!started_ && !native) return;
   const std::string& t = e.type;
   if (t != "touchBegin" && t != "touchMove" && t != "touchEnd") return;
   double x = e.x, y = e.y;

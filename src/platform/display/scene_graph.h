@@ -5,7 +5,8 @@
 // at render layer 100 every frame (frozen while stopped). Touches from the
 // runtime (device pixels) are mapped into stage coordinates through the
 // viewport. A second tree, the native root, is drawn at layer 200 in device
-// pixels and gets touches in device pixels (for the splash and such).
+// pixels and gets touches in device pixels (for the splash and such); it
+// runs whether the framework is started or not ("enterFrame", touches).
 #include <memory>
 
 #include "platform/display/geom.h"
@@ -40,8 +41,9 @@ class SceneGraph {
   const StagePtr& nativeStage() const { return nativeStage_; }
 
   void start();
-  // Freezes logic and input: no juggler advance, no "enterFrame", touches
-  // ignored (touches down are ended); the last state keeps being drawn.
+  // Freezes the stage's logic and input: no juggler advance, no
+  // "enterFrame", touches ignored (touches down are ended); the last state
+  // keeps being drawn. The native root is not affected.
   void stop();
   bool isStarted() const { return started_; }
 

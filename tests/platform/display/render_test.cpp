@@ -215,6 +215,27 @@ TEST_F(FrameworkTest, StartStopJugglerAndEnterFrame) {
   runtime->step(1.0);  // 2.2 s: wrapped to the first frame
   EXPECT_EQ(mc->currentFrame(), 0);
   EXPECT_EQ(enterFrames, 3);
+  // the native list runs while the framework is stopped
+  graph->stop();
+  int nativeFrames = 0, nativeTouches = 0;
+  auto native = Quad::create(10, 10);
+  graph->nativeStage()->addChild(native);
+  native->addEventListener(events::ENTER_FRAME, [&](Event&) { ++nativeFrames; });
+  native->addEventListener(events::TOUCH, [&](Event& e) {
+    if (auto t = e.asTouchEvent()->getTouch(native.get(), "began")) {
+      ++nativeTouches;
+      EXPECT_DOUBLE_EQ(t->globalX, 8);  // device pixels
+    }
+  });
+  runtime->step(0.1);
+  rt::NativeEvent down;
+  down.type = "touchBegin";
+  down.x = 8;
+  down.y = 8;
+  runtime->dispatchEvent(down);
+  EXPECT_EQ(nativeFrames, 1);
+  EXPECT_EQ(nativeTouches, 1);
+  EXPECT_EQ(enterFrames, 3);
   EXPECT_EQ(SceneGraph::current(), graph.get());
   EXPECT_EQ(SceneGraph::currentJuggler(), graph->juggler());
 }
