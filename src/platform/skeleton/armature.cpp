@@ -42,6 +42,8 @@ disp::Matrix placementMatrix(const DisplayPlacement& p, double pivotX, double pi
 
 // Sets an object's properties so that its transformation is m.
 void applyMatrix(disp::DisplayObject& o, const disp::Matrix& m) {
+  // Absurd content values (overflowing scales) leave the object where it was.
+  if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
   o.setPivotX(0);
   o.setPivotY(0);
   o.setX(m.tx);

@@ -1,6 +1,8 @@
 // The skeleton XML format: writer -> reader round trip and bad files.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "fixture.h"
 #include "platform/runtime/trace.h"
 #include "platform/skeleton/skeleton_parser.h"
@@ -115,6 +117,49 @@ TEST(SkeletonFormat, BadPartsAreRepairedWithWarnings) {
   arm->animation().gotoAndPlay("m", 0);
   arm->advanceTime(1.0);
   EXPECT_DOUBLE_EQ(arm->getBone("b")->pose().x, 5);
+  rt::setTraceSink({});
+}
+
+}  // namespace
+
+namespace {
+
+// Cut and damaged copies of a good file never crash the reader, the
+// factory or the player.
+TEST(SkeletonFormat, DamagedCopiesAreSafeToReadBuildAndPlay) {
+  rt::setTraceSink([](std::string_view) {});
+  const std::string good = skel::writeSkeletonXml(*skeltest::makeData());
+  std::vector<std::string> copies;
+  for (std::size_t cut = 0; cut < good.size(); cut += 13) copies.push_back(good.substr(0, cut));
+  const char* swaps[][2] = {{"\"0\"", "\"-1e308\""}, {"\"10\"", "\"1e308\""}, {"\"-50\"", "\"nan\""},
+                            {"parent=\"root\"", "parent=\"head\""}, {"name=\"hero\"", "name=\"\""},
+                            {"armature name=\"pupil\"", "armature name=\"eyes\""}};
+  for (auto& s : swaps) {
+    std::string c = good;
+    for (std::size_t at = c.find(s[0]); at != std::string::npos; at = c.find(s[0], at + 1))
+      c.replace(at, std::strlen(s[0]), s[1]);
+    copies.push_back(c);
+  }
+  int usable = 0;
+  for (const std::string& xml : copies) {
+    skel::ParseResult r = skel::parseSkeletonXml(xml);
+    if (!r.ok()) continue;
+    ++usable;
+    auto f = skel::Factory::create();
+    f->addTextureAtlas(skeltest::makeAtlas());
+    f->addSkeletonData(r.data);
+    for (auto& name : r.data->armatureNames()) {
+      auto arm = f->buildArmature(name);
+      if (!arm) continue;
+      for (auto& anim : arm->animation().animationNames()) {
+        arm->animation().gotoAndPlay(anim, 0.1);
+        arm->advanceTime(0.05);
+        arm->advanceTime(2.5);
+      }
+      (void)arm->display()->getBounds(arm->display().get());
+    }
+  }
+  EXPECT_GT(usable, 0);
   rt::setTraceSink({});
 }
 
