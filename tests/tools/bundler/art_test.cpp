@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,14 @@ TEST(BitmapFonts, GlyphSheetHoldsTheCharacterSetWithoutOverlaps) {
       EXPECT_TRUE(a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y);
     }
   }
+  // A capital stands on the baseline: its cell starts above it and ends just
+  // below it (by the outline and shadow padding).
+  const auto& cap = *std::find_if(sheet.glyphs.begin(), sheet.glyphs.end(), [](const auto& g) { return g.code == 'A'; });
+  EXPECT_LT(cap.top, -spec.size / 2);
+  EXPECT_GE(cap.top + cap.height, 0);
+  EXPECT_LE(cap.top + cap.height, 1 + spec.size * 0.12 + 2);
+  EXPECT_GT(sheet.base, spec.size / 2);
+  EXPECT_GE(sheet.lineHeight, sheet.base);
   std::string one = sheet.fnt(1, "fonts.atf"), two = sheet.fnt(2, "fonts@2x.atf");
   EXPECT_NE(one.find("<char id=\"233\""), std::string::npos);
   EXPECT_NE(one.find("size=\"30\""), std::string::npos);
