@@ -69,6 +69,11 @@ BitmapFont::BitmapFont(TexturePtr texture, std::string_view fntXml) : texture_(s
     ch.xAdvance = c.attribute("xadvance").as_double() / scale;
     ch.width = region.width;
     ch.height = region.height;
+    if (texture_ && texture_->frame()) {
+      // a trimmed page: glyph rectangles are given in the untrimmed page
+      region.x += texture_->frame()->x;
+      region.y += texture_->frame()->y;
+    }
     if (texture_ && region.width > 0 && region.height > 0) ch.texture = Texture::fromTexture(texture_, &region);
     addChar(std::move(ch));
   }

@@ -196,6 +196,22 @@ TEST_F(FontTest, ParsesTheFont) {
   EXPECT_EQ(TextField::getBitmapFont("Tiny"), font);
 }
 
+TEST_F(FontTest, GlyphsOfATrimmedRotatedPage) {
+  // the page sits trimmed by 2 on the left and rotated in an atlas
+  TextureAtlas atlas(Texture::empty(100, 100), R"(<TextureAtlas>
+      <SubTexture name="page" x="50" y="10" width="16" height="30" frameX="-2" frameY="0" frameWidth="32" frameHeight="16" rotated="true"/>
+    </TextureAtlas>)");
+  auto page = atlas.getTexture("page");
+  auto f = BitmapFont::create(page, readData("font.fnt"));
+  const BitmapChar* b = f->getChar('B');  // x 8 in the page: 6 in the trimmed pixels
+  ASSERT_TRUE(b && b->texture);
+  EXPECT_DOUBLE_EQ(b->texture->region().x, 6);
+  // its top-left pixel: page content (6, 0) -> stored at (66 - 0, 10 + 6)
+  const Point* uv = b->texture->rootUVs();
+  EXPECT_DOUBLE_EQ(uv[0].x, 0.66);
+  EXPECT_DOUBLE_EQ(uv[0].y, 0.16);
+}
+
 TEST_F(FontTest, KerningAndWrapAtSpaces) {
   TextLayout one = lay("AB AB", 100, 100);
   ASSERT_EQ(one.chars.size(), 4u);  // the space draws nothing
