@@ -40,6 +40,16 @@ TEST(Bounds, PivotRotationNegativeScaleInParentSpace) {
       {"mirrored", 0, 0, 0, -1, 1, {90, 50, 10, 20}},
       {"mirrored with pivot and scale", 5, 0, 0, -2, 0.5, {90, 50, 20, 10}},
   };
+  {
+    // skewX leans the y axis: (0, 20) goes to (-20 sin, 20 cos)
+    auto parent = Sprite::create();
+    auto q = Quad::create(10, 20);
+    q->setPosition(100, 50);
+    q->setSkewX(std::numbers::pi / 4);
+    parent->addChild(q);
+    const double h = 20 / std::sqrt(2.0);
+    expectRect(q->getBounds(parent.get()), 100 - h, 50, 10 + h, h);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto parent = Sprite::create();
