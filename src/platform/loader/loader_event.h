@@ -21,6 +21,9 @@ inline constexpr const char* CHILD_FAIL = "childFail";          // (queue) one o
 }  // namespace events
 
 struct LoaderEvent {
+  explicit LoaderEvent(std::string type, LoaderItem* item = nullptr, LoaderQueue* queue = nullptr)
+      : type(std::move(type)), item(item), queue(queue) {}
+
   std::string type;
   LoaderItem* item = nullptr;    // the item concerned (null for a queue's own events)
   LoaderQueue* queue = nullptr;  // the queue that dispatches it (null for an item's own events)

@@ -42,6 +42,8 @@ class LoaderItem : public std::enable_shared_from_this<LoaderItem> {
 
   // The file's bytes once completed (empty before, on failure, after dispose).
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  // Moves the bytes out (the item then holds none).
+  std::vector<std::uint8_t> takeBytes() { return std::move(bytes_); }
 
   // Starts loading when Ready (or Failed: tries again); otherwise nothing.
   void load();

@@ -21,12 +21,12 @@
 namespace loader {
 
 struct QueueVars {
-  std::string name;
-  Handler onComplete;       // "complete": every item completed or failed
-  Handler onProgress;       // "progress": after each finished item (0..1)
-  Handler onError;          // "error": an item failed (event.item)
-  Handler onChildComplete;  // "childComplete": an item completed (event.item)
-  Handler onChildFail;      // "childFail": an item failed (event.item)
+  std::string name = {};
+  Handler onComplete = {};       // "complete": every item completed or failed
+  Handler onProgress = {};       // "progress": after each finished item (0..1)
+  Handler onError = {};          // "error": an item failed (event.item)
+  Handler onChildComplete = {};  // "childComplete": an item completed (event.item)
+  Handler onChildFail = {};      // "childFail": an item failed (event.item)
   int maxConnections = 2;   // items loading at the same time (at least 1)
 };
 
