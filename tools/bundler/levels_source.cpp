@@ -188,6 +188,8 @@ void parseSection(Ctx& c, const json& s, const Sizes& sizes, const std::string& 
       }
       if (number(c, it, "x", item.x, true, what) && placeY(c, it, item.name, sizes, item.y, what)) {
         inside(item.x, what);
+        // The sizes table is what the element atlas draws: every picture used is in it.
+        if (!sizes.count(item.name)) c.fail(what + ": add its [width, height] to \"sizes\"");
         out.background.push_back(item);
       }
     }
@@ -259,7 +261,11 @@ void parseSection(Ctx& c, const json& s, const Sizes& sizes, const std::string& 
         continue;
       }
       if (!number(c, it, "x", item.x, true, what) || !placeY(c, it, item.name, sizes, item.y, what)) continue;
-      double w = sizes.count(item.name) ? sizes.at(item.name).first : 0;
+      if (!sizes.count(item.name)) {
+        c.fail(what + ": add its [width, height] to \"sizes\"");
+        continue;
+      }
+      double w = sizes.at(item.name).first;
       bool overGround = std::any_of(spans.begin(), spans.end(), [&](const auto& sp) {
         return item.x >= sp.first && item.x + w <= sp.second;
       });

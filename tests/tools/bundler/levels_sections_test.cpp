@@ -180,6 +180,7 @@ TEST(LevelSections, BrokenSectionsAreRejectedNamingFileAndSection) {
       {"DYK section without token", {{"type", 4}}, "carries exactly one token"},
       {"misspelt list", {{"platfroms", json::array()}}, "unknown key \"platfroms\""},
       {"stand without size", {{"background", {{{"name", "nowhere"}, {"x", 10}, {"stand", 0}}}}}, "needs the size of \"nowhere\""},
+      {"picture without a size", {{"background", {{{"name", "nowhere"}, {"x", 10}, {"y", -100}}}}}, "add its [width, height] to \"sizes\""},
       {"both y and stand", {{"coins", {{{"x", 10}, {"y", -60}, {"stand", 0}}}}}, "give either \"y\" or \"stand\""},
   };
   for (const auto& c : cases) {
