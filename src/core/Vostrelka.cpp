@@ -1,0 +1,97 @@
+#include "core/Vostrelka.h"
+
+#include "ane/IFA.h"
+#include "ane/MobileAppTracker.h"
+#include "core/Config.h"
+#include "core/Delay.h"
+#include "core/Layers.h"
+#include "core/LoaderSeam.h"
+#include "core/ScreenSetup.h"
+#include "core/SoundSeam.h"
+#include "core/StageManager.h"
+#include "core/StateManager.h"
+#include "managers/SaveManager.h"
+#include "managers/Settings.h"
+#include "managers/Tracking.h"
+#include "platform/display/scene_graph.h"
+#include "platform/runtime/trace.h"
+#include "states/scene/Game.h"
+
+namespace vostrelka {
+
+void Vostrelka::traceStep(int n, const std::string& what) { rt::tracef("[Vostrelka] start-up ", n, ": ", what); }
+
+Vostrelka::Vostrelka(rt::Runtime& runtime, disp::SceneGraph& framework) : runtime_(runtime), framework_(framework) {
+  instance = this;
+  setName("root");
+  traceStep(2, "root and screen set-up");
+  ScreenSetup::init(runtime, 0, 0);
+}
+
+Vostrelka::~Vostrelka() {
+  if (rt::Runtime::current() == &runtime_ && appKey_) runtime_.removeEventListener(appKey_);
+  if (instance == this) instance = nullptr;
+}
+
+void Vostrelka::initReleaseApp(const SplashClass& splashClass) {
+  traceStep(4, "splash");
+  // The runtime is the native application object here.
+  if (Config::platform == Config::PLATFORM_ANDROID && !appKey_)
+    appKey_ = runtime_.addEventListener("keyDown", [this](rt::NativeEvent& e) { onAppKey(e); });
+  if (splashClass) {
+    if (auto splash = splashClass()) addChild(splash);
+  }
+}
+
+void Vostrelka::onAppKey(rt::NativeEvent&) {
+  rt::trace("[Vostrelka] key before the stage is ready: leaving");
+  runtime_.requestQuit(0);
+}
+
+void Vostrelka::removeAppKeyListener() {
+  if (appKey_) runtime_.removeEventListener(appKey_);
+  appKey_ = 0;
+}
+
+void Vostrelka::initStage() {
+  if (stageStarted_) return;
+  stageStarted_ = true;
+  traceStep(6, "stage");
+  StageManager::init(framework_, [] {
+    if (instance) instance->onStagesInitialized();
+  });
+}
+
+void Vostrelka::onStagesInitialized() {
+  traceStep(7, "stage ready");
+  if (Config::platform == Config::PLATFORM_IOS) SoundSeam::setAudioPlaybackMode("ambient");
+  traceStep(8, "layers");
+  Layers::init();
+  traceStep(9, "tracking");
+  Tracking::init();
+  traceStep(10, "asset loader");
+  LoaderSeam::initGameLoader();
+  traceStep(11, "state machine");
+  StateManager::init();
+  int sessions = SaveManager::getSetting(Settings::SESSION_COUNT).intOr(0) + 1;
+  SaveManager::setSetting(Settings::SESSION_COUNT, sessions);
+  traceStep(12, "sessionCount " + std::to_string(sessions));
+  traceStep(13, "state story");
+  // Config::debug is always false at this point.
+  StateManager::changeState(StateManager::SCENE_STORY);
+}
+
+void Vostrelka::shutdown() {
+  StateManager::reset();
+  Game::resetJuggler();
+  Layers::reset();
+  StageManager::reset();
+  Delay::reset();
+  Tracking::reset();
+  LoaderSeam::install(nullptr);
+  MobileAppTracker::reset();
+  IFA::reset();
+  ScreenSetup::reset();
+}
+
+}  // namespace vostrelka

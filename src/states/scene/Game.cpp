@@ -1,0 +1,99 @@
+#include "states/scene/Game.h"
+
+#include "core/Config.h"
+#include "core/StateManager.h"
+#include "game/engine/BaseWorld.h"
+#include "platform/display/scene_graph.h"
+#include "platform/runtime/trace.h"
+#include "ui/StandInText.h"
+
+namespace vostrelka {
+
+std::shared_ptr<anim::Juggler> Game::juggler = std::make_shared<anim::Juggler>();
+
+void Game::resetJuggler() {
+  if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
+  juggler = std::make_shared<anim::Juggler>();
+}
+
+Game::Game()
+    : StandInScene("game " + StateManager::sceneVars().getString("empire") + " " +
+                       StateManager::sceneVars().getString("challenge"),
+                   0x5E2E2E) {
+  val::Value vars = StateManager::sceneVars();
+  empire = vars.getString("empire");
+  challenge = vars.getString("challenge");
+  star = vars.getInt("star");
+  GameWorldClass worldClass = StateManager::currentGameWorldClass();
+  if (worldClass) {
+    world = worldClass.create(*this, challenge);
+    addChild(world);
+    juggler->add(world);
+    std::weak_ptr<BaseWorld> w = world;
+    addEventListener(disp::events::TOUCH, [w](disp::Event& e) {
+      if (auto wl = w.lock()) wl->onTouch(e);
+    });
+  } else {
+    rt::tracef("[Game] no world for empire \"", empire, "\"");
+  }
+  StateManager::sceneIsReady();
+}
+
+void Game::sceneOpening() {
+  if (opened_) return;
+  opened_ = true;
+  if (auto main = disp::SceneGraph::currentJuggler()) main->add(juggler);
+}
+
+void Game::sceneRevealed() {
+  // The countdown is not part of the stand-in: the run starts at once.
+  startGame();
+}
+
+void Game::startGame() {
+  if (world) world->startRunning();
+  StateManager::playBackgroundMusic("music", 0.4);
+}
+
+void Game::onPause(bool systemPause) {
+  if (paused_ || over_ || isDisposed()) return;
+  paused_ = true;
+  pausedBySystem_ = systemPause;
+  ++pauseCount_;
+  if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
+  pauseCaption_ = StandInText::create("paused", Config::stageWidth * 0.4, 60);
+  pauseCaption_->setPosition(Config::stageWidth * 0.3, Config::stageHeight * 0.2);
+  addChild(pauseCaption_);
+  rt::tracef("[Game] paused", systemPause ? " by the system" : "");
+}
+
+void Game::resume() {
+  if (!paused_ || isDisposed()) return;
+  paused_ = false;
+  if (pauseCaption_) pauseCaption_->removeFromParent(true);
+  pauseCaption_.reset();
+  if (auto main = disp::SceneGraph::currentJuggler()) main->add(juggler);
+}
+
+void Game::gameOver(bool challengeComplete, const std::string& message) {
+  if (over_) return;
+  over_ = true;
+  if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
+  rt::tracef("[Game] over: ", challengeComplete ? "complete" : "lost", message.empty() ? "" : " - ", message);
+  StateManager::changeState(StateManager::SCENE_END,
+                            val::Value::object({{"empire", empire}, {"challenge", challenge}, {"star", star}}));
+}
+
+void Game::onTap() {
+  if (paused_) resume();
+  else gameOver(true);
+}
+
+void Game::dispose() {
+  if (isDisposed()) return;
+  if (world) juggler->remove(world);
+  if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
+  StandInScene::dispose();
+}
+
+}  // namespace vostrelka
