@@ -20,3 +20,7 @@ endif()
 if(VK_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Sound playback (platform_audio) and speech synthesis (the bundle's voice-over step).
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(ESPEAK_NG REQUIRED IMPORTED_TARGET espeak-ng)

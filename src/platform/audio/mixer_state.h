@@ -1,0 +1,34 @@
+#pragma once
+// Internal to the audio kit: the mixer's slots and output state.
+#include <array>
+#include <memory>
+
+#include "platform/audio/sound_transform.h"
+
+namespace audio {
+
+class SoundChannel;
+
+namespace detail {
+
+struct MixerState {
+  std::array<std::shared_ptr<SoundChannel>, 32> slots{};
+  SoundTransform master;
+  bool outputTried = false;
+  bool outputOpen = false;
+  bool outputEnabled = true;
+  int outFreq = 0;
+  int outFrameBytes = 0;  // bytes per sample frame of the device format
+  bool frameHooked = false;
+};
+
+MixerState& state();
+// Opens the device output once (unless disabled); true when it is open.
+bool ensureOutput();
+// Adds the mixer's frame listener to the current runtime when it has none.
+void ensureFrameHook();
+// A free slot, or -1.
+int freeSlot();
+
+}  // namespace detail
+}  // namespace audio

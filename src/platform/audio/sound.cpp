@@ -1,0 +1,133 @@
+#include "platform/audio/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/mixer_state.h"
+#include "platform/audio/sound_mixer.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/trace.h"
+
+namespace audio {
+
+SoundPtr Sound::fromMp3(Bytes bytes, std::string name) {
+  SoundPtr s(new Sound());
+  s->name_ = std::move(name);
+  if (!bytes) bytes = std::make_shared<const std::vector<std::uint8_t>>();
+  s->becomeReady(std::move(bytes));
+  return s;
+}
+
+SoundPtr Sound::fromMp3(std::vector<std::uint8_t> bytes, std::string name) {
+  return fromMp3(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), std::move(name));
+}
+
+SoundPtr Sound::load(std::string path) {
+  SoundPtr s(new Sound());
+  s->name_ = path;
+  rt::Runtime* r = rt::Runtime::current();
+  if (!r) {
+    s->becomeFailed("no runtime to read it");
+    return s;
+  }
+  std::weak_ptr<Sound> weak = s;
+  r->readBundleFileAsync(std::move(path), [weak](std::optional<std::vector<std::uint8_t>> data) {
+    SoundPtr self = weak.lock();
+    if (!self || self->state_ != State::Loading) return;  // gone or closed meanwhile
+    if (!data) {
+      self->becomeFailed("cannot read the file");
+    } else {
+      self->becomeReady(std::make_shared<const std::vector<std::uint8_t>>(std::move(*data)));
+    }
+    self->dispatch(self->state_ == State::Ready ? "complete" : "ioError");
+  });
+  return s;
+}
+
+Sound::~Sound() {
+  if (decoded_) Mix_FreeChunk(decoded_);
+}
+
+void Sound::becomeReady(Bytes bytes) {
+  std::string why;
+  auto info = measureMp3(*bytes, &why);
+  if (!info) {
+    becomeFailed("not an MP3 stream: " + why);
+    return;
+  }
+  bytes_ = std::move(bytes);
+  info_ = *info;
+  lengthMs_ = info_.milliseconds();
+  state_ = State::Ready;
+  const double t = SoundMixer::now();
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (auto& w : waiting) {
+    auto ch = w.lock();
+    if (!ch || !ch->playing()) continue;
+    ch->startPos_ = std::clamp(ch->startPos_, 0.0, lengthMs_);
+    ch->segment_ = lengthMs_ - ch->startPos_;
+    ch->begin(t);
+  }
+}
+
+void Sound::becomeFailed(std::string why) {
+  state_ = State::Failed;
+  error_ = std::move(why);
+  rt::tracef("[audio] sound \"", name_, "\": ", error_);
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (auto& w : waiting)
+    if (auto ch = w.lock()) ch->stop();
+}
+
+Mix_Chunk* Sound::decoded() {
+  if (decoded_ || decodeTried_ || state_ != State::Ready || !detail::state().outputOpen) return decoded_;
+  decodeTried_ = true;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
+  if (rw) decoded_ = Mix_LoadWAV_RW(rw, 1);
+  if (!decoded_) rt::tracef("[audio] sound \"", name_, "\" cannot be decoded (", Mix_GetError(), "); it plays silent");
+  return decoded_;
+}
+
+SoundChannelPtr Sound::play(double startMs, int loops, std::optional<SoundTransform> transform) {
+  if (state_ == State::Failed || state_ == State::Closed) return nullptr;
+  detail::ensureFrameHook();
+  int slot = detail::freeSlot();
+  if (slot < 0) return nullptr;
+  detail::ensureOutput();
+  SoundChannelPtr ch(new SoundChannel());
+  ch->sound_ = shared_from_this();
+  if (transform) ch->transform_ = *transform;
+  ch->slot_ = slot;
+  ch->plays_ = std::max(1, loops);
+  if (!std::isfinite(startMs) || startMs < 0) startMs = 0;
+  detail::state().slots[slot] = ch;
+  if (state_ == State::Ready) {
+    ch->startPos_ = std::min(startMs, lengthMs_);
+    ch->segment_ = lengthMs_ - ch->startPos_;
+    ch->begin(SoundMixer::now());
+  } else {
+    ch->startPos_ = startMs;  // clamped once the length is known
+    waiting_.push_back(ch);
+  }
+  return ch;
+}
+
+void Sound::close() {
+  if (state_ == State::Closed) return;
+  state_ = State::Closed;
+  waiting_.clear();
+  detail::MixerState& s = detail::state();
+  for (auto& slot : s.slots)
+    if (slot && slot->sound_.get() == this) slot->stop();
+  if (decoded_) {
+    Mix_FreeChunk(decoded_);
+    decoded_ = nullptr;
+  }
+}
+
+}  // namespace audio

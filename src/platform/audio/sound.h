@@ -1,0 +1,84 @@
+#pragma once
+// A sound: MP3 data with its length, played on channels of the mixer.
+// Made from bytes at hand (ready at once) or streamed from a bundle file
+// ("complete" when its data is there, "ioError" when it cannot be read or
+// is no MP3). A streaming sound can be played at once: its channels wait,
+// at position 0, until the data is there, then start on the runtime's
+// clock; when the stream fails they stop (no "soundComplete").
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/event_source.h"
+#include "platform/audio/mp3_length.h"
+#include "platform/audio/sound_channel.h"
+#include "platform/audio/sound_transform.h"
+
+struct Mix_Chunk;
+
+namespace audio {
+
+class Sound;
+using SoundPtr = std::shared_ptr<Sound>;
+using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
+ public:
+  enum class State { Loading, Ready, Failed, Closed };
+
+  // A sound of MP3 bytes (shared, not copied). Bytes that are no MP3 give a
+  // failed sound (trace line) that plays nothing.
+  static SoundPtr fromMp3(Bytes bytes, std::string name = {});
+  static SoundPtr fromMp3(std::vector<std::uint8_t> bytes, std::string name = {});
+  // Streams the bundle file `path` through the runtime (a path the runtime
+  // refuses fails like a missing file). Without a runtime it fails at once.
+  static SoundPtr load(std::string path);
+
+  ~Sound();
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+
+  const std::string& name() const { return name_; }
+  State state() const { return state_; }
+  bool ready() const { return state_ == State::Ready; }
+  // Why the sound failed (empty otherwise).
+  const std::string& error() const { return error_; }
+  // Milliseconds (0 until the data is there).
+  double length() const { return lengthMs_; }
+  const Mp3Length& info() const { return info_; }
+  const Bytes& bytes() const { return bytes_; }
+
+  // Plays from `startMs` (clamped to the sound) `loops` times (0 and 1 play
+  // once; each repetition starts again at `startMs`), with `transform`
+  // (full level without one). Nothing when no channel is free, or when the
+  // sound failed or was closed.
+  SoundChannelPtr play(double startMs = 0, int loops = 0, std::optional<SoundTransform> transform = {});
+
+  // Unloads: its channels stop, later plays give nothing, a stream still
+  // loading is dropped.
+  void close();
+
+ private:
+  friend class SoundChannel;
+  friend class SoundMixer;
+  Sound() = default;
+  void becomeReady(Bytes bytes);
+  void becomeFailed(std::string why);
+  // The decoded samples for the device (decoded at the first play with an
+  // open output); nullptr when there is no output or decoding failed.
+  Mix_Chunk* decoded();
+
+  std::string name_;
+  State state_ = State::Loading;
+  std::string error_;
+  Bytes bytes_;
+  Mp3Length info_;
+  double lengthMs_ = 0;
+  Mix_Chunk* decoded_ = nullptr;
+  bool decodeTried_ = false;
+  std::vector<std::weak_ptr<SoundChannel>> waiting_;
+};
+
+}  // namespace audio

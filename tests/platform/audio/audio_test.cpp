@@ -1,0 +1,256 @@
+// The audio kit on a headless runtime with the manual clock: lengths from
+// frames, positions, repeats and completion on the clock, channel limits,
+// streaming, the master transform, with and without a device output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "mp3_fixture.h"
+#include "platform/audio/mp3_length.h"
+#include "platform/audio/sound.h"
+#include "platform/audio/sound_mixer.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/trace.h"
+
+namespace fs = std::filesystem;
+using audiotest::frames;
+
+namespace {
+
+TEST(Mp3LengthTest, LengthComesFromTheFrames) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool ok;
+    double ms;
+  };
+  std::vector<std::uint8_t> id3 = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 5, 1, 2, 3, 4, 5};
+  auto withId3 = id3;
+  auto ten = frames(10);
+  withId3.insert(withId3.end(), ten.begin(), ten.end());
+  auto truncated = frames(3);
+  truncated.pop_back();
+  auto trailing = frames(3);
+  trailing.push_back(7);
+  std::vector<Case> cases = {
+      {"ten frames", frames(10), true, 240},
+      {"one frame", frames(1), true, 24},
+      {"behind an ID3v2 tag", withId3, true, 240},
+      {"LAME delay and padding", audiotest::framesWithInfo(10, 576, 288), true, 240 - 36},
+      {"truncated last frame", truncated, false, 0},
+      {"trailing bytes", trailing, false, 0},
+      {"no frames", {}, false, 0},
+      {"text", {'h', 'e', 'l', 'l', 'o'}, false, 0},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto info = audio::measureMp3(c.bytes, &error);
+    ASSERT_EQ(info.has_value(), c.ok) << c.what;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(info->milliseconds(), c.ms) << c.what;
+      EXPECT_EQ(info->sampleRate, 24000) << c.what;
+      EXPECT_EQ(info->channels, 1) << c.what;
+    } else {
+      EXPECT_FALSE(error.empty()) << c.what;
+    }
+  }
+}
+
+class AudioTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    base = fs::temp_directory_path() / ("vk-audio-" + std::to_string(::getpid()));
+    fs::create_directories(base / "bundle" / "vo");
+    auto ten = frames(10);
+    std::ofstream(base / "bundle" / "vo" / "ten.mp3", std::ios::binary)
+        .write(reinterpret_cast<const char*>(ten.data()), static_cast<std::streamsize>(ten.size()));
+    std::ofstream(base / "bundle" / "vo" / "bad.mp3") << "not a sound";
+    rt::setTraceSink([this](std::string_view l) { traces.emplace_back(l); });
+    audio::SoundMixer::setOutputEnabled(GetParam());
+    rt::Options o;
+    o.headless = true;
+    o.manualClock = true;
+    o.bundleDir = (base / "bundle").string();
+    o.dataDir = (base / "data").string();
+    runtime = std::make_unique<rt::Runtime>(o);
+  }
+  void TearDown() override {
+    runtime.reset();
+    audio::SoundMixer::setSoundTransform({});
+    audio::SoundMixer::setOutputEnabled(true);
+    rt::setTraceSink({});
+    fs::remove_all(base);
+  }
+  void stepMs(double ms) { runtime->step(ms / 1000.0); }
+  bool traced(std::string_view part) const {
+    for (const auto& l : traces)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  fs::path base;
+  std::vector<std::string> traces;
+  std::unique_ptr<rt::Runtime> runtime;
+};
+
+TEST_P(AudioTest, PositionAndCompletionFollowTheClock) {
+  auto s = audio::Sound::fromMp3(frames(10), "ten");
+  ASSERT_TRUE(s->ready());
+  EXPECT_DOUBLE_EQ(s->length(), 240);
+  auto ch = s->play();
+  ASSERT_TRUE(ch);
+  EXPECT_EQ(audio::SoundMixer::outputOpen(), GetParam()) << "the dummy driver gives a device";
+  int completes = 0;
+  ch->addEventListener("soundComplete", [&] { ++completes; });
+  EXPECT_DOUBLE_EQ(ch->position(), 0);
+  stepMs(100);
+  EXPECT_DOUBLE_EQ(ch->position(), 100);
+  stepMs(139);
+  EXPECT_EQ(completes, 0);
+  EXPECT_TRUE(ch->playing());
+  stepMs(1);
+  EXPECT_EQ(completes, 1);
+  EXPECT_FALSE(ch->playing());
+  EXPECT_DOUBLE_EQ(ch->position(), 240);
+  stepMs(500);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(audio::SoundMixer::activeChannels(), 0);
+}
+
+TEST_P(AudioTest, RepetitionsStartAgainAtTheStartPosition) {
+  auto s = audio::Sound::fromMp3(frames(10));
+  auto ch = s->play(120, 3);  // three rounds of 120 ms
+  int completes = 0;
+  ch->addEventListener("soundComplete", [&] { ++completes; });
+  stepMs(80);
+  EXPECT_DOUBLE_EQ(ch->position(), 200);
+  stepMs(60);  // 140 ms: 20 ms into the second round
+  EXPECT_DOUBLE_EQ(ch->position(), 140);
+  stepMs(219);
+  EXPECT_EQ(completes, 0);
+  stepMs(1);
+  EXPECT_EQ(completes, 1);
+  // A start past the end completes on the next frame, at the end.
+  auto past = s->play(1000);
+  EXPECT_DOUBLE_EQ(past->position(), 240);
+  stepMs(1);
+  EXPECT_FALSE(past->playing());
+}
+
+TEST_P(AudioTest, StopKeepsThePositionAndFreesTheChannel) {
+  auto s = audio::Sound::fromMp3(frames(10));
+  std::vector<audio::SoundChannelPtr> chans;
+  for (int i = 0; i < audio::SoundMixer::MAX_CHANNELS; ++i) chans.push_back(s->play());
+  EXPECT_EQ(s->play(), nullptr) << "no channel is free";
+  int completes = 0;
+  chans[3]->addEventListener("soundComplete", [&] { ++completes; });
+  stepMs(50);
+  chans[3]->stop();
+  EXPECT_DOUBLE_EQ(chans[3]->position(), 50);
+  stepMs(500);
+  EXPECT_DOUBLE_EQ(chans[3]->position(), 50);
+  EXPECT_EQ(completes, 0) << "a stopped channel does not complete";
+  EXPECT_TRUE(s->play());
+}
+
+TEST_P(AudioTest, AnEffectPlaysOnWithoutItsHolder) {
+  int completes = 0;
+  {
+    auto ch = audio::Sound::fromMp3(frames(2))->play();
+    ch->addEventListener("soundComplete", [&] { ++completes; });
+  }
+  EXPECT_EQ(audio::SoundMixer::activeChannels(), 1);
+  stepMs(48);
+  EXPECT_EQ(completes, 1);
+}
+
+TEST_P(AudioTest, StreamedSoundsWaitForTheirDataAndReportFailures) {
+  auto s = audio::Sound::load("vo/ten.mp3");
+  int complete = 0, ioError = 0;
+  s->addEventListener("complete", [&] { ++complete; });
+  s->addEventListener("ioError", [&] { ++ioError; });
+  auto ch = s->play(0, 1);
+  ASSERT_TRUE(ch) << "a streaming sound plays at once";
+  EXPECT_TRUE(ch->waiting());
+  stepMs(30);  // the data arrives at the start of this frame
+  EXPECT_EQ(complete, 1);
+  EXPECT_DOUBLE_EQ(s->length(), 240);
+  EXPECT_DOUBLE_EQ(ch->position(), 0) << "the clock starts when the data is there";
+  stepMs(100);
+  EXPECT_DOUBLE_EQ(ch->position(), 100);
+
+  struct Case {
+    const char* path;
+    const char* trace;
+  };
+  for (const Case& c : {Case{"vo/missing.mp3", "cannot read"}, Case{"vo/bad.mp3", "not an MP3"},
+                        Case{"../outside.mp3", "cannot read"}}) {
+    traces.clear();
+    auto bad = audio::Sound::load(c.path);
+    int errors = 0, completes = 0;
+    bad->addEventListener("ioError", [&] { ++errors; });
+    auto waiting = bad->play();
+    waiting->addEventListener("soundComplete", [&] { ++completes; });
+    stepMs(16);
+    EXPECT_EQ(errors, 1) << c.path;
+    EXPECT_FALSE(waiting->playing()) << c.path;
+    EXPECT_EQ(completes, 0) << c.path;
+    EXPECT_EQ(bad->play(), nullptr) << c.path;
+    EXPECT_TRUE(traced(c.trace)) << c.path;
+  }
+}
+
+TEST_P(AudioTest, ClosedAndUndecodableSoundsPlayNothing) {
+  auto bad = audio::Sound::fromMp3(std::vector<std::uint8_t>{1, 2, 3}, "junk");
+  EXPECT_EQ(bad->state(), audio::Sound::State::Failed);
+  EXPECT_EQ(bad->play(), nullptr);
+  EXPECT_TRUE(traced("junk"));
+
+  auto s = audio::Sound::fromMp3(frames(10));
+  auto ch = s->play();
+  stepMs(24);
+  s->close();
+  EXPECT_FALSE(ch->playing());
+  EXPECT_DOUBLE_EQ(ch->position(), 24);
+  EXPECT_EQ(s->play(), nullptr);
+}
+
+TEST_P(AudioTest, TransformsAreKeptPerChannelAndForTheMixer) {
+  auto s = audio::Sound::fromMp3(frames(10));
+  auto ch = s->play(0, 1, audio::SoundTransform{0.25, -0.5});
+  EXPECT_DOUBLE_EQ(ch->soundTransform().volume, 0.25);
+  ch->setSoundTransform({0.75, 1});
+  EXPECT_DOUBLE_EQ(ch->soundTransform().volume, 0.75);
+  EXPECT_DOUBLE_EQ(ch->soundTransform().pan, 1);
+  audio::SoundMixer::setSoundTransform({0, 0});
+  EXPECT_DOUBLE_EQ(audio::SoundMixer::soundTransform().volume, 0);
+  stepMs(240);
+  EXPECT_FALSE(ch->playing()) << "a silent mixer keeps time";
+}
+
+TEST_P(AudioTest, ChannelsEndWithTheirRuntime) {
+  auto s = audio::Sound::fromMp3(frames(10));
+  auto ch = s->play();
+  stepMs(10);
+  runtime.reset();
+  EXPECT_FALSE(ch->playing());
+  EXPECT_EQ(audio::SoundMixer::activeChannels(), 0);
+  rt::Options o;
+  o.headless = true;
+  o.manualClock = true;
+  o.dataDir = (base / "data").string();
+  runtime = std::make_unique<rt::Runtime>(o);
+  auto again = s->play();
+  int completes = 0;
+  again->addEventListener("soundComplete", [&] { ++completes; });
+  stepMs(240);
+  EXPECT_EQ(completes, 1) << "the next runtime's frames drive the mixer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "device" : "silent"; });
+
+}  // namespace
