@@ -1,37 +1,32 @@
 #include "core/LoaderSeam.h"
 
-#include "core/Delay.h"
-#include "platform/runtime/trace.h"
+#include "assets/AssetsLoader.h"
 
 namespace vostrelka {
 
 namespace {
 
-// Until the asset loader is part of the game: every queue completes on the
-// next frame and loads nothing.
-class ImmediateLoader : public LoaderSeam {
+// The game's loader: the asset loader's three queues.
+class GameLoader : public LoaderSeam {
  public:
-  bool essentialsLoaded() const override { return essentials_; }
-  bool uiLoaded() const override { return ui_; }
-  bool sceneLoaded() const override { return scene_; }
-  void loadEssentials(Callback done) override { complete(essentials_, "essentials", std::move(done)); }
-  void loadUI(Callback done) override { complete(ui_, "ui", std::move(done)); }
+  bool essentialsLoaded() const override { return AssetsLoader::instance && AssetsLoader::essentialsLoaded(); }
+  bool uiLoaded() const override { return AssetsLoader::instance && AssetsLoader::uiLoaded(); }
+  bool sceneLoaded() const override { return AssetsLoader::instance && AssetsLoader::sceneLoaded(); }
+  void loadEssentials(Callback done) override {
+    AssetsLoader::init();
+    AssetsLoader::loadEssentials(std::move(done));
+  }
+  void loadUI(Callback done) override {
+    AssetsLoader::init();
+    AssetsLoader::loadUI(std::move(done));
+  }
   void loadScene(Callback done, const std::vector<std::string>& groups) override {
-    std::string names;
-    for (const auto& g : groups) names += (names.empty() ? "" : ",") + g;
-    complete(scene_, names, std::move(done));
+    AssetsLoader::init();
+    AssetsLoader::loadScene(std::move(done), nullptr, groups);
   }
-  void unloadScene() override { scene_ = false; }
-
- private:
-  void complete(bool& flag, const std::string& what, Callback done) {
-    rt::tracef("[AssetsLoader] load ", what, " (nothing to load)");
-    flag = true;
-    Delay::callNextFrame([done = std::move(done)] {
-      if (done) done();
-    });
+  void unloadScene() override {
+    if (AssetsLoader::instance) AssetsLoader::unloadScene();
   }
-  bool essentials_ = false, ui_ = false, scene_ = false;
 };
 
 std::shared_ptr<LoaderSeam> g_installed;
@@ -41,7 +36,7 @@ std::shared_ptr<LoaderSeam> g_game;
 
 LoaderSeam& LoaderSeam::current() {
   if (g_installed) return *g_installed;
-  if (!g_game) g_game = std::make_shared<ImmediateLoader>();
+  if (!g_game) g_game = std::make_shared<GameLoader>();
   return *g_game;
 }
 
@@ -51,7 +46,8 @@ void LoaderSeam::install(std::shared_ptr<LoaderSeam> loader) {
 }
 
 void LoaderSeam::initGameLoader() {
-  if (!g_game) g_game = std::make_shared<ImmediateLoader>();
+  if (!g_game) g_game = std::make_shared<GameLoader>();
+  AssetsLoader::init(nullptr, "");
 }
 
 }  // namespace vostrelka
