@@ -1,2 +1,5 @@
 add_subdirectory(managers)
 add_subdirectory(utils)
+add_subdirectory(assets)
+add_subdirectory(core)
+add_subdirectory(states)

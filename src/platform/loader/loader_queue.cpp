@@ -74,15 +74,13 @@ double LoaderQueue::progress() const {
 }
 
 void LoaderQueue::load() {
-  if (status_ == Status::Loading) {
-    startMore();  // items appended since the load began
-    return;
-  }
-  status_ = Status::Loading;
-  inLoad_ = true;
   auto self = shared_from_this();
+  // Already loading: start the items appended since the load began.
+  status_ = Status::Loading;
+  bool outer = !inLoad_;
+  inLoad_ = true;
   startMore();
-  inLoad_ = false;
+  if (outer) inLoad_ = false;
   // Never complete inside load(): the caller is not expecting its handler yet.
   scheduleCompleteCheck();
 }

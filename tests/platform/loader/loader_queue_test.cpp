@@ -190,6 +190,17 @@ TEST_F(LoaderQueueTest, CustomItemsThatFinishAtOnceStillCompleteTheQueueLater) {
   step();
   EXPECT_EQ(completes_, 1);
   EXPECT_TRUE(traced("'manual/bad'"));
+
+  // The same while the queue is still loading from an earlier load().
+  auto pending = std::make_shared<ManualItem>("pending", ManualItem::Mode::Later);
+  q->append(pending);
+  q->load();
+  pending->dispose();
+  q->append(std::make_shared<ManualItem>("quick", ManualItem::Mode::CompleteAtOnce));
+  q->load();
+  EXPECT_EQ(completes_, 1) << "never completes inside load()";
+  step();
+  EXPECT_EQ(completes_, 2);
 }
 
 TEST_F(LoaderQueueTest, QueueWaitsForCustomItemsAndIgnoresLateReports) {
