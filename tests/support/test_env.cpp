@@ -1,16 +1,31 @@
-// Linked into every test program: headless SDL drivers and no leak reports
-// from the system libraries, whether the tests run through ctest, the test
-// script or by hand.
+// Linked into every test program: headless SDL drivers, no leak reports from
+// the system libraries, and a private data folder, whether the tests run
+// through ctest, the test script or by hand. A test that builds a runtime
+// without --data-dir therefore never touches the user's saves.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
 namespace {
+std::filesystem::path g_dataHome;
+
 struct TestEnvironment {
   TestEnvironment() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::error_code ec;
+    g_dataHome = std::filesystem::temp_directory_path(ec) / ("vk-test-data-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(g_dataHome, ec);
+    setenv("XDG_DATA_HOME", g_dataHome.c_str(), 1);
+    std::atexit([] {
+      std::error_code e;
+      std::filesystem::remove_all(g_dataHome, e);
+    });
   }
 } g_testEnvironment;
 }  // namespace
