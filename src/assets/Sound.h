@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/sound.h"
+
 namespace vostrelka {
 
 struct Sound {
   std::string name;  // the asset name
   std::string path;  // the bundle-relative file it was read from
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // the MP3 data
+  // The sound kit's object over `bytes`, made at the first playback
+  // (SoundManager::getSound).
+  std::shared_ptr<audio::Sound> decoded;
 };
 
 using SoundPtr = std::shared_ptr<Sound>;

@@ -103,6 +103,13 @@ int SoundMixer::activeChannels() {
   return static_cast<int>(std::count_if(s.slots.begin(), s.slots.end(), [](const auto& c) { return c != nullptr; }));
 }
 
+std::vector<std::shared_ptr<SoundChannel>> SoundMixer::channels() {
+  std::vector<std::shared_ptr<SoundChannel>> out;
+  for (const auto& ch : detail::state().slots)
+    if (ch) out.push_back(ch);
+  return out;
+}
+
 bool SoundMixer::outputOpen() { return detail::state().outputOpen; }
 
 void SoundMixer::setOutputEnabled(bool enabled) {

@@ -9,9 +9,13 @@
 // (SDL2_mixer) only follows this model: it is opened at the first play and,
 // when no device can be opened (or output is disabled), everything runs the
 // same, silently.
+#include <memory>
+#include <vector>
+
 namespace audio {
 
 struct SoundTransform;
+class SoundChannel;
 
 class SoundMixer {
  public:
@@ -23,6 +27,8 @@ class SoundMixer {
   // Stops every channel (no "soundComplete").
   static void stopAll();
   static int activeChannels();
+  // The playing channels, by slot.
+  static std::vector<std::shared_ptr<SoundChannel>> channels();
 
   // True while the device output is open.
   static bool outputOpen();
