@@ -150,7 +150,7 @@ class Reader {
 
   bool readValue(Value& out, int depth) {
     std::size_t start = pos_;
-    std::uint8_t marker;
+    std::uint8_t marker = 0;
     if (!u8(marker)) return false;
     switch (marker) {
       case kUndefined: out = Value(); return true;
@@ -166,7 +166,7 @@ class Reader {
         return true;
       }
       case kDouble: {
-        double d;
+        double d = 0;
         if (!readDouble(d)) return false;
         out = Value(d);
         return true;
@@ -203,7 +203,7 @@ class Reader {
         std::uint32_t h;
         if (!u29(h)) return false;
         if (!(h & 1)) return objectRef(h >> 1, at, out);
-        double ms;
+        double ms = 0;
         if (!readDouble(ms)) return false;
         out = Value::date(ms);
         addComplex(out, true);
