@@ -1,0 +1,89 @@
+// The built bundle through the built-in manifest: every entry of the
+// essentials and "ui" groups must register (this catches a manifest that
+// disagrees with the files the builder wrote or with the loader's reading).
+#include <filesystem>
+#include <string>
+
+#include "AssetsTestSupport.h"
+#include "platform/display/bitmap_font.h"
+
+namespace vostrelka {
+namespace {
+
+class RealBundleTest : public testing::AssetsTestBase {};
+
+TEST_F(RealBundleTest, EssentialsAndInterfaceRegisterEveryEntry) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(VK_BUNDLE_DIR) + "/graphics")) << "bundle not built: " VK_BUNDLE_DIR;
+  for (bool retina : {false, true}) {
+    SCOPED_TRACE(retina ? "retina" : "standard");
+    AssetsLoader::destroyForTests();
+    disp::TextField::unregisterAllBitmapFonts();
+    runtime.reset();
+    traces.clear();
+    Config::retinaGraphics = retina;
+    Config::graphicsScale = retina ? 2 : 1;
+    startRuntime(VK_BUNDLE_DIR);
+    AssetsLoader::init();
+    int calls = 0;
+    AssetsLoader::loadEssentials([&] {
+      ++calls;
+      AssetsLoader::loadUI([&] { ++calls; });
+    });
+    stepUntil([&] { return calls == 2; }, 2000);
+    ASSERT_EQ(calls, 2);
+    EXPECT_TRUE(AssetsLoader::essentialsLoaded() && AssetsLoader::uiLoaded());
+
+    pugi::xml_node root = AssetsLoader::assetsDictionary->document_element();
+    int entries = 0;
+    for (pugi::xml_node section : root.children()) {
+      for (pugi::xml_node e : section.children()) {
+        std::string group = e.attribute("type").value();
+        if (group != "essentials" && group != "ui") continue;
+        ++entries;
+        std::string kind = e.name(), name = e.attribute("name").value();
+        SCOPED_TRACE(kind + " " + name);
+        if (kind == "texture") {
+          if (std::string(e.attribute("away3d").value()) == "true") continue;
+          if (std::string(e.attribute("atlas").value()) == "true") {
+            disp::TextureAtlasPtr atlas = Assets::getAtlas(name);
+            ASSERT_TRUE(atlas);
+            EXPECT_FALSE(atlas->getNames().empty());
+            EXPECT_GT(atlas->texture()->rootPixelWidth(), 1);
+          } else {
+            EXPECT_TRUE(Assets::getTexture(name));
+          }
+        } else if (kind == "font") {
+          disp::BitmapFontPtr font = disp::TextField::getBitmapFont(e.attribute("face").value());
+          ASSERT_TRUE(font);
+          EXPECT_NE(font->getChar('A'), nullptr);
+        } else if (kind == "skeleton") {
+          EXPECT_TRUE(Assets::getArmature(name));
+        } else if (kind == "level" || kind == "binary") {
+          ASSERT_TRUE(Assets::getBinary(name));
+          EXPECT_FALSE(Assets::getBinary(name)->empty());
+        } else if (kind == "sound") {
+          ASSERT_TRUE(Assets::getSound(name));
+          EXPECT_FALSE(Assets::getSound(name)->bytes->empty());
+        } else {
+          ADD_FAILURE() << "unknown entry";
+        }
+      }
+    }
+    EXPECT_GT(entries, 0);
+    // The names the game looks up that these groups must provide.
+    for (const std::string& face : {Assets::FONT_POPULAIRE_55, Assets::FONT_HELVETICA_ROUNDED_25,
+                                    Assets::FONT_BOWLBY_ONE_17, Assets::FONT_HUD_WHITE_50, Assets::FONT_HUD_GOLD_50,
+                                    Assets::FONT_HUD_SILVER_50})
+      EXPECT_TRUE(disp::TextField::getBitmapFont(face)) << face;
+    EXPECT_TRUE(Assets::getAtlas(Assets::ATLAS_UI));
+    EXPECT_TRUE(Assets::getBinary("challenges-config"));
+    EXPECT_TRUE(Assets::getBinary("factoids"));
+    EXPECT_TRUE(Assets::getBinary("apps"));
+    EXPECT_EQ(countTraces("[Loader] failed"), 0);
+    EXPECT_EQ(countTraces("[Assets]"), 0) << "nothing skipped, nothing registered twice";
+    EXPECT_EQ(countTraces("[display]"), 0);
+  }
+}
+
+}  // namespace
+}  // namespace vostrelka
