@@ -53,7 +53,7 @@ VOControl& VOControl::play(const std::string& id, bool queue) {
   if (isPlaying && !queue) stop(true);
   if (isPlaying) {
     voIdQueue.push_back(id);
-    if (voIdQueue.size() != callbackQueue.size()) callbackQueue.push_back({});
+    if (callbackQueue.size() < voIdQueue.size()) callbackQueue.push_back({});
     return *this;
   }
   voId = id;

@@ -41,7 +41,8 @@ class VOControl {
   VOControl(const VOControl&) = delete;
   VOControl& operator=(const VOControl&) = delete;
 
-  // Starts `voId` when idle; queues it behind the clip under way, or with
+  // Starts `voId` when idle; queues it behind the clip under way (padding
+  // the callback queue for the clip before it when that got none), or with
   // `queue` false first stops with the queues cleared.
   VOControl& play(const std::string& voId, bool queue = true);
   // Runs `fnc` at the end of the last clip in line, or at once when idle.
