@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -202,7 +203,7 @@ void Assets::_initAssets(const loader::QueuePtr& queue, bool forScene) {
         if (disp::TextField::getBitmapFont(name))
           rt::tracef("[Assets] font \"", name, "\" is registered again; the new font replaces the earlier one");
         disp::TextField::registerBitmapFont(disp::BitmapFont::create(glyphs, asText(item->bytes())), name);
-        fontAtlases_[atlasName] = true;
+        if (std::find(fontNames_.begin(), fontNames_.end(), name) == fontNames_.end()) fontNames_.push_back(name);
       }
     } else if (isType(type, AssetsLoader::TYPE_BINARY)) {
       if (item->failed()) {
@@ -296,9 +297,9 @@ void Assets::removeSceneAssets() {
     Asset& a = it->second;
     if (auto* atlas = std::get_if<disp::TextureAtlasPtr>(&a)) {
       // A registered font keeps drawing from its atlas: only forget it then.
-      if (*atlas && !fontAtlases_.count(name)) (*atlas)->dispose();
+      if (*atlas && !holdsRegisteredFont((*atlas)->texture())) (*atlas)->dispose();
     } else if (auto* texture = std::get_if<disp::TexturePtr>(&a)) {
-      if (*texture) (*texture)->dispose();
+      if (*texture && !holdsRegisteredFont(*texture)) (*texture)->dispose();
     } else if (auto* factory = std::get_if<skel::FactoryPtr>(&a)) {
       if (*factory) (*factory)->dispose(false);  // its atlases are shared
     }
@@ -306,6 +307,17 @@ void Assets::removeSceneAssets() {
     _assetsCollection.erase(it);
   }
   _atlasRegionMargins.clear();
+}
+
+bool Assets::holdsRegisteredFont(const disp::TexturePtr& root) const {
+  if (!root) return false;
+  for (const std::string& name : fontNames_) {
+    disp::BitmapFontPtr font = disp::TextField::getBitmapFont(name);
+    disp::TexturePtr t = font ? font->texture() : nullptr;
+    while (t && t->parent()) t = t->parent();
+    if (t == root) return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------- lookups

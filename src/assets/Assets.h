@@ -168,7 +168,9 @@ class Assets {
   std::uint64_t waitingTicket_ = 0;  // the texture upload the loop waits for (0: none)
   std::uint64_t nextTicket_ = 1;
   bool resumeQueued_ = false;
-  std::map<std::string, bool, std::less<>> fontAtlases_;  // atlases holding a registered font's glyphs
+  // Whether a registered font draws from this root texture.
+  bool holdsRegisteredFont(const disp::TexturePtr& root) const;
+  std::vector<std::string> fontNames_;  // fonts registered by the registry
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AssetsTestSupport.h"
+#include "assets/Embed.h"
 #include "assets/QVSoundLoader.h"
 
 namespace vostrelka {
@@ -190,6 +191,21 @@ TEST_F(AssetsLoaderTest, WithoutManifestArgumentTheBuiltInOneIsRead) {
   pugi::xml_node root = AssetsLoader::assetsDictionary->document_element();
   for (const char* section : {"textures", "fonts", "skeletons", "levels", "binaries", "sounds"})
     EXPECT_TRUE(root.child(section)) << section;
+}
+
+TEST_F(AssetsLoaderTest, EmbeddedLoadingBitmapsArePictures) {
+  startRuntime();
+  for (const std::string& name : {Embed::LOADING, Embed::LOADING_2X, Embed::LOADING_DOT, Embed::LOADING_DOT_2X}) {
+    SCOPED_TRACE(name);
+    std::span<const unsigned char> png = Embed::bitmap(name);
+    ASSERT_GT(png.size(), 8u);
+    disp::TexturePtr t = disp::Texture::fromPngBytes(png);
+    EXPECT_GT(t->rootPixelWidth(), 1);
+  }
+  EXPECT_EQ(disp::Texture::fromPngBytes(Embed::bitmap(Embed::LOADING_2X))->rootPixelWidth(),
+            2 * disp::Texture::fromPngBytes(Embed::bitmap(Embed::LOADING))->rootPixelWidth());
+  EXPECT_TRUE(Embed::bitmap("OTHER").empty());
+  EXPECT_EQ(countTraces("[display]"), 0);
 }
 
 TEST_F(AssetsLoaderTest, EntriesWhoseFilesLeaveTheBundleAreRefused) {

@@ -305,9 +305,16 @@ TEST_F(AssetsTest, RemovingSceneAssetsReleasesThemAndKeepsTheInterface) {
   EXPECT_FALSE(font->texture()->parent()->disposed());
   EXPECT_TRUE(font->texture()->parent()->sdlTexture());
 
-  // Loading the scene again works.
+  // Loading the scene again works; once no font draws from the scene
+  // atlas, removing the scene releases it too.
   ASSERT_EQ(loadScene({"scene"}), 1);
   EXPECT_TRUE(Assets::getTexture("scene_bg"));
+  disp::TextureAtlasPtr again = Assets::getAtlas("scene");
+  ASSERT_TRUE(again);
+  disp::TextField::unregisterBitmapFont("SceneFont", false);
+  AssetsLoader::unloadScene();
+  EXPECT_TRUE(again->texture()->disposed());
+  EXPECT_FALSE(ui->texture()->disposed());
 }
 
 TEST_F(AssetsTest, NameRegisteredTwiceIsTracedAndReplaced) {
