@@ -111,7 +111,10 @@ class Assets {
   // The registered object, or nothing.
   const Asset* getAsset(const std::string& name) const;
   // Disposes what the scene queue registered (essentials, interface assets
-  // and fonts stay).
+  // and fonts stay): atlases and textures are disposed (unless a registered
+  // font draws from them), skeleton factories disposed without their shared
+  // atlases, sound items unloaded; byte arrays and sounds are forgotten (a
+  // holder keeps its copy alive until it lets go).
   void removeSceneAssets();
 
   // ---- lookups (nothing for an unknown name or another kind of object)
