@@ -12,6 +12,7 @@
 #include "game/india/IndiaWorld.h"
 #include "game/maya/MayaWorld.h"
 #include "game/rome/RomeWorld.h"
+#include "managers/EmpiresManager.h"
 #include "managers/Tracking.h"
 #include "platform/runtime/trace.h"
 #include "states/menu/DebugMenu.h"
@@ -53,6 +54,7 @@ std::shared_ptr<StateManager> StateManager::init() {
   instance->curtains = Curtains::create();
   if (Layers::uiCurtains()) Layers::uiCurtains()->addChild(instance->curtains);
   else rt::trace("[StateManager] no curtain layer: the curtain is not shown");
+  EmpiresManager::currentSceneEmpire = [] { return sceneVars().getString("empire"); };
   return instance;
 }
 

@@ -58,6 +58,7 @@ void Curtains::closeCurtains(Callback callback, const std::string& empireID) {
   auto juggler = mainJuggler();
   std::weak_ptr<Curtains> weak = std::static_pointer_cast<Curtains>(sharedSelf());
   if (juggler) juggler->removeTweens(curtain_);
+  pendingOpen_.clear();  // an opening cut short never completes
   curtain_->setVisible(true);
   mapEmpire_ = empireID;
   if (!empireID.empty()) {
@@ -95,12 +96,18 @@ void Curtains::openCurtains(Callback callback) {
   map_->setVisible(false);
   map_->removeChildren(0, -1, true);
   mapEmpire_.clear();
-  auto done = [weak, callback] {
+  // Each call is answered once: a second opening during one keeps the
+  // first one's callback for the end of the fade.
+  pendingOpen_.push_back(std::move(callback));
+  auto done = [weak] {
     auto self = weak.lock();
     if (!self) return;
     self->curtain_->setVisible(false);
     self->areOpen_ = true;
-    if (callback) callback();
+    auto callbacks = std::move(self->pendingOpen_);
+    self->pendingOpen_.clear();
+    for (auto& cb : callbacks)
+      if (cb) cb();
   };
   if (!juggler) {
     curtain_->setAlpha(0);

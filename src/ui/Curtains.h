@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/quad.h"
 #include "platform/display/sprite.h"
@@ -44,6 +45,7 @@ class Curtains : public disp::Sprite {
   std::shared_ptr<disp::Quad> curtain_;
   std::shared_ptr<disp::Sprite> loader_, spinner_, map_;
   std::string mapEmpire_;
+  std::vector<Callback> pendingOpen_;
   bool areOpen_ = true;
   bool loaderShown_ = false;
   std::uint64_t spin_ = 0;

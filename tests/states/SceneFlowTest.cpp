@@ -1,0 +1,153 @@
+// The stand-in scenes under the real state machine: the flow clicked
+// through with taps, the game scene's world and music, the back key on the
+// scenes and the debug menu.
+#include <gtest/gtest.h>
+
+#include "CoreHarness.h"
+#include "game/engine/BaseWorld.h"
+#include "states/menu/DebugMenu.h"
+#include "states/scene/EmpireSummary.h"
+#include "states/scene/Game.h"
+
+namespace vostrelka::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class SceneFlow : public MachineFixture {
+ protected:
+  void SetUp() override {
+    MachineFixture::SetUp();
+    SoundSeam::playMusicFn = [this](const std::string& music, double volume, double, double) {
+      played.push_back(music + "@" + std::to_string(volume).substr(0, 3));
+      return std::make_shared<FakeLoop>(&music_, music);
+    };
+  }
+  // A finger down and up in the middle of the device screen.
+  void tap() {
+    rt::NativeEvent e;
+    e.x = runtime->screenWidth() / 2.0;
+    e.y = runtime->screenHeight() / 2.0;
+    e.type = "touchBegin";
+    runtime->dispatchEvent(e);
+    step();
+    e.type = "touchEnd";
+    runtime->dispatchEvent(e);
+    step();
+  }
+  bool backKey() {
+    rt::NativeEvent e;
+    e.type = "keyDown";
+    e.keyCode = rt::KEY_BACK;
+    e.cancelable = true;
+    return runtime->dispatchEvent(e);
+  }
+  Strings played;
+};
+
+TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
+  ASSERT_TRUE(StateManager::changeState("story"));
+  settle();
+  EXPECT_EQ(StateManager::stateName(), "story");
+  tap();
+  settle();
+  EXPECT_EQ(StateManager::stateName(), "home");
+  tap();
+  settle();
+  EXPECT_EQ(StateManager::stateName(), "empireSummary");
+  EXPECT_EQ(StateManager::sceneVars().getString("empire"), "egypt");
+  tap();
+  settle();
+  ASSERT_EQ(StateManager::stateName(), "game");
+  auto game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
+  ASSERT_TRUE(game && game->world);
+  EXPECT_EQ(game->world->worldName(), "EgyptWorld");
+  EXPECT_EQ(game->world->challenge(), "champion");
+  EXPECT_EQ(game->star, 1);
+  EXPECT_TRUE(game->world->running()) << "the run starts when the curtain has opened";
+  EXPECT_EQ(played, Strings{"music@0.4"});
+  int frames = game->world->frames();
+  step(10);
+  EXPECT_EQ(game->world->frames(), frames + 10) << "the world advances once per frame on the game juggler";
+  tap();
+  EXPECT_GE(game->world->touches(), 1) << "the scene's touches reach the world";
+  settle();
+  EXPECT_EQ(StateManager::stateName(), "end");
+  EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get())) << "the game juggler left with the game";
+  tap();
+  settle();
+  EXPECT_EQ(StateManager::stateName(), "home");
+  EXPECT_EQ(tracker->eventNames(), (Strings{"Scene story", "Scene home", "Scene empireSummary", "Scene game",
+                                            "Scene end", "Scene home"}));
+}
+
+TEST_F(SceneFlow, TapsDuringATransitionDoNothing) {
+  ASSERT_TRUE(StateManager::changeState("story"));
+  settle();
+  tap();
+  // Under way to "home": the covering curtain takes the taps.
+  step(30);
+  tap();
+  tap();
+  settle();
+  step(60);
+  EXPECT_EQ(StateManager::stateName(), "home");
+  EXPECT_EQ(tracker->eventNames(), (Strings{"Scene story", "Scene home"}));
+}
+
+TEST_F(SceneFlow, BackKeyLeavesFromStoryAndHomeAndDoesNothingDuringAChange) {
+  enter("home");
+  ASSERT_TRUE(StateManager::changeState("empireSummary", empire("egypt")));
+  EXPECT_FALSE(backKey()) << "the change empties the back function: the key is swallowed";
+  EXPECT_FALSE(runtime->quitRequested());
+  settle();
+  EXPECT_FALSE(backKey()) << "the summary stand-in sets no back function";
+  ASSERT_TRUE(StateManager::changeState("home"));
+  settle();
+  EXPECT_TRUE(StageManager::backFunction.isLeaveApp());
+  EXPECT_TRUE(backKey());
+  EXPECT_TRUE(runtime->quitRequested());
+}
+
+TEST_F(SceneFlow, BackKeyClosesTheDebugMenuAndTheSceneIsRebuilt) {
+  enter("home");
+  auto home = StateManager::currentScene();
+  ASSERT_TRUE(StateManager::changeState("debug"));
+  for (int i = 0; i < 60 && sm->changingState; ++i) step();
+  step(40);
+  ASSERT_TRUE(std::dynamic_pointer_cast<DebugMenu>(StateManager::currentState()));
+  EXPECT_EQ(StateManager::currentState()->x(), 0) << "the menu slid in";
+  EXPECT_FALSE(backKey()) << "the open menu takes the back key, the app stays";
+  EXPECT_FALSE(runtime->quitRequested());
+  settle();
+  EXPECT_EQ(StateManager::stateName(), "home");
+  EXPECT_NE(StateManager::currentScene(), home);
+  EXPECT_TRUE(loader->calls.empty());
+}
+
+TEST_F(SceneFlow, RemovedScenesStaySafeToCallAfterDisposal) {
+  enter("empireSummary", empire("india"));
+  auto summary = std::dynamic_pointer_cast<EmpireSummary>(StateManager::currentScene());
+  ASSERT_TRUE(summary);
+  ASSERT_TRUE(StateManager::changeState("home"));
+  settle();
+  EXPECT_TRUE(summary->isDisposed());
+  // Hooks and dispose again on the removed object.
+  summary->sceneExiting();
+  summary->scenePaused();
+  summary->dispose();
+  ASSERT_TRUE(StateManager::changeState("game", run("india", "survive", 2)));
+  settle();
+  auto game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
+  ASSERT_TRUE(game);
+  ASSERT_TRUE(StateManager::changeState("home"));
+  settle();
+  game->onPause(true);
+  game->sceneOpening();
+  game->dispose();
+  EXPECT_EQ(game->pauseCount(), 0);
+  EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get()));
+}
+
+}  // namespace
+}  // namespace vostrelka::testing
