@@ -1,19 +1,23 @@
 #include "core/SoundSeam.h"
 
+#include "managers/SoundManager.h"
 #include "platform/runtime/trace.h"
 
 namespace vostrelka {
 
-std::shared_ptr<IBackgroundLoop> SoundSeam::playMusic(const std::string& music, double volume,
+ISoundLoopPtr SoundSeam::playMusic(const std::string& music, double volume,
                                                       double transition, double start) {
   if (playMusicFn) return playMusicFn(music, volume, transition, start);
-  return nullptr;
+  return SoundManager::playMusic(music, volume, transition, start);
 }
 
 void SoundSeam::setMasterVolume(double volume) {
   masterVolume_ = volume;
   if (setMasterVolumeFn) setMasterVolumeFn(volume);
+  else SoundManager::setMasterVolume(volume > 0 ? 1 : 0);
 }
+
+double SoundSeam::masterVolume() { return setMasterVolumeFn ? masterVolume_ : SoundManager::masterVolume(); }
 
 void SoundSeam::setAudioPlaybackMode(const std::string& mode) {
   playbackMode_ = mode;

@@ -1,33 +1,24 @@
 #pragma once
 // The state machine's and the stage's way to the music and the master
-// volume. The sound manager is not part of the game yet: until it is, the
-// calls go through these functions (empty: nothing plays, the volume is only
-// remembered). Tests install recorders here.
+// volume: SoundManager, unless a test has installed recorders here.
 #include <functional>
 #include <memory>
 #include <string>
 
-namespace vostrelka {
+#include "managers/ISoundLoop.h"
 
-// A running music loop as the state machine drives it.
-class IBackgroundLoop {
- public:
-  virtual ~IBackgroundLoop() = default;
-  virtual void pause() = 0;
-  virtual void resume() = 0;
-  virtual void stop() = 0;
-};
+namespace vostrelka {
 
 class SoundSeam {
  public:
-  using PlayMusic = std::function<std::shared_ptr<IBackgroundLoop>(
+  using PlayMusic = std::function<ISoundLoopPtr(
       const std::string& music, double volume, double transition, double start)>;
 
-  // Starts a music loop; null when there is no player.
-  static std::shared_ptr<IBackgroundLoop> playMusic(const std::string& music, double volume,
+  // Starts a music loop (SoundManager::playMusic).
+  static ISoundLoopPtr playMusic(const std::string& music, double volume,
                                                     double transition, double start);
   static void setMasterVolume(double volume);
-  static double masterVolume() { return masterVolume_; }
+  static double masterVolume();
   // The runtime's audio playback mode ("ambient" on iOS).
   static void setAudioPlaybackMode(const std::string& mode);
   static const std::string& audioPlaybackMode() { return playbackMode_; }
@@ -37,7 +28,7 @@ class SoundSeam {
   static void reset();
 
  private:
-  static inline double masterVolume_ = 1;
+  static inline double masterVolume_ = 1;  // with a recorder installed
   static inline std::string playbackMode_;
 };
 

@@ -338,7 +338,7 @@ StateObjectPtr StateManager::currentState() { return instance ? instance->_curre
 StateObjectPtr StateManager::currentScene() { return instance ? instance->_currentScene : nullptr; }
 std::string StateManager::currentSceneName() { return instance ? instance->_currentSceneName : std::string(); }
 std::string StateManager::stateName() { return instance ? instance->currentStateName : std::string(); }
-std::shared_ptr<IBackgroundLoop> StateManager::backgroundMusic() {
+ISoundLoopPtr StateManager::backgroundMusic() {
   return instance ? instance->currentBackgroundMusic : nullptr;
 }
 bool StateManager::isChanging() { return instance && instance->changingState; }

@@ -84,7 +84,7 @@ class StateManager : public std::enable_shared_from_this<StateManager> {
   static std::string currentSceneName();
   // The name of the state last entered (scene or menu); "" for none.
   static std::string stateName();
-  static std::shared_ptr<IBackgroundLoop> backgroundMusic();
+  static ISoundLoopPtr backgroundMusic();
   // The world class for the scene vars' "empire" (meaningful in "game").
   static GameWorldClass currentGameWorldClass();
   static bool isChanging();
@@ -105,7 +105,7 @@ class StateManager : public std::enable_shared_from_this<StateManager> {
   StateObjectPtr _currentScene;
   std::string wantedStateName;
   val::Value wantedStateVars;
-  std::shared_ptr<IBackgroundLoop> currentBackgroundMusic;
+  ISoundLoopPtr currentBackgroundMusic;
   std::shared_ptr<Curtains> curtains;
   AssetListPtr loadedAssets;
 

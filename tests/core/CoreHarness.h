@@ -24,6 +24,7 @@
 #include "core/StateManager.h"
 #include "core/Vostrelka.h"
 #include "managers/SaveManager.h"
+#include "managers/SoundManager.h"
 #include "managers/Tracking.h"
 #include "platform/anim/juggler.h"
 #include "platform/display/scene_graph.h"
@@ -79,12 +80,16 @@ class FakeLoader : public LoaderSeam {
 };
 
 // A music loop that records what the machine does with it.
-class FakeLoop : public IBackgroundLoop {
+class FakeLoop : public ISoundLoop {
  public:
   explicit FakeLoop(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
   void pause() override { log_->push_back(name_ + ".pause"); }
   void resume() override { log_->push_back(name_ + ".resume"); }
   void stop() override { log_->push_back(name_ + ".stop"); }
+  void reset(double) override { log_->push_back(name_ + ".reset"); }
+  void mute(bool) override {}
+  double volume() const override { return 1; }
+  void setVolume(double) override {}
 
  private:
   std::vector<std::string>* log_;
@@ -150,6 +155,7 @@ class StageFixture : public ::testing::Test {
     runtime.reset();
     rt::setTraceSink({});
     SoundSeam::reset();
+    SoundManager::resetForTests();
     Config::reset();
     SaveManager::closeForTests();
     std::error_code ec;
