@@ -73,6 +73,7 @@ class AssetsLoader {
   // anything else is taken as text).
   static void loadScene(Callback callback, ProgressCallback progress, const std::vector<val::Value>& rest);
   // The same with one list of group names (what the state machine passes).
+  // A braced list of literals matches both forms: name the vector type.
   static void loadScene(Callback callback, ProgressCallback progress, const std::vector<std::string>& groups);
   // Disposes the scene's assets; sceneLoaded() becomes false.
   static void unloadScene();
