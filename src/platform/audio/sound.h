@@ -49,6 +49,9 @@ class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
   double length() const { return lengthMs_; }
   const Mp3Length& info() const { return info_; }
   const Bytes& bytes() const { return bytes_; }
+  // True once the samples are decoded for the device (at the first play
+  // with an open output).
+  bool decodedForOutput() const { return decoded_ != nullptr; }
 
   // Plays from `startMs` (clamped to the sound) `loops` times (0 and 1 play
   // once; each repetition starts again at `startMs`), with `transform`

@@ -3,6 +3,7 @@
 // streaming, the master transform, with and without a device output.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -248,6 +249,28 @@ TEST_P(AudioTest, ChannelsEndWithTheirRuntime) {
   again->addEventListener("soundComplete", [&] { ++completes; });
   stepMs(240);
   EXPECT_EQ(completes, 1) << "the next runtime's frames drive the mixer";
+}
+
+TEST_P(AudioTest, AnEncodedFileDecodesForTheDeviceAndKeepsItsLength) {
+  std::ifstream in(fs::path(VK_TEST_DATA_DIR) / "yeah.mp3", std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto s = audio::Sound::fromMp3(bytes, "yeah");
+  ASSERT_TRUE(s->ready()) << s->error();
+  // LAME's Info tag: 22050 Hz mono; the length leaves out its delay and
+  // padding (the spoken "Yeah!" lasts between 9 and 10 frames of 1/24 s).
+  EXPECT_EQ(s->info().sampleRate, 22050);
+  EXPECT_EQ(s->info().channels, 1);
+  EXPECT_GT(s->info().encoderDelay, 0);
+  EXPECT_GT(s->length(), 9000.0 / 24);
+  EXPECT_LE(s->length(), 10000.0 / 24);
+  auto ch = s->play();
+  ASSERT_TRUE(ch);
+  EXPECT_EQ(s->decodedForOutput(), GetParam());
+  EXPECT_FALSE(traced("cannot be decoded"));
+  bool done = false;
+  ch->addEventListener("soundComplete", [&] { done = true; });
+  stepMs(std::ceil(s->length()));
+  EXPECT_TRUE(done);
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),
