@@ -17,7 +17,8 @@ namespace {
 using Errors = std::vector<std::string>;
 
 std::string where(const pugi::xml_node& n) {
-  std::string s = "<" + std::string(n.name());
+  std::string s = "<";
+  s += n.name();
   for (const char* key : {"name", "star", "id"}) {
     auto a = n.attribute(key);
     if (a) s += std::string(" ") + key + "=\"" + a.value() + "\"";

@@ -416,7 +416,10 @@ val::Value toRecords(const Source& source) {
   val::Value records = val::Value::array();
   for (const auto& s : source.sections) {
     std::string ground;
-    for (std::size_t i = 0; i < s.ground.size(); ++i) ground += (i ? "," : "") + std::to_string(s.ground[i]);
+    for (std::size_t i = 0; i < s.ground.size(); ++i) {
+      if (i) ground += ',';
+      ground += std::to_string(s.ground[i]);
+    }
     val::Value background = val::Value::array(), platforms = val::Value::array(), coins = val::Value::array(),
                dyk = val::Value::array(), objects = val::Value::array();
     for (const auto& b : s.background) {

@@ -146,7 +146,7 @@ void RenderSupport::flush() {
 void RenderSupport::finish() {
   flush();
   if (renderer_ && clips_.size() > 1) SDL_RenderSetClipRect(renderer_, nullptr);
-  if (clips_.size() > 1) clips_.resize(1);
+  if (clips_.size() > 1) clips_.erase(clips_.begin() + 1, clips_.end());
 }
 
 }  // namespace disp

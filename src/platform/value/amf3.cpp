@@ -109,7 +109,7 @@ class Reader {
   // UTF-8-vr: a string or a reference into the string table.
   bool readUtf8vr(std::string& out) {
     std::size_t start = pos_;
-    std::uint32_t h;
+    std::uint32_t h = 0;
     if (!u29(h)) return false;
     if (!(h & 1)) {
       std::uint32_t idx = h >> 1;
@@ -181,7 +181,7 @@ class Reader {
       case kXml:
       case kByteArray: {
         std::size_t at = pos_;
-        std::uint32_t h;
+        std::uint32_t h = 0;
         if (!u29(h)) return false;
         if (!(h & 1)) return objectRef(h >> 1, at, out);
         std::uint32_t len = h >> 1;
@@ -200,7 +200,7 @@ class Reader {
       }
       case kDate: {
         std::size_t at = pos_;
-        std::uint32_t h;
+        std::uint32_t h = 0;
         if (!u29(h)) return false;
         if (!(h & 1)) return objectRef(h >> 1, at, out);
         double ms = 0;
@@ -221,7 +221,7 @@ class Reader {
 
   bool readArray(Value& out, int depth, std::size_t start) {
     std::size_t at = pos_;
-    std::uint32_t h;
+    std::uint32_t h = 0;
     if (!u29(h)) return false;
     if (!(h & 1)) return objectRef(h >> 1, at, out);
     if (depth >= limits_.maxDepth) return fail(start, "nesting deeper than " + std::to_string(limits_.maxDepth));
@@ -270,7 +270,7 @@ class Reader {
 
   bool readObject(Value& out, int depth, std::size_t start) {
     std::size_t at = pos_;
-    std::uint32_t h;
+    std::uint32_t h = 0;
     if (!u29(h)) return false;
     if (!(h & 1)) return objectRef(h >> 1, at, out);
     if (depth >= limits_.maxDepth) return fail(start, "nesting deeper than " + std::to_string(limits_.maxDepth));
