@@ -4,6 +4,7 @@
 #include "core/Delay.h"
 #include "platform/anim/juggler.h"
 #include "platform/display/scene_graph.h"
+#include "platform/display/text_field.h"
 #include "ui/StandInText.h"
 
 namespace vostrelka {
@@ -42,9 +43,9 @@ Curtains::Curtains() {
   loader_->setAlpha(0);
   loader_->setVisible(false);
   loader_->setTouchable(false);
-  auto caption = StandInText::create("LOADING", 240, 40);
-  caption->setPosition(w / 2 - 120, h / 2 + 40);
-  loader_->addChild(caption);
+  caption_ = StandInText::create("LOADING", 240, 40);
+  caption_->setPosition(w / 2 - 120, h / 2 + 40);
+  loader_->addChild(caption_);
   spinner_ = disp::Sprite::create();
   auto blade = disp::Quad::create(48, 8, 0xFFFFFF);
   blade->alignPivot();
@@ -120,6 +121,17 @@ void Curtains::openCurtains(Callback callback) {
 
 void Curtains::showLoader(Callback callback) {
   auto juggler = mainJuggler();
+  // The fonts arrive with the essential assets: the caption is made again
+  // once one is there.
+  if (!std::dynamic_pointer_cast<disp::TextField>(caption_)) {
+    auto caption = StandInText::create("LOADING", 240, 40);
+    if (std::dynamic_pointer_cast<disp::TextField>(caption)) {
+      caption->setPosition(caption_->x(), caption_->y());
+      loader_->removeChild(caption_, true);
+      loader_->addChildAt(caption, 0);
+      caption_ = caption;
+    }
+  }
   loaderShown_ = true;
   loader_->setVisible(true);
   if (juggler) {

@@ -44,6 +44,7 @@ class Curtains : public disp::Sprite {
  private:
   std::shared_ptr<disp::Quad> curtain_;
   std::shared_ptr<disp::Sprite> loader_, spinner_, map_;
+  disp::DisplayObjectPtr caption_;
   std::string mapEmpire_;
   std::vector<Callback> pendingOpen_;
   bool areOpen_ = true;

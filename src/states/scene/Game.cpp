@@ -42,6 +42,8 @@ Game::Game()
 void Game::sceneOpening() {
   if (opened_) return;
   opened_ = true;
+  // A game paused by the system while it was being revealed stays frozen.
+  if (paused_) return;
   if (auto main = disp::SceneGraph::currentJuggler()) main->add(juggler);
 }
 
@@ -72,6 +74,7 @@ void Game::resume() {
   paused_ = false;
   if (pauseCaption_) pauseCaption_->removeFromParent(true);
   pauseCaption_.reset();
+  if (!opened_) return;  // the first opening puts the juggler on
   if (auto main = disp::SceneGraph::currentJuggler()) main->add(juggler);
 }
 
