@@ -301,6 +301,21 @@ TEST_F(Lifecycle, DeactivationPausesAShownGameAndActivationRestoresTheRest) {
   EXPECT_EQ(game->pauseCount(), 1);
 }
 
+TEST_F(Lifecycle, AGamePausedBeforeItsCurtainOpensStaysFrozen) {
+  enter("empireSummary", empire("egypt"));
+  ASSERT_TRUE(StateManager::changeState("game", run("egypt", "champion", 1)));
+  stepUntil([&] { return std::dynamic_pointer_cast<Game>(StateManager::currentState()) != nullptr; });
+  auto game = std::dynamic_pointer_cast<Game>(StateManager::currentState());
+  EXPECT_TRUE(sm->changingState);
+  send("deactivate");
+  send("activate");
+  EXPECT_TRUE(game->paused());
+  settle();
+  EXPECT_EQ(StateManager::currentScene(), game);
+  EXPECT_TRUE(game->paused());
+  EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get())) << "the opening restarted a paused run";
+}
+
 TEST_F(Lifecycle, DeactivationElsewhereOnlyStopsAndMutes) {
   enter("home");
   send("deactivate");
