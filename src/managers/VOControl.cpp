@@ -230,10 +230,8 @@ void VOControl::resetCharacter() {
   auto e = env();
   if (!e) return;
   e->animationLookRegular();
-  if (auto e2 = env()) {
-    playOn(e2->mouth, "smile");
-    changeBody("loop");
-  }
+  playOn(e->mouth, "smile");
+  changeBody("loop");
 }
 
 void VOControl::sync() {

@@ -191,6 +191,15 @@ TEST_F(SoundManagerTest, EffectsPlayAtTheirLevelAndAreDroppedWhileMuted) {
   EXPECT_EQ(audio::SoundMixer::activeChannels(), 0) << "dropped, not deferred";
 }
 
+TEST_F(SoundManagerTest, AndroidEffectsGoToTheNativeSounds) {
+  Config::platform = Config::PLATFORM_ANDROID;
+  SoundManager::playSFX("button", 0.5, 1);
+  EXPECT_EQ(audio::SoundMixer::activeChannels(), 0) << "not through the mixer";
+  bool traced = false;
+  for (const auto& l : traces) traced = traced || l.find("no native sound \"button\"") != std::string::npos;
+  EXPECT_TRUE(traced);
+}
+
 TEST_F(SoundManagerTest, UnknownAndUnloadedSoundsStaySilent) {
   auto inert = SoundManager::playMusic("nope");
   ASSERT_TRUE(inert) << "callers keep a loop they can drive";
