@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,36 @@ TEST_F(VOControlTest, CallbacksOfAHostThatIsGoneAreDropped) {
   EXPECT_TRUE(log.empty() || log == Log{"stopAnimation"}) << "the old host is not touched";
   EXPECT_EQ(log2, (Log{"stopAnimation", "regular"})) << "callbacks queued under the gone host are dropped, the new host is reset";
   host = host2;
+}
+
+// A clip of the built bundle: its track parses, drives the mouth while the
+// sound plays and the clip ends with its sound.
+TEST(VOControlBundleTest, ABuiltClipPlaysWithItsTrack) {
+  const fs::path bundle = VK_BUNDLE_DIR;
+  if (!fs::exists(bundle / "vo" / "wow_crushed_it.mp3")) GTEST_SKIP() << "the bundle is not built";
+  rt::Options o;
+  o.headless = true;
+  o.manualClock = true;
+  o.bundleDir = bundle.string();
+  o.dataDir = (fs::temp_directory_path() / "vk-vo-bundle").string();
+  auto runtime = std::make_unique<rt::Runtime>(o);
+  std::vector<std::string> log;
+  auto host = std::make_shared<Host>(&log);
+  auto vo = VOControl::getVOControl(host);
+  vo->play("wow_crushed_it");
+  std::set<std::string> mouths;
+  int frames = 0;
+  for (; vo->playing() && frames < 24 * 10; ++frames) {
+    runtime->step(1.0 / 24);
+    vo->sync();
+    if (vo->lastMouth) mouths.insert(*vo->lastMouth);
+  }
+  EXPECT_FALSE(vo->playing());
+  EXPECT_GT(VOControl::xmlPool.at("wow_crushed_it")->document_element().child("frames").select_nodes("frame").size(), 10u);
+  EXPECT_GE(mouths.size(), 3u) << "several mouth shapes in \"Wow! You crushed it!\"";
+  EXPECT_NEAR(frames / 24.0, VOControl::soundPool.at("wow_crushed_it")->length() / 1000, 0.2);
+  vo.reset();
+  VOControl::resetForTests();
 }
 
 }  // namespace
