@@ -12,6 +12,7 @@
 #include "core/StateManager.h"
 #include "managers/SaveManager.h"
 #include "managers/Settings.h"
+#include "managers/SoundManager.h"
 #include "managers/Tracking.h"
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/trace.h"
@@ -65,6 +66,8 @@ void Vostrelka::initStage() {
 void Vostrelka::onStagesInitialized() {
   traceStep(7, "stage ready");
   if (Config::platform == Config::PLATFORM_IOS) SoundSeam::setAudioPlaybackMode("ambient");
+  // From here on erasing the save brings the sound back (master volume 1).
+  SoundManager::init();
   traceStep(8, "layers");
   Layers::init();
   traceStep(9, "tracking");
