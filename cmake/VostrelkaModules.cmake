@@ -33,11 +33,13 @@ function(vk_tests name)
   endif()
   add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/test_env.cpp)
   target_link_libraries(${name} PRIVATE vk_options ${M_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     VK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     VK_BUNDLE_DIR="${VK_BUNDLE_DIR}"
     VK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # tests/support/test_env.cpp sets the headless drivers and sanitizer options.
+  # tests/support/test_env.cpp sets the headless drivers and sanitizer options;
+  # tests/support/test_support.h holds the shared scaffolding (#include "test_support.h").
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -18,6 +18,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 #include "platform/value/json.h"
+#include "test_support.h"
 
 namespace vostrelka::testing {
 
@@ -48,7 +49,7 @@ class AssetsTestBase : public ::testing::Test {
     Config::graphicsScale = 1;
     AssetsLoader::destroyForTests();
     Assets::destroyForTests();
-    rt::setTraceSink([this](std::string_view l) { traces.emplace_back(l); });
+    traces.clear();
   }
   void TearDown() override {
     AssetsLoader::destroyForTests();
@@ -57,21 +58,13 @@ class AssetsTestBase : public ::testing::Test {
     QVSoundExtension::setBackend(nullptr);
     disp::TextField::unregisterAllBitmapFonts();
     runtime.reset();
-    rt::setTraceSink({});
     Config::platform.clear();
     Config::retinaGraphics = false;
   }
 
   // A headless runtime reading `bundleDir` (default: the fixture bundle).
   void startRuntime(std::string bundleDir = std::string(VK_TEST_DATA_DIR) + "/bundle") {
-    rt::Options o;
-    o.headless = true;
-    o.manualClock = true;
-    o.quiet = true;
-    o.width = 64;
-    o.height = 48;
-    o.bundleDir = std::move(bundleDir);
-    runtime = std::make_unique<rt::Runtime>(o);
+    runtime = std::make_unique<rt::Runtime>(vktest::headlessOptions(64, 48, std::move(bundleDir)));
   }
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) runtime->step(1.0 / 60);
@@ -87,15 +80,10 @@ class AssetsTestBase : public ::testing::Test {
     return n;
   }
 
-  int countTraces(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : traces)
-      if (l.find(part) != std::string::npos) ++n;
-    return n;
-  }
-  bool traced(const std::string& part) const { return countTraces(part) > 0; }
+  int countTraces(const std::string& part) const { return traces.count(part); }
+  bool traced(const std::string& part) const { return traces.contains(part); }
 
-  std::vector<std::string> traces;
+  vktest::TraceCapture traces;
   std::unique_ptr<rt::Runtime> runtime;
 };
 

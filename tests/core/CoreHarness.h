@@ -32,6 +32,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
+#include "test_support.h"
 #include "tracking/RecordingTracker.h"
 #include "ui/Curtains.h"
 
@@ -124,13 +125,9 @@ class RecordingScene : public disp::Sprite, public SceneHooks {
 };
 
 inline rt::Options headlessOptions(const std::string& device, const std::filesystem::path& dataDir) {
-  rt::Options o;
+  rt::Options o = vktest::headlessOptions(0, 0, VK_BUNDLE_DIR);
   o.device = device;
-  o.headless = true;
-  o.manualClock = true;
-  o.quiet = true;
   o.dataDir = dataDir.string();
-  o.bundleDir = VK_BUNDLE_DIR;
   return o;
 }
 

@@ -5,6 +5,7 @@
 #include "core/ScreenSetup.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
+#include "test_support.h"
 
 namespace vostrelka {
 namespace {
@@ -53,14 +54,9 @@ const ScreenCase kCases[] = {
 
 class ScreenTable : public ::testing::TestWithParam<ScreenCase> {
  protected:
-  void SetUp() override {
-    Config::reset();
-    rt::setTraceSink([](std::string_view) {});
-  }
-  void TearDown() override {
-    rt::setTraceSink({});
-    Config::reset();
-  }
+  void SetUp() override { Config::reset(); }
+  void TearDown() override { Config::reset(); }
+  vktest::TraceCapture quiet;
 };
 
 TEST_P(ScreenTable, FillsConfig) {
@@ -102,14 +98,12 @@ TEST(ScreenSetupProfiles, EveryDeviceProfileThroughTheRuntime) {
                             {"iphone5", "ios", 1136, 640, false},
                             {"ipad-retina", "ios", 1024, 768, true},
                             {"desktop", "desktop", 1024, 768, false}};
-  rt::setTraceSink([](std::string_view) {});
+  vktest::TraceCapture quiet;
   for (const auto& e : expects) {
     SCOPED_TRACE(e.device);
     Config::reset();
-    rt::Options o;
+    rt::Options o = vktest::headlessOptions();
     o.device = e.device;
-    o.headless = true;
-    o.manualClock = true;
     o.dataDir = ::testing::TempDir();
     rt::Runtime runtime(o);
     ScreenSetup::init(runtime);
@@ -118,7 +112,6 @@ TEST(ScreenSetupProfiles, EveryDeviceProfileThroughTheRuntime) {
     EXPECT_EQ(Config::stageHeight, e.stageH);
     EXPECT_EQ(Config::retinaGraphics, e.retinaGraphics);
   }
-  rt::setTraceSink({});
   Config::reset();
 }
 

@@ -121,7 +121,7 @@ TEST_F(EmpiresTest, MissingOrMalformedDataGivesNeutralAnswers) {
     EXPECT_EQ(EmpiresManager::getTotalStars(), 0) << file;
     EXPECT_EQ(EmpiresManager::getTotalDyks(), 0) << file;
     EXPECT_TRUE(traced("[EmpiresManager] challenge data \"challenges-config\"")) << file << allTraces();
-    EXPECT_LE(traces_.size(), 1u) << "reported once: " << allTraces();
+    EXPECT_LE(traces_.lines().size(), 1u) << "reported once: " << allTraces();
   }
   // Data that arrives later is read then.
   useData("challenges-five.xml", "factoids-five.xml");

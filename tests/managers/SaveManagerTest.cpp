@@ -118,7 +118,7 @@ TEST_F(SaveTest, ProgressSurvivesARestart) {
   EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT), Value(3));
   EXPECT_EQ(SaveManager::getSetting("vo.intro.india"), Value(true));
   EXPECT_EQ(SaveManager::getSetting("name"), Value("Ana"));
-  EXPECT_TRUE(traces_.empty()) << allTraces();
+  EXPECT_TRUE(traces_.lines().empty()) << allTraces();
 }
 
 TEST_F(SaveTest, SettingsNullRemovalAndTruthiness) {

@@ -17,6 +17,7 @@
 #include "managers/SaveManager.h"
 #include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
+#include "test_support.h"
 
 namespace vostrelka::testing {
 
@@ -43,11 +44,9 @@ class SaveTest : public ::testing::Test {
     DyksManager::resetForTests();
     useData("challenges-five.xml", "factoids-five.xml");
     traces_.clear();
-    rt::setTraceSink([this](std::string_view line) { traces_.emplace_back(line); });
   }
 
   void TearDown() override {
-    rt::setTraceSink({});
     SaveManager::closeForTests();
     rt::SharedObject::setDirectory({});
     std::error_code ec;
@@ -82,20 +81,11 @@ class SaveTest : public ::testing::Test {
     std::ofstream(storeFile(), std::ios::binary) << text;
   }
 
-  bool traced(const std::string& part) const {
-    for (const auto& t : traces_)
-      if (t.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  std::string allTraces() const {
-    std::string s;
-    for (const auto& t : traces_) s += t + "\n";
-    return s;
-  }
+  bool traced(const std::string& part) const { return traces_.contains(part); }
+  std::string allTraces() const { return traces_.text(); }
 
   std::filesystem::path dir_;
-  std::vector<std::string> traces_;
+  vktest::TraceCapture traces_;
 };
 
 }  // namespace vostrelka::testing

@@ -16,6 +16,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
+#include "test_support.h"
 
 namespace vostrelka {
 namespace {
@@ -34,12 +35,11 @@ class RateMeAlertTest : public ::testing::Test {
     rt::SharedObject::setDirectory({});  // memory-only store
     SaveManager::closeForTests();
     SaveManager::initSO(true);
-    rt::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
+    traces.clear();
     Config::store = Config::STORE_APPLE;
     RateMeAlert::_alert = QVAlertExtension::getInstance();
   }
   void TearDown() override {
-    rt::setTraceSink({});
     runtime.reset();
     RateMeAlert::_alert.reset();
     Assets::removeBinary("apps");
@@ -47,11 +47,7 @@ class RateMeAlertTest : public ::testing::Test {
   }
 
   void startRuntime() {
-    rt::Options o;
-    o.headless = true;
-    o.manualClock = true;
-    o.quiet = true;
-    runtime = std::make_unique<rt::Runtime>(o);
+    runtime = std::make_unique<rt::Runtime>(vktest::headlessOptions());
     runtime->setUrlLauncher([this](const std::vector<std::string>& argv) {
       launched.push_back(argv.back());
       return true;
@@ -66,15 +62,11 @@ class RateMeAlertTest : public ::testing::Test {
     RateMeAlert::_alert->pressButton(button);
   }
 
-  bool traced(const std::string& part) const {
-    for (const auto& t : traces)
-      if (t.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool traced(const std::string& part) const { return traces.contains(part); }
 
   std::unique_ptr<rt::Runtime> runtime;
   std::vector<std::string> launched;
-  std::vector<std::string> traces;
+  vktest::TraceCapture traces;
 };
 
 TEST_F(RateMeAlertTest, ShowOpensNothing) {

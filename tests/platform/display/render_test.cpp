@@ -25,6 +25,7 @@
 #include "platform/display/texture_atlas.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
+#include "test_support.h"
 
 using namespace disp;
 
@@ -43,13 +44,7 @@ std::string readText(const std::string& name) {
 class FrameworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::Options o;
-    o.headless = true;
-    o.manualClock = true;
-    o.quiet = true;
-    o.width = 64;
-    o.height = 48;
-    runtime = std::make_unique<rt::Runtime>(o);
+    runtime = std::make_unique<rt::Runtime>(vktest::headlessOptions(64, 48));
     // a 32 x 24 stage shown at twice its size
     graph = std::make_unique<SceneGraph>(*runtime, 32, 24);
     graph->start();

@@ -11,6 +11,7 @@
 #include "platform/loader/loader_queue.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using loader::DataItem;
@@ -54,18 +55,10 @@ class LoaderQueueTest : public ::testing::Test {
     write("data/a.bin", "alpha");
     write("data/b.bin", "bravo!");
     write("data/c.bin", "");
-    rt::Options o;
-    o.headless = true;
-    o.manualClock = true;
-    o.quiet = true;
-    o.width = 32;
-    o.height = 32;
-    o.bundleDir = dir_.string();
-    runtime_ = std::make_unique<rt::Runtime>(o);
-    rt::setTraceSink([this](std::string_view l) { traces_.emplace_back(l); });
+    runtime_ = std::make_unique<rt::Runtime>(vktest::headlessOptions(32, 32, dir_.string()));
+    traces_.clear();
   }
   void TearDown() override {
-    rt::setTraceSink({});
     runtime_.reset();
     fs::remove_all(dir_);
   }
@@ -91,15 +84,11 @@ class LoaderQueueTest : public ::testing::Test {
   static std::string text(const loader::LoaderItem& item) {
     return std::string(item.bytes().begin(), item.bytes().end());
   }
-  bool traced(const std::string& part) const {
-    for (const auto& l : traces_)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool traced(const std::string& part) const { return traces_.contains(part); }
 
   fs::path dir_;
   std::unique_ptr<rt::Runtime> runtime_;
-  std::vector<std::string> traces_;
+  vktest::TraceCapture traces_;
   int completes_ = 0;
   LoaderQueue* completeQueue_ = nullptr;
   std::vector<double> progress_;

@@ -12,6 +12,7 @@
 
 #include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -28,11 +29,9 @@ class RuntimeTest : public ::testing::Test {
     fs::create_directories(base / "bundle" / "html");
     std::ofstream(base / "bundle" / "html" / "terms.html") << "<html>terms</html>";
     std::ofstream(base / "outside.txt") << "outside";
-    rt::setTraceSink([this](std::string_view l) { traces.emplace_back(l); });
   }
   void TearDown() override {
     runtime.reset();
-    rt::setTraceSink({});
     fs::remove_all(base);
   }
   rt::Runtime& start(rt::Options o = {}) {
@@ -43,13 +42,9 @@ class RuntimeTest : public ::testing::Test {
     runtime = std::make_unique<rt::Runtime>(o);
     return *runtime;
   }
-  bool traced(std::string_view part) const {
-    for (const auto& l : traces)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool traced(std::string_view part) const { return traces.contains(part); }
   fs::path base;
-  std::vector<std::string> traces;
+  vktest::TraceCapture traces;
   std::unique_ptr<rt::Runtime> runtime;
 };
 
@@ -375,7 +370,7 @@ TEST_F(RuntimeTest, ReadsBundleFilesThroughTheGuard) {
   EXPECT_FALSE(r.readBundleFile("../outside.txt"));
   EXPECT_FALSE(r.readBundleFile((base / "outside.txt").string()));
   EXPECT_FALSE(r.readBundleFile("html"));  // a folder
-  EXPECT_EQ(traces.size(), 3u);
+  EXPECT_EQ(traces.lines().size(), 3u);
   EXPECT_TRUE(traced("refused bundle path '../outside.txt'"));
 }
 
@@ -447,7 +442,7 @@ TEST_F(RuntimeTest, OpenUrlAllowsOnlyWebAndBundleFiles) {
     if (c.opens.empty()) {
       EXPECT_FALSE(ok);
       EXPECT_TRUE(launched.empty());
-      EXPECT_FALSE(traces.empty());
+      EXPECT_FALSE(traces.lines().empty());
     } else {
       EXPECT_TRUE(ok);
       ASSERT_EQ(launched.size(), 1u);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/runtime/trace.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using rt::SharedObject;
@@ -39,10 +40,8 @@ class SharedObjectTest : public testing::Test {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     SharedObject::setDirectory(dir_);
-    rt::setTraceSink([this](std::string_view line) { traces_.emplace_back(line); });
   }
   void TearDown() override {
-    rt::setTraceSink({});
     SharedObject::setDirectory({});
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -55,14 +54,10 @@ class SharedObjectTest : public testing::Test {
     return out;
   }
 
-  bool traced(const std::string& words) const {
-    for (const auto& t : traces_)
-      if (t.find(words) != std::string::npos) return true;
-    return false;
-  }
+  bool traced(const std::string& words) const { return traces_.contains(words); }
 
   fs::path dir_;
-  std::vector<std::string> traces_;
+  vktest::TraceCapture traces_;
 };
 
 TEST_F(SharedObjectTest, RoundTripAcrossRestart) {
@@ -88,7 +83,7 @@ TEST_F(SharedObjectTest, RoundTripAcrossRestart) {
   EXPECT_TRUE(d["dyks"]["rome"]["total"].isDouble());
   EXPECT_EQ(d["settings"]["name"], "Ünï \"q\"");
   EXPECT_TRUE(std::isnan(d["settings"]["odd"].asDouble()));
-  EXPECT_TRUE(traces_.empty()) << traces_.front();
+  EXPECT_TRUE(traces_.lines().empty()) << traces_.lines().front();
   EXPECT_TRUE(filesMatching(".kelzVostrelka.json.tmp").empty());
 }
 
@@ -162,8 +157,8 @@ TEST_F(SharedObjectTest, UnreadableFileIsMovedAsideAndKept) {
 
     auto so = SharedObject::getLocal("save");
     EXPECT_EQ(so->data().size(), 0u);
-    EXPECT_TRUE(traced("moved to")) << (traces_.empty() ? "" : traces_.front());
-    EXPECT_TRUE(traced(c.reason)) << (traces_.empty() ? "" : traces_.front());
+    EXPECT_TRUE(traced("moved to")) << (traces_.lines().empty() ? "" : traces_.lines().front());
+    EXPECT_TRUE(traced(c.reason)) << (traces_.lines().empty() ? "" : traces_.lines().front());
     EXPECT_FALSE(fs::exists(dir_ / "save.json"));
     auto backups = filesMatching("save.corrupt-");
     ASSERT_EQ(backups.size(), 1u);
@@ -196,7 +191,7 @@ TEST_F(SharedObjectTest, FailedFlushKeepsDataInMemory) {
   auto so = SharedObject::getLocal("save");
   so->data()["coins"] = 7;
   EXPECT_FALSE(so->flush());
-  EXPECT_TRUE(traced("not written")) << (traces_.empty() ? "" : traces_.front());
+  EXPECT_TRUE(traced("not written")) << (traces_.lines().empty() ? "" : traces_.lines().front());
   EXPECT_EQ(so->data()["coins"], 7);
   EXPECT_FALSE(so->flush());  // and again, still in memory
   EXPECT_EQ(so->data()["coins"], 7);
@@ -245,7 +240,7 @@ TEST_F(SharedObjectTest, KillDuringFlushesLeavesAReadableFile) {
 
     traces_.clear();
     auto so = SharedObject::getLocal("save");
-    EXPECT_TRUE(traces_.empty()) << traces_.front();
+    EXPECT_TRUE(traces_.lines().empty()) << traces_.lines().front();
     int n = so->data().getInt("n", -1);
     ASSERT_GE(n, 0);
     EXPECT_EQ(so->data()["payload"].size(), static_cast<std::size_t>(n % 997) * 13);
@@ -256,14 +251,12 @@ TEST_F(SharedObjectTest, KillDuringFlushesLeavesAReadableFile) {
 
 TEST(SharedObjectNoDirectory, MemoryOnly) {
   SharedObject::setDirectory({});
-  std::vector<std::string> traces;
-  rt::setTraceSink([&](std::string_view l) { traces.emplace_back(l); });
+  vktest::TraceCapture traces;
   auto so = SharedObject::getLocal("x");
   so->data()["a"] = 1;
   EXPECT_FALSE(so->flush());
   EXPECT_EQ(SharedObject::getLocal("x")->data()["a"], 1);
-  rt::setTraceSink({});
-  EXPECT_FALSE(traces.empty());
+  EXPECT_FALSE(traces.lines().empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 #include "platform/skeleton/world_clock.h"
+#include "test_support.h"
 
 namespace {
 
@@ -195,18 +196,16 @@ TEST(Factory, BuildsANewArmatureEachCallAndDisposeSparesTheAtlas) {
   // A factory dispose forgets, but does not dispose, the shared atlas.
   factory->dispose();
   EXPECT_FALSE(atlas->texture()->disposed());
-  rt::setTraceSink([](std::string_view) {});
+  vktest::TraceCapture quiet;
   EXPECT_EQ(factory->buildArmature(), nullptr);
-  rt::setTraceSink({});
 }
 
 TEST(Factory, UnknownNamesAndMissingPicturesAreReportedNotFatal) {
-  std::vector<std::string> traces;
-  rt::setTraceSink([&](std::string_view l) { traces.emplace_back(l); });
+  vktest::TraceCapture traces;
   auto factory = skeltest::makeFactory();
   EXPECT_EQ(factory->buildArmature("nobody"), nullptr);
   EXPECT_EQ(factory->buildArmature("hero", "no-data"), nullptr);
-  EXPECT_FALSE(traces.empty());
+  EXPECT_FALSE(traces.lines().empty());
 
   auto data = skeltest::makeData();
   data->armatures().front().addSlot("ghost", "body").image("no-region").armature("no-armature");
@@ -219,12 +218,11 @@ TEST(Factory, UnknownNamesAndMissingPicturesAreReportedNotFatal) {
   traces.clear();
   auto hero = f->buildArmature("hero");
   ASSERT_TRUE(hero);
-  ASSERT_EQ(traces.size(), 2u);  // each unusable display once, at build time
-  EXPECT_NE(traces[0].find("no-region"), std::string::npos);
-  EXPECT_NE(traces[1].find("no-armature"), std::string::npos);
+  ASSERT_EQ(traces.lines().size(), 2u);  // each unusable display once, at build time
+  EXPECT_NE(traces.lines()[0].find("no-region"), std::string::npos);
+  EXPECT_NE(traces.lines()[1].find("no-armature"), std::string::npos);
   EXPECT_EQ(hero->getSlot("ghost")->displayCount(), 2);
   EXPECT_TRUE(f->buildArmature("loop"));  // cut after a few levels
-  rt::setTraceSink({});
 }
 
 TEST(WorldClock, AdvancesItsArmaturesAndTheirChildren) {
@@ -269,11 +267,8 @@ TEST(WorldClock, AdvancesItsArmaturesAndTheirChildren) {
 }
 
 TEST(WorldClock, MinusOneAdvancesByTheRuntimesElapsedTime) {
-  rt::Options o;
-  o.headless = true;
-  o.manualClock = true;
-  rt::setTraceSink([](std::string_view) {});
-  auto runtime = std::make_unique<rt::Runtime>(o);
+  vktest::TraceCapture quiet;
+  auto runtime = std::make_unique<rt::Runtime>(vktest::headlessOptions());
   skel::WorldClock clock;
   auto hero = skeltest::makeFactory()->buildArmature("hero");
   hero->animation().gotoAndPlay("run", 0);
@@ -290,7 +285,6 @@ TEST(WorldClock, MinusOneAdvancesByTheRuntimesElapsedTime) {
   EXPECT_DOUBLE_EQ(hero->getBone("body")->pose().x, 2.5 + 5 + 1.25);
   clock.clear();
   runtime.reset();
-  rt::setTraceSink({});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/runtime/trace.h"
 #include "platform/skeleton/skeleton_parser.h"
 #include "platform/skeleton/skeleton_writer.h"
+#include "test_support.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ TEST(SkeletonFormat, WriterOutputReadsBackToTheSameData) {
 }
 
 TEST(SkeletonFormat, UnusableFilesGiveAnErrorAndATraceLine) {
-  std::vector<std::string> traces;
-  rt::setTraceSink([&](std::string_view l) { traces.emplace_back(l); });
+  vktest::TraceCapture traces;
   const char* cases[] = {
       "",
       "<skeleton name='x'><armature name='a'>",  // cut short
@@ -74,13 +74,12 @@ TEST(SkeletonFormat, UnusableFilesGiveAnErrorAndATraceLine) {
     skel::ParseResult r = skel::parseSkeletonXml(xml);
     EXPECT_FALSE(r.ok()) << xml;
     EXPECT_FALSE(r.error.empty()) << xml;
-    EXPECT_FALSE(traces.empty()) << xml;
+    EXPECT_FALSE(traces.lines().empty()) << xml;
   }
-  rt::setTraceSink({});
 }
 
 TEST(SkeletonFormat, BadPartsAreRepairedWithWarnings) {
-  rt::setTraceSink([](std::string_view) {});
+  vktest::TraceCapture quiet;
   skel::ParseResult r = skel::parseSkeletonXml(R"(
     <skeleton name="s" frameRate="0">
       <armature name="a">
@@ -117,7 +116,6 @@ TEST(SkeletonFormat, BadPartsAreRepairedWithWarnings) {
   arm->animation().gotoAndPlay("m", 0);
   arm->advanceTime(1.0);
   EXPECT_DOUBLE_EQ(arm->getBone("b")->pose().x, 5);
-  rt::setTraceSink({});
 }
 
 }  // namespace
@@ -127,7 +125,7 @@ namespace {
 // Cut and damaged copies of a good file never crash the reader, the
 // factory or the player.
 TEST(SkeletonFormat, DamagedCopiesAreSafeToReadBuildAndPlay) {
-  rt::setTraceSink([](std::string_view) {});
+  vktest::TraceCapture quiet;
   const std::string good = skel::writeSkeletonXml(*skeltest::makeData());
   std::vector<std::string> copies;
   for (std::size_t cut = 0; cut < good.size(); cut += 13) copies.push_back(good.substr(0, cut));
@@ -160,7 +158,6 @@ TEST(SkeletonFormat, DamagedCopiesAreSafeToReadBuildAndPlay) {
     }
   }
   EXPECT_GT(usable, 0);
-  rt::setTraceSink({});
 }
 
 }  // namespace
