@@ -19,6 +19,20 @@ StepRegistrar::StepRegistrar(const char* name, const char* help, StepFn fn) {
   registry().push_back({name, help, fn});
 }
 
+std::string xmlEscape(std::string_view text) {
+  std::string o;
+  for (char c : text) {
+    switch (c) {
+      case '&': o += "&amp;"; break;
+      case '<': o += "&lt;"; break;
+      case '>': o += "&gt;"; break;
+      case '"': o += "&quot;"; break;
+      default: o += c;
+    }
+  }
+  return o;
+}
+
 bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;

@@ -45,6 +45,9 @@ bool writeFileIfChanged(const std::filesystem::path& path, std::string_view text
 // Reads a whole file; std::nullopt-like empty result with ok=false on failure.
 bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out);
 
+// `text` with & < > and " replaced by their XML entities, for attribute values.
+std::string xmlEscape(std::string_view text);
+
 // Every regular file below dir, sorted by path, so that steps are deterministic.
 std::vector<std::filesystem::path> listFiles(const std::filesystem::path& dir, std::string_view extension = "");
 

@@ -19,18 +19,6 @@ namespace {
 constexpr int kPadding = 2;
 constexpr int kMaxSize = 2048;  // at 1x; the 2x sheet is at most twice that
 
-std::string xmlAttr(const std::string& s) {
-  std::string o;
-  for (char c : s) {
-    if (c == '&') o += "&amp;";
-    else if (c == '<') o += "&lt;";
-    else if (c == '>') o += "&gt;";
-    else if (c == '"') o += "&quot;";
-    else o += c;
-  }
-  return o;
-}
-
 bool readJson(const std::filesystem::path& file, nlohmann::json& doc, std::string& error) {
   std::ifstream in(file);
   if (!in) {
@@ -139,9 +127,9 @@ std::string atlasXml(const std::string& imagePath, const PackResult& layout, int
   for (const auto& r : layout.rects) rects.push_back(&r);
   std::sort(rects.begin(), rects.end(), [](const PackedRect* a, const PackedRect* b) { return a->name < b->name; });
   std::ostringstream o;
-  o << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"" << xmlAttr(imagePath) << "\">\n";
+  o << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"" << xmlEscape(imagePath) << "\">\n";
   for (const auto* r : rects) {
-    o << "  <SubTexture name=\"" << xmlAttr(r->name) << "\" x=\"" << r->x * scale << "\" y=\"" << r->y * scale
+    o << "  <SubTexture name=\"" << xmlEscape(r->name) << "\" x=\"" << r->x * scale << "\" y=\"" << r->y * scale
       << "\" width=\"" << r->width * scale << "\" height=\"" << r->height * scale << "\"/>\n";
   }
   o << "</TextureAtlas>\n";

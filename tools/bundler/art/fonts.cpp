@@ -13,6 +13,7 @@
 
 #include "art/draw.h"
 #include "art/packer.h"
+#include "step.h"
 
 namespace bundler {
 namespace {
@@ -72,20 +73,6 @@ cairo_scaled_font_t* scaledFont(const FontSpec& spec) {
   cairo_scaled_font_t* sf = cairo_scaled_font_create(fontFace(spec.file), &fm, &ctm, fo);
   cairo_font_options_destroy(fo);
   return sf;
-}
-
-std::string xmlEscape(const std::string& s) {
-  std::string o;
-  for (char c : s) {
-    switch (c) {
-      case '&': o += "&amp;"; break;
-      case '<': o += "&lt;"; break;
-      case '>': o += "&gt;"; break;
-      case '"': o += "&quot;"; break;
-      default: o += c;
-    }
-  }
-  return o;
 }
 
 }  // namespace
