@@ -32,14 +32,10 @@ using namespace disp;
 namespace {
 
 std::vector<std::uint8_t> readBytes(const std::string& name) {
-  std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  return vktest::readBytes(std::string(VK_TEST_DATA_DIR) + "/" + name);
 }
 
-std::string readText(const std::string& name) {
-  auto b = readBytes(name);
-  return std::string(b.begin(), b.end());
-}
+std::string readText(const std::string& name) { return vktest::readText(std::string(VK_TEST_DATA_DIR) + "/" + name); }
 
 class FrameworkTest : public ::testing::Test {
  protected:
@@ -265,6 +261,49 @@ TEST_F(FrameworkTest, ButtonTriggersOnReleaseAndCancelsWhenDraggedAway) {
   EXPECT_DOUBLE_EQ(button->contents()->alpha(), 0.5);
   touch("touchBegin", 18, 18);
   touch("touchEnd", 18, 18);
+  EXPECT_EQ(triggered, 1);
+}
+
+TEST_F(FrameworkTest, ButtonShowsItsDownTextureAndItsDisabledAlpha) {
+  auto up = Texture::empty(10, 10);
+  auto downTex = Texture::empty(10, 10);
+  auto button = Button::create(up, "Go", downTex);
+  button->setScaleWhenDown(0.5);
+  graph->stage()->addChild(button);
+  auto background = std::dynamic_pointer_cast<Image>(button->contents()->getChildAt(0));
+  ASSERT_TRUE(background);
+  EXPECT_EQ(button->text(), "Go");
+
+  // With a down texture the button swaps pictures and keeps its size.
+  touch("touchBegin", 10, 10);
+  EXPECT_TRUE(button->isDown());
+  EXPECT_EQ(background->texture(), downTex);
+  EXPECT_DOUBLE_EQ(button->contents()->scaleX(), 1);
+  touch("touchEnd", 10, 10);
+  EXPECT_EQ(background->texture(), up);
+
+  // The disabled alpha applies while disabled, also when changed then;
+  // enabled again the button is opaque and answers touches.
+  button->setAlphaWhenDisabled(0.25);
+  EXPECT_DOUBLE_EQ(button->contents()->alpha(), 1);
+  button->setEnabled(false);
+  EXPECT_DOUBLE_EQ(button->contents()->alpha(), 0.25);
+  button->setAlphaWhenDisabled(0.75);
+  EXPECT_DOUBLE_EQ(button->contents()->alpha(), 0.75);
+  int triggered = 0;
+  button->addEventListener(events::TRIGGERED, [&](Event&) { ++triggered; });
+  button->setEnabled(true);
+  EXPECT_DOUBLE_EQ(button->contents()->alpha(), 1);
+  touch("touchBegin", 10, 10);
+  touch("touchEnd", 10, 10);
+  EXPECT_EQ(triggered, 1);
+
+  // Disabled in the middle of a press: nothing stays pressed or fires.
+  touch("touchBegin", 10, 10);
+  button->setEnabled(false);
+  EXPECT_FALSE(button->isDown());
+  EXPECT_EQ(background->texture(), up);
+  touch("touchEnd", 10, 10);
   EXPECT_EQ(triggered, 1);
 }
 
