@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -440,4 +441,60 @@ TEST_F(FrameworkTest, GoldenFrame) {
   EXPECT_LT(differingShare(a, b, 24), 0.02);
   SDL_FreeSurface(a);
   SDL_FreeSurface(b);
+}
+
+// The blend modes on known colours, pixel by pixel: multiply and add on a
+// background, "auto" taking the parent's mode, and alpha with the normal mode.
+TEST_F(FrameworkTest, BlendModesMixWithWhatIsBelow) {
+  auto stage = graph->stage();
+  stage->addChild(Quad::create(32, 24, 0x40C0FF));
+
+  auto mul = Quad::create(6, 6, 0x808080);
+  mul->setPosition(1, 1);
+  mul->setBlendMode(blend::MULTIPLY);
+  stage->addChild(mul);
+
+  auto adding = Sprite::create();  // its quad keeps "auto": adds too
+  adding->setBlendMode(blend::ADD);
+  adding->setPosition(9, 1);
+  adding->addChild(Quad::create(6, 6, 0x404040));
+  stage->addChild(adding);
+
+  auto half = Quad::create(6, 6, 0x000000);
+  half->setPosition(17, 1);
+  half->setAlpha(0.5);
+  stage->addChild(half);
+
+  auto plain = Quad::create(6, 6, 0xFF0000);  // the parent's normal mode
+  plain->setPosition(25, 1);
+  stage->addChild(plain);
+
+  runtime->step(1.0 / 60);
+  auto out = std::filesystem::temp_directory_path() / "vk_display_blend.png";
+  ASSERT_TRUE(runtime->screenshot(out));
+  SDL_Surface* s = loadRgb(out);
+  ASSERT_TRUE(s);
+  // the centre of a stage square at (x, y) .. (x + 6, y + 6), shown at 2x
+  auto pixel = [&](int x, int y) {
+    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + (2 * y + 6) * s->pitch + (2 * x + 6) * 3;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  struct Case {
+    const char* what;
+    int x, y;
+    std::array<int, 3> rgb;
+  };
+  const Case cases[] = {
+      {"multiply", 1, 1, {0x20, 0x60, 0x80}},
+      {"add through auto", 9, 1, {0x80, 0xFF, 0xFF}},
+      {"normal at half alpha", 17, 1, {0x20, 0x60, 0x80}},
+      {"normal", 25, 1, {0xFF, 0x00, 0x00}},
+      {"background", 1, 12, {0x40, 0xC0, 0xFF}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto got = pixel(c.x, c.y);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.rgb[i], 3) << "channel " << i;
+  }
+  SDL_FreeSurface(s);
 }
