@@ -16,8 +16,7 @@ namespace vostrelka {
 namespace {
 
 std::vector<uint8_t> fixtureBytes(const std::string& rel) {
-  std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/bundle/" + rel, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  return vktest::readBytes(std::string(VK_TEST_DATA_DIR) + "/bundle/" + rel);
 }
 
 std::set<std::string> registeredNames() {

@@ -156,8 +156,7 @@ TEST_F(Startup, AttributionSettingsComeFromTheEnvironmentOrTheDataFolderAndAreNe
   SaveManager::flush();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir)) {
     if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = vktest::readText(entry.path());
     EXPECT_EQ(bytes.find(KEY), std::string::npos) << entry.path();
   }
 }

@@ -21,10 +21,7 @@
 
 namespace vostrelka::testing {
 
-inline std::vector<uint8_t> readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline std::vector<uint8_t> readFile(const std::filesystem::path& p) { return vktest::readBytes(p); }
 
 inline std::filesystem::path fixture(const std::string& name) { return std::filesystem::path(VK_TEST_DATA_DIR) / name; }
 

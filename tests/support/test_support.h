@@ -1,6 +1,10 @@
 #pragma once
 // Scaffolding shared by the test programs: the options of a headless runtime
-// on the manual clock, and the capture of trace lines.
+// on the manual clock, whole-file reads, and the capture of trace lines.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +28,16 @@ inline rt::Options headlessOptions(int width = 0, int height = 0, std::string bu
   o.height = height;
   o.bundleDir = std::move(bundleDir);
   return o;
+}
+
+// The whole file (empty when it cannot be read).
+inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+inline std::string readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Captures every trace line while it lives; standard error gets them again

@@ -11,17 +11,13 @@
 #include "platform/display/text_field.h"
 #include "platform/display/texture_atlas.h"
 #include "platform/runtime/trace.h"
+#include "test_support.h"
 
 using namespace disp;
 
 namespace {
 
-std::string readData(const std::string& name) {
-  std::ifstream in(std::string(VK_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string readData(const std::string& name) { return vktest::readText(std::string(VK_TEST_DATA_DIR) + "/" + name); }
 
 const char* kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
 <TextureAtlas imagePath="ui.png">
