@@ -34,3 +34,12 @@ endif()
 if(NOT err STREQUAL "")
   message(FATAL_ERROR "--quiet run wrote to standard error:\n${err}")
 endif()
+
+# --headless alone needs no display and no video driver from the environment.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=SDL_VIDEODRIVER --unset=DISPLAY --unset=WAYLAND_DISPLAY
+          ${EXE} --headless --frames 3 --quiet --screenshot ${WORK}/bare.png --data-dir ${WORK}/data
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/bare.png)
+  message(FATAL_ERROR "--headless without SDL_VIDEODRIVER or DISPLAY: exit code ${rc}\n${err}")
+endif()
