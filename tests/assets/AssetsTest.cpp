@@ -1,6 +1,7 @@
 // The registry over the fixture bundle (data/bundle, listed by
 // data/manifest.xml) on a headless runtime with the manual clock.
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -138,6 +139,60 @@ TEST_F(AssetsTest, CompletionOrderFlagThenRegistryThenOneCallback) {
   EXPECT_EQ(Assets::instance->_sceneAssetsList,
             (std::vector<std::string>{"scene", "scene_bg", "scene-hero", "egypt-sections", "notes", "theme", "click2"}));
   EXPECT_EQ(Assets::instance->_sceneSoundLoaderList.size(), 2u);
+}
+
+// The interface and scene queues hand their progress to the caller's
+// progress callback (0 to 1, ending at 1, before the completion callback);
+// the essentials queue reports none; a completed load forgets its callback.
+TEST_F(AssetsTest, ProgressReachesTheCallerOfTheInterfaceAndSceneQueuesOnly) {
+  std::vector<double> essentials;
+  int done = 0;
+  AssetsLoader::loadEssentials([&] { ++done; }, [&](double p) { essentials.push_back(p); });
+  stepUntil([&] { return done > 0; });
+  ASSERT_EQ(done, 1);
+  EXPECT_TRUE(essentials.empty()) << "the essentials queue reports no progress";
+
+  struct Case {
+    const char* what;
+    std::function<void(AssetsLoader::Callback, AssetsLoader::ProgressCallback)> start;
+  };
+  const Case cases[] = {
+      {"ui", [](AssetsLoader::Callback cb, AssetsLoader::ProgressCallback p) {
+         AssetsLoader::loadUI(std::move(cb), std::move(p));
+       }},
+      {"scene", [](AssetsLoader::Callback cb, AssetsLoader::ProgressCallback p) {
+         AssetsLoader::loadScene(std::move(cb), std::move(p), std::vector<std::string>{"scene"});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> progress;
+    size_t progressAtCompletion = 0;
+    bool completed = false;
+    c.start([&] { completed = true; progressAtCompletion = progress.size(); },
+            [&](double p) { progress.push_back(p); });
+    stepUntil([&] { return completed; });
+    ASSERT_TRUE(completed);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progressAtCompletion, progress.size()) << "no progress after the completion";
+    for (size_t i = 0; i < progress.size(); ++i) {
+      EXPECT_GE(progress[i], 0.0);
+      EXPECT_LE(progress[i], 1.0);
+      if (i > 0) {
+        EXPECT_GE(progress[i], progress[i - 1]);
+      }
+    }
+    EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+    // The next load without a progress callback does not reach this one.
+    const size_t before = progress.size();
+    AssetsLoader::unloadScene();
+    int again = 0;
+    AssetsLoader::loadScene([&] { ++again; }, nullptr, std::vector<std::string>{"scene"});
+    stepUntil([&] { return again > 0; });
+    ASSERT_EQ(again, 1);
+    EXPECT_EQ(progress.size(), before);
+    AssetsLoader::unloadScene();
+  }
 }
 
 TEST_F(AssetsTest, WithoutCallbackTexturesAreMadeAtOnce) {
