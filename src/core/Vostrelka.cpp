@@ -1,5 +1,7 @@
 #include "core/Vostrelka.h"
 
+#include <cstdint>
+
 #include "ane/IFA.h"
 #include "ane/MobileAppTracker.h"
 #include "core/Config.h"
@@ -76,8 +78,11 @@ void Vostrelka::onStagesInitialized() {
   LoaderSeam::initGameLoader();
   traceStep(11, "state machine");
   StateManager::init();
-  int sessions = SaveManager::getSetting(Settings::SESSION_COUNT).intOr(0) + 1;
-  SaveManager::setSetting(Settings::SESSION_COUNT, sessions);
+  // Counted in 64 bits: a stored count at the top of the 32-bit range (an
+  // edited save file) goes on as a number instead of overflowing.
+  const int64_t sessions = static_cast<int64_t>(SaveManager::getSetting(Settings::SESSION_COUNT).intOr(0)) + 1;
+  SaveManager::setSetting(Settings::SESSION_COUNT, sessions <= INT32_MAX ? val::Value(static_cast<int32_t>(sessions))
+                                                                         : val::Value(static_cast<double>(sessions)));
   traceStep(12, "sessionCount " + std::to_string(sessions));
   traceStep(13, "state story");
   // Config::debug is always false at this point.

@@ -85,13 +85,19 @@ TEST_F(Startup, SessionCountIsAWholeNumberPlusOne) {
     val::Value stored;
     int expected;
   };
-  const Case cases[] = {{val::Value(4), 5}, {val::Value("abc"), 1}, {val::Value(2.7), 3}, {val::Value(nullptr), 1}};
+  const Case cases[] = {{val::Value(4), 5}, {val::Value("abc"), 1}, {val::Value(2.7), 3}, {val::Value(nullptr), 1},
+                        // An edited save file at the top of the 32-bit range: counted on, not overflowed.
+                        {val::Value(2147483647), 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.toString());
     launch();
     SaveManager::setSetting(Settings::SESSION_COUNT, c.stored);
     runToStory();
-    EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT).toInt(), c.expected);
+    if (c.expected > 0) {
+      EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT).toInt(), c.expected);
+    } else {
+      EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT).toNumber(), 2147483648.0);
+    }
     Vostrelka::shutdown();
     AssetsLoader::destroyForTests();
     root->removeFromParent(true);
