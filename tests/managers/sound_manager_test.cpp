@@ -18,16 +18,15 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 
+#include "test_support.h"
+
 namespace vostrelka {
 namespace {
 
 class SoundManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::setTraceSink([this](std::string_view l) { traces.emplace_back(l); });
-    rt::Options o;
-    o.headless = true;
-    o.manualClock = true;
+    auto o = vktest::headlessOptions();
     o.dataDir = (std::filesystem::temp_directory_path() / "vk-sound-manager").string();
     runtime = std::make_unique<rt::Runtime>(o);
     graph = std::make_unique<disp::SceneGraph>(*runtime, 1024, 768);
@@ -44,7 +43,6 @@ class SoundManagerTest : public ::testing::Test {
     graph.reset();
     runtime.reset();
     Config::platform.clear();
-    rt::setTraceSink({});
   }
   void addSound(const std::string& name, int frames) {
     assets->_assetsCollection[name] = Assets::makeSound(name, "sounds/" + name + ".mp3", audiotest::frames(frames));
@@ -62,7 +60,7 @@ class SoundManagerTest : public ::testing::Test {
     }
   }
 
-  std::vector<std::string> traces;
+  vktest::TraceCapture traces;
   std::unique_ptr<rt::Runtime> runtime;
   std::unique_ptr<disp::SceneGraph> graph;
   std::unique_ptr<Assets> assets;
@@ -196,7 +194,7 @@ TEST_F(SoundManagerTest, AndroidEffectsGoToTheNativeSounds) {
   SoundManager::playSFX("button", 0.5, 1);
   EXPECT_EQ(audio::SoundMixer::activeChannels(), 0) << "not through the mixer";
   bool traced = false;
-  for (const auto& l : traces) traced = traced || l.find("no native sound \"button\"") != std::string::npos;
+  for (const auto& l : traces.lines()) traced = traced || l.find("no native sound \"button\"") != std::string::npos;
   EXPECT_TRUE(traced);
 }
 

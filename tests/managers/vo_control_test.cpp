@@ -19,6 +19,8 @@
 #include "platform/skeleton/factory.h"
 #include "platform/skeleton/skeleton_data.h"
 
+#include "test_support.h"
+
 namespace fs = std::filesystem;
 
 namespace vostrelka {
@@ -83,11 +85,7 @@ class VOControlTest : public ::testing::Test {
     file("nosound.xml", track({"mouth=\"a\""}));
     file("junk.mp3", "not a sound at all");
     file("junk.xml", track({"mouth=\"a\""}));
-    rt::setTraceSink([this](std::string_view l) { traces.emplace_back(l); });
-    rt::Options o;
-    o.headless = true;
-    o.manualClock = true;
-    o.bundleDir = (base / "bundle").string();
+    auto o = vktest::headlessOptions(0, 0, (base / "bundle").string());
     o.dataDir = (base / "data").string();
     runtime = std::make_unique<rt::Runtime>(o);
     host = std::make_shared<Host>(&log);
@@ -98,7 +96,6 @@ class VOControlTest : public ::testing::Test {
     VOControl::resetForTests();
     host.reset();
     runtime.reset();
-    rt::setTraceSink({});
     fs::remove_all(base);
   }
   void mp3(const std::string& id, int frames) {
@@ -119,14 +116,10 @@ class VOControlTest : public ::testing::Test {
   VOControl::Callback note(const std::string& what) {
     return [this, what] { log.push_back(what); };
   }
-  bool traced(std::string_view part) const {
-    for (const auto& l : traces)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool traced(std::string_view part) const { return traces.contains(part); }
 
   fs::path base;
-  std::vector<std::string> traces;
+  vktest::TraceCapture traces;
   std::vector<std::string> log;
   std::unique_ptr<rt::Runtime> runtime;
   std::shared_ptr<Host> host;
@@ -405,10 +398,7 @@ TEST_F(VOControlTest, CallbacksOfAHostThatIsGoneAreDropped) {
 TEST(VOControlBundleTest, ABuiltClipPlaysWithItsTrack) {
   const fs::path bundle = VK_BUNDLE_DIR;
   if (!fs::exists(bundle / "vo" / "wow_crushed_it.mp3")) GTEST_SKIP() << "the bundle is not built";
-  rt::Options o;
-  o.headless = true;
-  o.manualClock = true;
-  o.bundleDir = bundle.string();
+  auto o = vktest::headlessOptions(0, 0, bundle.string());
   o.dataDir = (fs::temp_directory_path() / "vk-vo-bundle").string();
   auto runtime = std::make_unique<rt::Runtime>(o);
   std::vector<std::string> log;

@@ -16,6 +16,8 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 
+#include "test_support.h"
+
 namespace fs = std::filesystem;
 using audiotest::frames;
 
@@ -69,12 +71,8 @@ class AudioTest : public ::testing::TestWithParam<bool> {
     std::ofstream(base / "bundle" / "vo" / "ten.mp3", std::ios::binary)
         .write(reinterpret_cast<const char*>(ten.data()), static_cast<std::streamsize>(ten.size()));
     std::ofstream(base / "bundle" / "vo" / "bad.mp3") << "not a sound";
-    rt::setTraceSink([this](std::string_view l) { traces.emplace_back(l); });
     audio::SoundMixer::setOutputEnabled(GetParam());
-    rt::Options o;
-    o.headless = true;
-    o.manualClock = true;
-    o.bundleDir = (base / "bundle").string();
+    auto o = vktest::headlessOptions(0, 0, (base / "bundle").string());
     o.dataDir = (base / "data").string();
     runtime = std::make_unique<rt::Runtime>(o);
   }
@@ -82,18 +80,13 @@ class AudioTest : public ::testing::TestWithParam<bool> {
     runtime.reset();
     audio::SoundMixer::setSoundTransform({});
     audio::SoundMixer::setOutputEnabled(true);
-    rt::setTraceSink({});
     fs::remove_all(base);
   }
   void stepMs(double ms) { runtime->step(ms / 1000.0); }
-  bool traced(std::string_view part) const {
-    for (const auto& l : traces)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool traced(std::string_view part) const { return traces.contains(part); }
 
   fs::path base;
-  std::vector<std::string> traces;
+  vktest::TraceCapture traces;
   std::unique_ptr<rt::Runtime> runtime;
 };
 
@@ -239,9 +232,7 @@ TEST_P(AudioTest, ChannelsEndWithTheirRuntime) {
   runtime.reset();
   EXPECT_FALSE(ch->playing());
   EXPECT_EQ(audio::SoundMixer::activeChannels(), 0);
-  rt::Options o;
-  o.headless = true;
-  o.manualClock = true;
+  auto o = vktest::headlessOptions();
   o.dataDir = (base / "data").string();
   runtime = std::make_unique<rt::Runtime>(o);
   auto again = s->play();
