@@ -1,8 +1,10 @@
 #include "managers/TrackingSettings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "platform/runtime/trace.h"
 
@@ -92,7 +94,10 @@ TrackingSettings TrackingSettings::load(const std::filesystem::path& dataDir) {
 }
 
 std::string TrackingSettings::redact(std::string text) const {
-  for (const std::string* secret : {&customerId, &publisherSecret, &localyticsIosKey, &localyticsAndroidKey}) {
+  // Longest first: one value may hold another (a digit run inside a key).
+  std::vector<const std::string*> secrets = {&customerId, &publisherSecret, &localyticsIosKey, &localyticsAndroidKey};
+  std::sort(secrets.begin(), secrets.end(), [](auto* a, auto* b) { return a->size() > b->size(); });
+  for (const std::string* secret : secrets) {
     if (secret->empty()) continue;
     for (size_t at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at + 3))
       text.replace(at, secret->size(), "***");

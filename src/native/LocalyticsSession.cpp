@@ -1,5 +1,7 @@
 #include "native/LocalyticsSession.h"
 
+#include "platform/runtime/trace.h"
+
 namespace vostrelka::native {
 
 LocalyticsSession& LocalyticsSession::sharedLocalyticsSession() {
@@ -9,6 +11,8 @@ LocalyticsSession& LocalyticsSession::sharedLocalyticsSession() {
 
 void LocalyticsSession::startSession(const std::string& appKey) {
   calls_.push_back("startSession");
+  // What a maintainer may see: that the session runs, not its key.
+  rt::tracef("[LocalyticsSession] startSession (application key ", appKey.empty() ? "not set" : "set", ")");
   appKey_ = appKey;
   started_ = true;
   open_ = true;
@@ -16,11 +20,15 @@ void LocalyticsSession::startSession(const std::string& appKey) {
 
 void LocalyticsSession::tagEvent(const std::string& name) {
   calls_.push_back("tagEvent");
+  rt::tracef("[LocalyticsSession] tagEvent \"", name, "\"");
   events_.push_back({name, false, {}});
 }
 
 void LocalyticsSession::tagEvent(const std::string& name, const Attributes& attributes) {
   calls_.push_back("tagEvent");
+  std::string text;
+  for (const auto& [k, v] : attributes) text += (text.empty() ? "" : ", ") + k + "=" + v;
+  rt::tracef("[LocalyticsSession] tagEvent \"", name, "\" {", text, "}");
   events_.push_back({name, true, attributes});
 }
 
