@@ -61,8 +61,8 @@ class NativeContext {
  public:
   const std::string& extensionId() const { return extensionId_; }
   // Queues a status event for the script half. It is delivered at the start
-  // of the next frame (thread-safe); dropped when the context is disposed
-  // before then.
+  // of the next frame; dropped when the context is disposed before then.
+  // Callable from any thread while the context is not being disposed.
   void dispatchStatusEventAsync(std::string code, std::string level);
 
  private:
