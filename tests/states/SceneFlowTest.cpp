@@ -174,5 +174,31 @@ TEST_F(SceneFlow, TheRunShowsItsHudOnTopAndTheDashHelpUntilThePlayerHasDashed) {
   game->showHelp();  // nothing to show
 }
 
+// Not part of the run: a run of the stand-in game over the built bundle
+// with the real loader, its last frame written to the temporary folder to
+// look at the HUD in place (--gtest_also_run_disabled_tests).
+class RunPicture : public StageFixture {};
+
+TEST_F(RunPicture, DISABLED_WritesAPictureOfARun) {
+  startStage();
+  root = std::make_shared<Vostrelka>(*runtime, *framework);
+  framework->nativeStage()->addChild(root);
+  LoaderSeam::install(nullptr);
+  LoaderSeam::initGameLoader();
+  Tracking::init();
+  StateManager::init();
+  for (const char* challenge : {"champion", "kill"}) {
+    ASSERT_TRUE(StateManager::changeState(
+        "game", val::Value::object({{"empire", "rome"}, {"challenge", challenge}, {"star", 2}})));
+    step(900);  // the load, the curtain and 14 s of running
+    ASSERT_EQ(StateManager::stateName(), "game");
+    auto file = std::filesystem::temp_directory_path() / (std::string("vk-run-") + challenge + ".png");
+    EXPECT_TRUE(runtime->screenshot(file));
+    std::printf("wrote %s\n", file.c_str());
+    ASSERT_TRUE(StateManager::changeState("home"));
+    step(300);
+  }
+}
+
 }  // namespace
 }  // namespace vostrelka::testing
