@@ -134,21 +134,34 @@ Vec2 Body::position() const {
   cpVect p = cpBodyGetPosition(cp_);
   return {p.x, p.y};
 }
-void Body::setPosition(Vec2 p) { cpBodySetPosition(cp_, cpv(p.x, p.y)); }
+void Body::setPosition(Vec2 p) {
+  ++placeWrites_;
+  cpBodySetPosition(cp_, cpv(p.x, p.y));
+}
 Vec2 Body::velocity() const {
   cpVect v = cpBodyGetVelocity(cp_);
   return {v.x, v.y};
 }
-void Body::setVelocity(Vec2 v) { cpBodySetVelocity(cp_, cpv(v.x, v.y)); }
+void Body::setVelocity(Vec2 v) {
+  ++motionWrites_;
+  cpBodySetVelocity(cp_, cpv(v.x, v.y));
+}
 void Body::setVelocityX(double vx) { setVelocity({vx, velocity().y}); }
 void Body::setVelocityY(double vy) { setVelocity({velocity().x, vy}); }
 double Body::angularVelocity() const { return cpBodyGetAngularVelocity(cp_); }
-void Body::setAngularVelocity(double w) { cpBodySetAngularVelocity(cp_, w); }
+void Body::setAngularVelocity(double w) {
+  ++motionWrites_;
+  cpBodySetAngularVelocity(cp_, w);
+}
 double Body::rotation() const { return cpBodyGetAngle(cp_); }
-void Body::setRotation(double radians) { cpBodySetAngle(cp_, radians); }
+void Body::setRotation(double radians) {
+  ++placeWrites_;
+  cpBodySetAngle(cp_, radians);
+}
 
 void Body::applyImpulse(Vec2 impulse) {
   if (!isDynamic()) return;
+  ++motionWrites_;
   cpBodyApplyImpulseAtLocalPoint(cp_, cpv(impulse.x, impulse.y), cpBodyGetCenterOfGravity(cp_));
 }
 

@@ -4,6 +4,7 @@
 // another or out of any, keeping its shapes, mass, motion, callback types
 // and user data. A space holds a reference to each of its bodies.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,9 @@ class Body : public std::enable_shared_from_this<Body> {
   double gravityMass_ = 0;
   bool gravityMassSet_ = false;
   bool allowRotation_ = true;
+  // Counts of the caller's writes, so that the 0 s step puts back only what
+  // the engine changed.
+  std::uint32_t placeWrites_ = 0, motionWrites_ = 0;
 };
 
 }  // namespace phys

@@ -39,7 +39,7 @@ auto withoutStdout(Fn fn) {
 // The time of the step that stands in for a step of 0 s (Chipmunk returns
 // at once on 0). Short enough that nothing moves noticeably; positions and
 // velocities are put back afterwards anyway.
-constexpr double kPrimeSeconds = 1e-6;
+constexpr double kPrimeSeconds = 1e-9;
 
 // Velocity components smaller than this (stage units per second) are the
 // solver's rounding residue (warm starting scales the last step's impulses
@@ -151,22 +151,29 @@ void Space::prime() {
     BodyPtr body;
     cpVect p, v;
     double a, w;
+    std::uint32_t placeWrites, motionWrites;
   };
   std::vector<Saved> saved;
   saved.reserve(bodies_.size());
   for (auto& b : bodies_) {
     cpBody* c = b->cp_;
-    saved.push_back({b, cpBodyGetPosition(c), cpBodyGetVelocity(c), cpBodyGetAngle(c), cpBodyGetAngularVelocity(c)});
+    saved.push_back({b, cpBodyGetPosition(c), cpBodyGetVelocity(c), cpBodyGetAngle(c), cpBodyGetAngularVelocity(c),
+                     b->placeWrites_, b->motionWrites_});
   }
   stepping_ = true;
   cpSpaceStep(cp_.get(), kPrimeSeconds);
   stepping_ = false;
+  // What the engine changed goes back; what a listener set stays.
   for (auto& s : saved) {
     cpBody* c = s.body->cp_;
-    cpBodySetPosition(c, s.p);
-    cpBodySetVelocity(c, s.v);
-    cpBodySetAngle(c, s.a);
-    cpBodySetAngularVelocity(c, s.w);
+    if (s.body->placeWrites_ == s.placeWrites) {
+      cpBodySetPosition(c, s.p);
+      cpBodySetAngle(c, s.a);
+    }
+    if (s.body->motionWrites_ == s.motionWrites) {
+      cpBodySetVelocity(c, s.v);
+      cpBodySetAngularVelocity(c, s.w);
+    }
   }
   runDeferred();
 }

@@ -53,9 +53,10 @@ class Space {
   void setGravity(Vec2 gravity);
 
   // Advances by `seconds`. Chipmunk has one iteration count: it gets the
-  // larger of the two. A step of 0 moves nothing and changes no velocity,
-  // but finds the contacts (and runs the listeners of new ones), so that
-  // the next step starts from bodies resting on what they touch. A negative
+  // larger of the two. A step of 0 moves nothing and changes no velocity
+  // (what listeners set during it stays), but finds the contacts and runs
+  // the listeners of new ones, so that the next step starts from bodies
+  // resting on what they touch. A negative
   // or non-finite time is taken as 0 (trace line). Listeners run inside the
   // step; bodies leaving or joining the space during the step do so on the
   // engine side when it ends.

@@ -187,7 +187,9 @@ TEST_F(BodyPoolTest, ForeignBodiesAndSecondReturnsAreRefused) {
   vktest::TraceCapture trace;
   auto stranger = phys::Body::create(phys::BodyType::Kinematic);
   stranger->addRectangle(40, 40);
-  userData(*stranger) = BodyUserData{.type = BT::FLOOR, .width = 40, .height = 40};
+  BodyUserData& u = userData(*stranger);
+  u.type = BT::FLOOR;
+  u.width = u.height = 40;
   EXPECT_FALSE(BodyPool::returnBody(stranger));
   EXPECT_FALSE(BodyPool::returnBody(nullptr));
   auto b = BodyPool::getBody(space, 0, 0, 40, 40, BT::FLOOR);

@@ -74,12 +74,22 @@ TEST(PhysicsContact, AStepOfZeroFindsContactsWithoutMovingAnything) {
   EXPECT_EQ(standing->velocity(), (Vec2{0, 0}));
   EXPECT_EQ(flying->position(), (Vec2{600, 100}));
   EXPECT_EQ(flying->velocity(), (Vec2{300, -200}));
+  // What a listener sets during the 0 s step stays.
+  auto lander = box(space, BodyType::Dynamic, 1000, 380, 60, 120, MOVER);
+  space.addPreListener({GROUND}, {MOVER}, [&](const Contact& c) {
+    if (c.second == lander) c.second->setVelocity({0, -900});
+    return Answer::Accept;
+  });
+  space.step(0);
+  EXPECT_NEAR(lander->velocity().y, -900, 1e-4);  // plus 1 ns of gravity
+  EXPECT_EQ(lander->position(), (Vec2{1000, 380}));
+  EXPECT_EQ(begins, 2);
   // The first running frame: the standing box does not start to fall.
   standing->setVelocityX(500);
   space.step(kFrame);
   EXPECT_EQ(standing->velocity().y, 0);
   EXPECT_EQ(standing->y(), 380);
-  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(begins, 2);
 }
 
 TEST(PhysicsContact, BadStepTimesAreSteppedAsZero) {
