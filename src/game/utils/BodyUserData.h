@@ -14,10 +14,11 @@ namespace vostrelka {
 struct BodyUserData {
   // The hero's and the champion's display object, which follows the body.
   disp::DisplayObjectPtr graphic;
-  // The image or movie clip shown for the body (level pieces, pick-ups,
-  // debris), or null.
+  // The display object shown for the body (a level piece's image, a
+  // pick-up's clip, a debris piece's image, an enemy armature's display),
+  // or null; BodyPool::getBody sets it.
   disp::DisplayObjectPtr display;
-  // An enemy's armature.
+  // An enemy's armature (its display is `display`).
   skel::ArmaturePtr armature;
   // Dealt with: later contacts with the hero are ignored.
   bool ignore = false;
