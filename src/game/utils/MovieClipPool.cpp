@@ -51,6 +51,8 @@ disp::MovieClipPtr MovieClipPool::getMovieClip() {
   } else {
     mc = newMovieClip();
   }
+  mc->setPivotX(0);
+  mc->setPivotY(0);
   if (c.juggler) c.juggler->add(mc);
   return mc;
 }

@@ -123,8 +123,10 @@ TEST(MovieClipPool, AOneShotClipReturnsItselfWhenItCompletesAndComesBackOnFrameO
   EXPECT_EQ(mc->alpha(), 1);
   EXPECT_DOUBLE_EQ(mc->fps(), 24);
 
+  mc->setPivotX(5);
   auto again = pool.getMovieClip();
   ASSERT_EQ(again, mc);
+  EXPECT_EQ(again->pivotX(), 0);
   again->play();
   layer->addChild(again);
   juggler->advanceTime(1);
