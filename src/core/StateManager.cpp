@@ -22,7 +22,7 @@
 #include "states/scene/Game.h"
 #include "states/scene/Story.h"
 #include "ui/Curtains.h"
-#include "ui/MenuBase.h"
+#include "states/menu/MenuBase.h"
 
 namespace vostrelka {
 
