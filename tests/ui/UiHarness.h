@@ -19,27 +19,14 @@ class UiFixture : public StageFixture {
  protected:
   void SetUp() override {
     StageFixture::SetUp();
-    startStage();
+    startStage(device());
     SoundSeam::playSFXFn = [this](const std::string& name, double, int) { sounds.push_back(name); };
   }
-  void TearDown() override {
-    Assets::destroyForTests();
-    StageFixture::TearDown();
-  }
 
-  // Registers an atlas of empty pictures: name -> (width, height).
+  virtual std::string device() const { return "ipad"; }
+
   void addAtlas(const std::string& atlas, const std::map<std::string, std::pair<int, int>>& pictures) {
-    std::string xml = "<TextureAtlas imagePath=\"x.png\">";
-    int y = 0;
-    for (const auto& [name, size] : pictures) {
-      xml += "<SubTexture name=\"" + name + "\" x=\"0\" y=\"" + std::to_string(y) + "\" width=\"" +
-             std::to_string(size.first) + "\" height=\"" + std::to_string(size.second) + "\"/>";
-      y += size.second + 2;
-    }
-    xml += "</TextureAtlas>";
-    if (!Assets::instance) Assets::registerBinary("ui-tests", {});
-    Assets::instance->_assetsCollection[atlas] =
-        disp::TextureAtlas::create(disp::Texture::empty(2048, y + 2), xml);
+    addEmptyAtlas(atlas, pictures);
   }
 
   // A finger (id 0) at a stage point.
