@@ -408,6 +408,7 @@ void trunk(cairo_t* cr, double x, double y0, double y1, double wd, const Rgba& c
 void blob(cairo_t* cr, double cx, double cy, double r, const Rgba& c, int seed) {
   for (int i = 0; i < 6; ++i) {
     double a = i * kPi / 3 + seed;
+    cairo_new_sub_path(cr);
     cairo_arc(cr, cx + r * 0.55 * std::cos(a), cy + r * 0.45 * std::sin(a), r * (0.5 + 0.12 * noise(seed + i)), 0,
               2 * kPi);
     cairo_close_path(cr);
@@ -981,7 +982,11 @@ void drawChip(cairo_t* cr, const Rgba& c, double w, double h, int seed, bool thi
 void drawCloud(cairo_t* cr, double w, double h) {
   const double puffs[][3] = {{0.25, 0.62, 0.22}, {0.45, 0.45, 0.3}, {0.68, 0.55, 0.25}, {0.82, 0.7, 0.16},
                              {0.12, 0.75, 0.12}};
-  for (const auto& p : puffs) cairo_arc(cr, w * p[0], h * p[1], h * p[2] * 1.35, 0, 2 * kPi), cairo_close_path(cr);
+  for (const auto& p : puffs) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w * p[0], h * p[1], h * p[2] * 1.35, 0, 2 * kPi);
+    cairo_close_path(cr);
+  }
   cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
   cairo_fill(cr);
   cairo_rectangle(cr, w * 0.12, h * 0.7, w * 0.76, h * 0.2);
@@ -1134,7 +1139,14 @@ bool drawBackdrop(cairo_t* cr, const std::string& kind, const std::string& empir
     cairo_fill(cr);
   } else if (kind == "egypt_empty") {
     hillRow(cr, w, h, 0.86, 0.95, hex(0xe3c27a), 3, 0.2, false);
-    for (double x = 200; x < w; x += 500) drawReeds(cr, x + 100, h, hex(0x689f38), hex(0x9ccc65), 1, true);
+    for (double x = 150; x < w - 150; x += 450) {  // papyrus clumps and rocks
+      cairo_save(cr);
+      cairo_translate(cr, x, h - 120);
+      drawReeds(cr, 120, 110, hex(0x689f38), hex(0x9ccc65), 5, true);
+      cairo_restore(cr);
+      roundedRect(cr, x + 220, h - 40, 60, 30, 12);
+      fillInk(cr, hex(0xc9a66b), 1.5);
+    }
   } else if (kind == "egypt_city") {
     hillRow(cr, w, h, 0.86, 0.95, hex(0xe3c27a), 3, 0.2, false);
     ok = silhouette(cr, "temple", w * 0.3, h * 0.35, 420, h * 0.6, "#c9a66b", empire, error);
@@ -1146,12 +1158,30 @@ bool drawBackdrop(cairo_t* cr, const std::string& kind, const std::string& empir
   } else if (kind == "egypt_sphinx") {
     hillRow(cr, w, h, 0.86, 0.95, hex(0xe3c27a), 3, 0.2, false);
     Rgba c = hex(0xd2a860);
-    roundedRect(cr, w * 0.3, h * 0.7, 420, h * 0.26, 20);  // lying body
+    double x0 = w * 0.3, base = h * 0.96;
+    roundedRect(cr, x0, base - 120, 380, 120, 30);  // the lying body
     fillInk(cr, c, 2.5);
-    roundedRect(cr, w * 0.3 + 300, h * 0.42, 110, 140, 30);  // head with headdress
+    roundedRect(cr, x0 + 300, base - 34, 200, 34, 16);  // front paws
+    fillInk(cr, c.lighter(0.05), 2.5);
+    double hx = x0 + 290, hy = base - 270;  // the head in its striped headdress
+    cairo_move_to(cr, hx - 20, hy + 190);
+    cairo_line_to(cr, hx, hy + 20);
+    cairo_curve_to(cr, hx + 30, hy - 10, hx + 110, hy - 10, hx + 140, hy + 20);
+    cairo_line_to(cr, hx + 160, hy + 190);
+    cairo_close_path(cr);
+    fillInk(cr, hex(0x6f9fd8), 2.5);
+    setC(cr, hex(0xf0d080));
+    for (double y = hy + 40; y < hy + 190; y += 24) {
+      cairo_rectangle(cr, hx - 12, y, 166, 10);
+    }
+    cairo_fill(cr);
+    roundedRect(cr, hx + 30, hy + 30, 80, 110, 30);  // face
     fillInk(cr, c, 2.5);
-    cairo_rectangle(cr, w * 0.3 + 300, h * 0.42, 110, 26);
-    fillInk(cr, hex(0x1f5fa8).lighter(0.3), 2);
+    setC(cr, hex(0x5d4037));
+    cairo_rectangle(cr, hx + 45, hy + 70, 16, 6);
+    cairo_rectangle(cr, hx + 80, hy + 70, 16, 6);
+    cairo_rectangle(cr, hx + 58, hy + 110, 26, 5);
+    cairo_fill(cr);
   } else if (kind == "india_empty") {
     hillRow(cr, w, h, 0.88, 0.96, hex(0x8bab4a), 3, 0.4, false);
     for (double x = 150; x < w; x += 450) ok = ok && silhouette(cr, "palm", x, h * 0.6, 120, h * 0.36, "#3f7f3a", empire, error);

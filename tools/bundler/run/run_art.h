@@ -4,11 +4,13 @@
 // armatures, all drawn with Cairo.
 #include <cairo.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/skeleton/skeleton_data.h"
+#include "step.h"
 
 namespace bundler::run {
 
@@ -45,5 +47,15 @@ std::vector<FigurePicture> figurePictures(const std::string& empire, const std::
 // The skeleton data of one character (armature `name` first, then its child
 // armatures).
 skel::SkeletonData figureSkeleton(const std::string& name, const std::string& empire, const std::string& role);
+
+// The `run-<empire>` step: the empire's atlases and skeletons into ctx.out,
+// then the checks; 0 when all is well, else 1 (problems go to stderr).
+int buildEmpire(const Context& ctx, const std::string& empire);
+
+// The developer preview: every armature of the table, read back from the
+// built bundle, posed in every animation (six moments each, keys joined
+// linearly), one PNG per skeleton into `dir`. Returns 0 when all were drawn.
+int preview(const std::filesystem::path& content, const std::filesystem::path& bundle,
+            const std::filesystem::path& dir);
 
 }  // namespace bundler::run

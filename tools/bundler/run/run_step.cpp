@@ -5,8 +5,8 @@
 // level file places, every skeleton's animations, child armatures, frame
 // labels and pictures, and the manifest entries. Any miss fails the build.
 //
-// `run-preview DIR` (not part of the build) poses every armature in every
-// animation and writes one PNG per skeleton into DIR, for looking at.
+// bundler::run::preview (the developer tool vostrelka-run-preview) poses
+// every armature in every animation and writes one PNG per skeleton.
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -269,6 +269,8 @@ std::map<std::string, std::pair<int, int>> placedNames(const json& level) {
 
 // --- building one empire ---
 
+}  // namespace
+
 int buildEmpire(const Context& ctx, const std::string& empire) {
   Problems fail{empire};
   json table, level;
@@ -367,6 +369,8 @@ int buildEmpire(const Context& ctx, const std::string& empire) {
   return fail.count ? 1 : 0;
 }
 
+namespace {
+
 // --- the preview: armatures posed with their keys (linear between keys) ---
 
 struct Affine {
@@ -444,16 +448,16 @@ void drawArmature(cairo_t* cr, const skel::SkeletonData& data, const skel::Armat
   }
 }
 
-int preview(const Context& ctx) {
-  if (ctx.args.empty()) return std::fprintf(stderr, "usage: run-preview DIR (after --content/--out)\n"), 2;
-  std::filesystem::path dir = ctx.args[0];
+}  // namespace
+
+int preview(const std::filesystem::path& content, const std::filesystem::path& bundle, const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
   Problems fail{"preview"};
   json table;
-  if (!readJson(ctx.content / "run" / "names.json", table, fail)) return 1;
+  if (!readJson(content / "run" / "names.json", table, fail)) return 1;
   for (const auto& [name, sk] : table["skeletons"].items()) {
     std::vector<std::uint8_t> bytes;
-    if (!readFile(ctx.out / "skeletons" / (name + ".xml"), bytes)) {
+    if (!readFile(bundle / "skeletons" / (name + ".xml"), bytes)) {
       fail("build the bundle first: no skeleton " + name);
       continue;
     }
@@ -492,7 +496,6 @@ int preview(const Context& ctx) {
   return fail.count ? 1 : 0;
 }
 
-}  // namespace
 }  // namespace bundler::run
 
 BUNDLE_STEP(runChina, "run-china", "China's run atlases and skeletons (content/run, content/levels)") {
@@ -509,7 +512,4 @@ BUNDLE_STEP(runMaya, "run-maya", "the Maya run atlases and skeletons (content/ru
 }
 BUNDLE_STEP(runRome, "run-rome", "Rome's run atlases and skeletons (content/run, content/levels)") {
   return bundler::run::buildEmpire(ctx, "rome");
-}
-BUNDLE_STEP(runPreview, "run-preview", "developer preview: every armature posed in every animation, PNGs into DIR") {
-  return bundler::run::preview(ctx);
 }
