@@ -173,6 +173,14 @@ TEST(RunContentCheck, FailsOnANameARunLooksUpThatIsNotProduced) {
       {"a region no drawer knows",
        [&](const fs::path& c) { editText(c / "run" / "names.json", "[\"ground_pit_tile\", \"pit\"", "[\"ground_pit_tile\", \"pitt\""); },
        "unknown picture kind 'pitt'"},
+      {"a tile whose step misses the floor's",
+       [&](const fs::path& c) {
+         json t = json::parse(vktest::readText(c / "run" / "names.json"));
+         for (auto& r : t["atlases"]["egypt_elements"]["regions"])
+           if (r.is_array() && r[0] == "ground_tile") r[2] = 362;
+         std::ofstream(c / "run" / "names.json") << t.dump(1);
+       },
+       "'ground_tile' is 362 px wide, so it steps 359 px and not the floor's 361"},
       {"a skeleton the manifest does not list",
        [&](const fs::path& c) { editText(c / "manifest.xml", "name=\"egypt-mummy\"", "name=\"egypt-mummy-x\""); },
        "needs <skeleton type=\"egypt_game\" name=\"egypt-mummy\""},

@@ -345,6 +345,14 @@ int buildEmpire(const Context& ctx, const std::string& empire) {
         if (!names.count(n)) fail("atlas '" + atlas + "' lacks '" + n + "', which a run looks up");
         if (!names2x.count(n)) fail("atlas '" + atlas + "@2x' lacks '" + n + "'");
       }
+      // The sections trim 1 px off both sides of a tile and lay tiles (width - 1)
+      // apart, so a tile steps its width - 3: that must be the floor's step.
+      for (const auto& [n, step] : spec.value("advance", json::object()).items()) {
+        auto it = names.find(n);
+        if (it != names.end() && it->second.first - 3 != step.get<int>())
+          fail("atlas '" + atlas + "': '" + n + "' is " + std::to_string(it->second.first) + " px wide, so it steps " +
+               std::to_string(it->second.first - 3) + " px and not the floor's " + std::to_string(step.get<int>()));
+      }
       if (spec.value("levels", "") == empire) {
         for (const auto& [n, sz] : placedNames(level)) {
           auto it = names.find(n);
