@@ -181,6 +181,9 @@ TEST(RunContentCheck, FailsOnANameARunLooksUpThatIsNotProduced) {
          std::ofstream(c / "run" / "names.json") << t.dump(1);
        },
        "'ground_tile' is 362 px wide, so it steps 359 px and not the floor's 361"},
+      {"a HUD picture the ui atlas does not draw",
+       [&](const fs::path& c) { editText(c / "art" / "ui.json", "\"hud/power_ball\"", "\"hud/power_bal\""); },
+       "the ui atlas lacks 'hud/power_ball'"},
       {"a skeleton the manifest does not list",
        [&](const fs::path& c) { editText(c / "manifest.xml", "name=\"egypt-mummy\"", "name=\"egypt-mummy-x\""); },
        "needs <skeleton type=\"egypt_game\" name=\"egypt-mummy\""},
@@ -193,6 +196,8 @@ TEST(RunContentCheck, FailsOnANameARunLooksUpThatIsNotProduced) {
     fs::copy(kContent / "run", work / "content" / "run", fs::copy_options::recursive);
     fs::copy(kContent / "levels" / "egypt.json", work / "content" / "levels" / "egypt.json");
     fs::copy(kContent / "manifest.xml", work / "content" / "manifest.xml");
+    fs::create_directories(work / "content" / "art");
+    fs::copy(kContent / "art" / "ui.json", work / "content" / "art" / "ui.json");
     c.spoil(work / "content");
     bundler::Context ctx{work / "content", work / "out", {}};
     testing::internal::CaptureStderr();

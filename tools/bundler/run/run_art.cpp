@@ -1114,7 +1114,14 @@ bool drawBackdrop(cairo_t* cr, const std::string& kind, const std::string& empir
     if (kind == "far_jungle_pyramid")
       ok = silhouette(cr, "stepped_pyramid", w * 0.55, h * 0.3, 300, 200, "#8fa38a", empire, error);
     if (kind == "far_jungle_temple") ok = silhouette(cr, "temple", w * 0.25, h * 0.4, 200, 150, "#8fa38a", empire, error);
-    hillRow(cr, w, h, 0.7, 0.92, far(0x1b5e20), 6, 0.9, false);
+    setC(cr, far(0x1b5e20));  // a canopy of tree tops in front, whole steps across the width
+    for (int i = 0; i < 20; ++i) {
+      double x = w * i / 20, r = 38 + 14 * noise(i + (kind == "far_jungle2" ? 5 : 0));
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x + 35, h * 0.86 - r * 0.4, r, 0, 2 * kPi);
+    }
+    cairo_rectangle(cr, 0, h * 0.86, w, h * 0.14);
+    cairo_fill(cr);
   } else if (kind == "china_empty") {
     hillRow(cr, w, h, 0.82, 0.94, hex(0x7a9e48), 4, 0.3, false);
     for (double x = 60; x < w; x += 340) blob(cr, x, h * 0.86, 40, hex(0x558b2f), static_cast<int>(x));

@@ -253,6 +253,17 @@ void checkManifest(const std::filesystem::path& content, const std::string& empi
   }
 }
 
+// The interface pictures a run shows (the HUD's) come from the "ui" atlas,
+// whose recipe is content/art/ui.json.
+void checkInterface(const std::filesystem::path& content, const json& table, Problems& fail) {
+  json ui;
+  if (!table.contains("ui") || !readJson(content / "art" / (table["ui"].value("atlas", "ui") + ".json"), ui, fail)) return;
+  std::set<std::string> drawn;
+  for (const auto& r : ui.value("regions", json::array())) drawn.insert(r.value("name", ""));
+  for (const auto& n : table["ui"]["regions"])
+    if (!drawn.count(n.get<std::string>())) fail("the ui atlas lacks '" + n.get<std::string>() + "', which a run shows");
+}
+
 // Names the level file places (decorations and obstacles), with their sizes.
 std::map<std::string, std::pair<int, int>> placedNames(const json& level) {
   std::map<std::string, std::pair<int, int>> out;
@@ -347,7 +358,8 @@ int buildEmpire(const Context& ctx, const std::string& empire) {
       }
       // The sections trim 1 px off both sides of a tile and lay tiles (width - 1)
       // apart, so a tile steps its width - 3: that must be the floor's step.
-      for (const auto& [n, step] : spec.value("advance", json::object()).items()) {
+      const json advance = spec.value("advance", json::object());
+      for (const auto& [n, step] : advance.items()) {
         auto it = names.find(n);
         if (it != names.end() && it->second.first - 3 != step.get<int>())
           fail("atlas '" + atlas + "': '" + n + "' is " + std::to_string(it->second.first) + " px wide, so it steps " +
@@ -373,6 +385,7 @@ int buildEmpire(const Context& ctx, const std::string& empire) {
     fail(std::string("content/run/names.json: ") + e.what());
   }
   checkManifest(ctx.content, empire, table, fail);
+  checkInterface(ctx.content, table, fail);
   if (fail.count) std::fprintf(stderr, "bundle run-%s: %d problem(s)\n", empire.c_str(), fail.count);
   return fail.count ? 1 : 0;
 }
