@@ -120,23 +120,18 @@ void drawPit(cairo_t* cr, const Land& L, double w, double h) {
 // The lip of ground at a pitfall: ground over [gx, gx + gw), a rocky cliff
 // face on the side of the hole (left: the hole is on the right).
 void drawLip(cairo_t* cr, const Land& L, const std::string& empire, double gx, double gw, double h, bool holeRight) {
-  double edge = holeRight ? gx + gw : gx;
-  cairo_move_to(cr, gx, 0);
-  cairo_line_to(cr, gx + gw, 0);
-  if (holeRight) {
-    cairo_line_to(cr, edge + 4, 18);
-    cairo_line_to(cr, edge - 2, h * 0.55);
-    cairo_line_to(cr, edge - 8, h);
-    cairo_line_to(cr, gx, h);
-  } else {
-    cairo_line_to(cr, gx + gw, h);
-    cairo_line_to(cr, edge + 8, h);
-    cairo_line_to(cr, edge + 2, h * 0.55);
-    cairo_line_to(cr, edge - 4, 18);
-  }
+  double edge = holeRight ? gx + gw : gx, dir = holeRight ? 1 : -1;
+  // the cliff face, from the lip down into the hole (only this side is outlined,
+  // so the piece joins the ground tile beside it without a seam)
+  const double cliff[][2] = {{0, 0}, {4, 18}, {-2, h * 0.55}, {-8, h}};
+  cairo_move_to(cr, holeRight ? gx : gx + gw, 0);
+  for (const auto& c : cliff) cairo_line_to(cr, edge + dir * c[0], c[1]);
+  cairo_line_to(cr, holeRight ? gx : gx + gw, h);
   cairo_close_path(cr);
   vgrad(cr, 0, h, hex(L.soil), hex(L.soil).darker(0.45));
-  cairo_fill_preserve(cr);
+  cairo_fill(cr);
+  cairo_move_to(cr, edge, 0);
+  for (const auto& c : cliff) cairo_line_to(cr, edge + dir * c[0], c[1]);
   ink(cr, 1.5);
   cairo_save(cr);
   cairo_rectangle(cr, gx - 6, 0, gw + 12, 18);
@@ -723,9 +718,9 @@ void drawBanyan(cairo_t* cr, double w, double h) {
     cairo_stroke(cr);
   }
   trunk(cr, w * 0.5, h * 0.35, h, w * 0.22, hex(0x795548));
-  blob(cr, w * 0.3, h * 0.25, w * 0.24, hex(0x2e7d32), 1);
-  blob(cr, w * 0.7, h * 0.25, w * 0.24, hex(0x388e3c), 4);
-  blob(cr, w * 0.5, h * 0.15, w * 0.26, hex(0x43a047), 2);
+  blob(cr, w * 0.3, h * 0.3, w * 0.24, hex(0x2e7d32), 1);
+  blob(cr, w * 0.7, h * 0.3, w * 0.24, hex(0x388e3c), 4);
+  blob(cr, w * 0.5, h * 0.25, w * 0.26, hex(0x43a047), 2);
 }
 
 void drawLampPost(cairo_t* cr, double w, double h) {
@@ -760,7 +755,7 @@ void drawJungleTree(cairo_t* cr, double w, double h) {
   cairo_stroke(cr);
   blob(cr, w * 0.28, h * 0.28, w * 0.24, hex(0x1b5e20), 5);
   blob(cr, w * 0.72, h * 0.26, w * 0.24, hex(0x2e7d32), 6);
-  blob(cr, w * 0.5, h * 0.14, w * 0.28, hex(0x388e3c), 7);
+  blob(cr, w * 0.5, h * 0.2, w * 0.28, hex(0x388e3c), 7);
 }
 
 void drawFern(cairo_t* cr, double w, double h) {

@@ -450,7 +450,7 @@ void drawArmature(cairo_t* cr, const skel::SkeletonData& data, const skel::Armat
     if (d.type == skel::DisplayType::Armature) {
       const skel::ArmatureData* child = data.armature(d.name);
       if (child && depth < 4)
-        drawArmature(cr, data, *child, child->animation(d.animation.empty() ? "show" : d.animation), 0, m, pics,
+        drawArmature(cr, data, *child, d.animation.empty() ? nullptr : child->animation(d.animation), 0, m, pics,
                      depth + 1);
       continue;
     }
@@ -467,6 +467,108 @@ void drawArmature(cairo_t* cr, const skel::SkeletonData& data, const skel::Armat
     cairo_paint_with_alpha(cr, alpha[bi]);
     cairo_restore(cr);
   }
+}
+
+
+// A mock-up of one empire's run on a 1024 x 768 stage (floor line at 668):
+// sky, far and near backdrop, ground with a pitfall, a platform, obstacles,
+// decorations, coins, and the hero, an enemy and the champion in mid-stride.
+void previewScene(const std::filesystem::path& content, const std::filesystem::path& bundle,
+                  const std::filesystem::path& dir, const std::string& empire, const json& table, Problems& fail) {
+  json level;
+  if (!readJson(content / "levels" / (empire + ".json"), level, fail)) return;
+  const json& sizes = level["sizes"];
+  std::map<std::string, Picture> byKind, byName;
+  std::vector<Picture> decorations, obstacles;
+  for (const char* suffix : {"_elements", "_scrolling"}) {
+    for (const auto& e : table["atlases"][empire + suffix]["regions"]) {
+      if (!e.is_array()) continue;
+      Picture pic;
+      pic.name = e[0], pic.kind = e[1];
+      if (e.size() >= 4) pic.width = e[2], pic.height = e[3];
+      if (e.size() >= 5) pic.colour = e[4];
+      if (pic.width == 0 && sizes.contains(pic.name)) pic.width = sizes[pic.name][0], pic.height = sizes[pic.name][1];
+      if (!byKind.count(pic.kind)) byKind[pic.kind] = pic;
+      byName[pic.name] = pic;
+    }
+  }
+  for (const auto& sec : level["sections"]) {
+    for (const auto& b : sec["background"])
+      if (byName.count(b["name"]) && decorations.size() < 4 && b.value("y", 1) != 0) decorations.push_back(byName[b["name"]]);
+    for (const auto& o : sec["objects"])
+      if (byName.count(o["name"]) && obstacles.size() < 3) obstacles.push_back(byName[o["name"]]);
+  }
+  const double W = 1024, H = 768, floorY = 668;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  cairo_t* cr = cairo_create(s);
+  std::string err;
+  auto put = [&](const Picture& p, double x, double y, double sx = 1) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    if (sx < 0) cairo_translate(cr, p.width, 0), cairo_scale(cr, -1, 1);
+    cairo_rectangle(cr, 0, 0, p.width, p.height);
+    cairo_clip(cr);
+    drawPicture(cr, p, empire, err);
+    cairo_restore(cr);
+  };
+  Picture sky = byKind["sky"];
+  sky.width = W, sky.height = H;
+  put(sky, 0, 0);
+  int shown = 0;
+  std::vector<Picture> backs;  // the first far and near backdrop of the table
+  for (const char* suffix : {"_scrolling", "_elements"})
+    for (const auto& e : table["atlases"][empire + suffix]["regions"])
+      if (e.is_array() && trimmedKind(e[1]) && e[1] != "city_end_wall") backs.push_back(byName[e[0]]);
+  for (const auto& b : backs) {
+    bool far = b.kind.rfind("far_", 0) == 0;
+    if ((far && shown == 0) || (!far && shown == 1)) {
+      put(b, far ? -100 : -300, floorY - (b.height > 512 ? b.height : 512));
+      ++shown;
+    }
+  }
+  // ground: 2 tiles, a one-tile pitfall, 2 tiles, as the sections lay them
+  const Picture ground = byKind["ground"], pit = byKind["pit"];
+  double x = -200;
+  for (int i = 0; i < 2; ++i, x += ground.width - 3) put(ground, x, floorY);
+  put(pit, x, floorY);
+  if (byKind.count("pit_near")) put(byKind["pit_near"], x, floorY);
+  double pitEnd = x + pit.width - 3;
+  for (const char* far : {"pit_far", "pit_far_flush", "pit_far_wide"})
+    if (byKind.count(far)) put(byKind[far], far == std::string("pit_far_wide") ? x : pitEnd - byKind[far].width + 3, floorY);
+  x = pitEnd;
+  for (int i = 0; i < 2; ++i, x += ground.width - 3) put(ground, x, floorY);
+  // a level-1 platform, decorations, obstacles, coins
+  double px = 560, py = floorY - 140;
+  put(byKind["platform_left"], px, py);
+  px += byKind["platform_left"].width - 3;
+  for (int i = 0; i < 2; ++i, px += byKind["platform_mid"].width - 3) put(byKind["platform_mid"], px, py);
+  put(byKind["platform_right"], px, py);
+  for (size_t i = 0; i < decorations.size(); ++i) put(decorations[i], 40 + i * 260, floorY - decorations[i].height);
+  for (size_t i = 0; i < obstacles.size(); ++i)
+    put(obstacles[i], 720 + i * 100, floorY - obstacles[i].height);
+  Picture coin;
+  coin.kind = "coin", coin.width = coin.height = 40, coin.frames = 8;
+  for (int i = 0; i < 5; ++i) put(coin, 600 + i * 60, py - 60);
+  // the characters, feet on the floor line
+  for (const auto& [name, sk] : table["skeletons"].items()) {
+    if (sk.value("empire", "") != empire || sk["role"] == "dragon") continue;
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(bundle / "skeletons" / (name + ".xml"), bytes)) continue;
+    auto parsed = skel::parseSkeletonXml(bytes);
+    if (!parsed.ok()) continue;
+    Pictures pics;
+    for (auto& fp : figurePictures(empire, sk["role"])) pics[fp.name] = fp;
+    const auto& arm = *parsed.data->firstArmature();
+    std::string role = sk["role"];
+    double hx = role == "hero" ? 210 : role == "champion" ? 90 : 880;
+    const auto* anim = arm.animation(role == "enemy" ? "stand" : "run");
+    drawArmature(cr, *parsed.data, arm, anim, role == "hero" ? 4 : 10,
+                 Affine::of(hx, floorY, 0, role == "enemy" ? -1 : 1, 1), pics, 0);
+  }
+  cairo_destroy(cr);
+  auto png = pngBytes(s);
+  cairo_surface_destroy(s);
+  writeFileIfChanged(dir / ("scene_" + empire + ".png"), png);
 }
 
 }  // namespace
@@ -514,6 +616,7 @@ int preview(const std::filesystem::path& content, const std::filesystem::path& b
     cairo_surface_destroy(s);
     writeFileIfChanged(dir / (name + ".png"), png);
   }
+  for (const char* empire : {"china", "egypt", "india", "maya", "rome"}) previewScene(content, bundle, dir, empire, table, fail);
   return fail.count ? 1 : 0;
 }
 
