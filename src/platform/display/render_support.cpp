@@ -134,7 +134,10 @@ void RenderSupport::fillQuad(const Point s[4], std::uint32_t color, Uint8 alpha)
   double t = std::min(s[0].y, s[3].y), b = std::max(s[0].y, s[3].y);
   int x0 = snap(l), y0 = snap(t), x1 = snap(r), y1 = snap(b);
   if (x1 <= x0 || y1 <= y0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, blendModes_.back());
+  // an opaque colour drawn normally replaces what is below: a plain fill
+  SDL_BlendMode mode = blendModes_.back();
+  if (mode == SDL_BLENDMODE_BLEND && alpha == 255) mode = SDL_BLENDMODE_NONE;
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, alpha);
   SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                 static_cast<float>(y1 - y0)};

@@ -379,10 +379,38 @@ std::array<int, 3> pixelAt(SDL_Surface* s, int x, int y) {
 
 }  // namespace
 
+// The same scene on each renderer: software (pictures from the picture
+// cache) and, where the machine has one, accelerated (rotating copies).
+class RendererTest : public ::testing::TestWithParam<rt::RendererChoice> {
+ protected:
+  void SetUp() override {
+    rt::Options o = vktest::headlessOptions(64, 48);
+    o.renderer = GetParam();
+    try {
+      runtime = std::make_unique<rt::Runtime>(o);
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << e.what();
+    }
+    graph = std::make_unique<SceneGraph>(*runtime, 32, 24);
+    graph->start();
+  }
+  void TearDown() override {
+    graph.reset();
+    runtime.reset();
+  }
+  std::unique_ptr<rt::Runtime> runtime;
+  std::unique_ptr<SceneGraph> graph;
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RendererTest,
+                         ::testing::Values(rt::RendererChoice::Software, rt::RendererChoice::Accelerated),
+                         [](const auto& info) {
+                           return info.param == rt::RendererChoice::Software ? "Software" : "Accelerated";
+                         });
+
 // One texture drawn plain, mirrored, turned, tinted and faded in the same
-// frame: each copy keeps its own orientation, tint and alpha (the software
-// renderer draws most of them from turned or tinted pictures).
-TEST_F(FrameworkTest, OneTextureMirroredTurnedTintedAndFadedInOneFrame) {
+// frame: each copy keeps its own orientation, tint and alpha.
+TEST_P(RendererTest, OneTextureMirroredTurnedTintedAndFadedInOneFrame) {
   auto tex = quadrants();
   struct Case {
     const char* what;
@@ -417,7 +445,8 @@ TEST_F(FrameworkTest, OneTextureMirroredTurnedTintedAndFadedInOneFrame) {
     ++i;
   }
   runtime->step(1.0 / 60);
-  auto out = std::filesystem::temp_directory_path() / "vk_display_orientation.png";
+  auto out = std::filesystem::temp_directory_path() /
+             (GetParam() == rt::RendererChoice::Software ? "vk_display_turned_sw.png" : "vk_display_turned_gl.png");
   ASSERT_TRUE(runtime->screenshot(out));
   SDL_Surface* shot = loadRgb(out);
   ASSERT_TRUE(shot);
