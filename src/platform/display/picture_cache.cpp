@@ -100,7 +100,10 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   const int w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - ox;
   const int h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - oy;
   const std::int64_t area = static_cast<std::int64_t>(w) * h;
-  if (w <= 0 || h <= 0 || area > budget_ || madeThisFrame_ + area > frameBudget_) return nullptr;
+  // The first picture of a frame may be as large as the whole budget: SDL's
+  // own triangles would be slower still for it.
+  if (w <= 0 || h <= 0 || area > budget_ || (madeThisFrame_ > 0 && madeThisFrame_ + area > frameBudget_))
+    return nullptr;
   madeThisFrame_ += area;
   SDL_Surface* out = resample(pixels, src, ex, ey, fx, fy, ox, oy, w, h, color, alpha, smooth);
   if (!out) return nullptr;

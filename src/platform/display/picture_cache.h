@@ -12,8 +12,9 @@
 // unused for ten seconds of frames, or beyond the pixel budget (oldest
 // first), are dropped. Making pictures is limited per frame (a picture
 // scaled or faded anew every frame, such as a zooming title, would cost
-// more than drawing it directly): past the limit `get` answers nullptr and
-// the caller draws the quad its own way.
+// more than drawing it directly): past the limit (the first picture of a
+// frame is always made) `get` answers nullptr and the caller draws the quad
+// its own way.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -18,6 +18,7 @@
 #include "platform/display/button.h"
 #include "platform/display/image.h"
 #include "platform/display/movie_clip.h"
+#include "platform/display/picture_cache.h"
 #include "platform/display/quad.h"
 #include "platform/display/scene_graph.h"
 #include "platform/display/sprite.h"
@@ -506,6 +507,37 @@ TEST_F(FrameworkTest, TurnedPicturesAreMadeOncePerPose) {
   runtime->step(1.0 / 60);
   EXPECT_EQ(graph->pictures().made(), 2u);
   EXPECT_EQ(graph->pictures().size(), 2);
+}
+
+// The cache's limits: pictures per frame beyond the first, the total
+// budget (oldest dropped first), and the key's rounding of edges and alpha.
+TEST_F(FrameworkTest, PictureCacheKeepsToItsBudgets) {
+  auto tex = quadrants();  // 4 x 4 pixels
+  ASSERT_TRUE(tex->softwarePixels());
+  PictureCache cache(/*pixelBudget*/ 100, /*framePixels*/ 40);
+  const SDL_Rect src{0, 0, 4, 4};
+  auto get = [&](double w, double h, Uint8 alpha = 255) {
+    return cache.get(*tex, src, Point(w, 0), Point(0, h), 0xFFFFFF, alpha, true);
+  };
+  const auto* big = get(6, 6);  // 36 pixels: the frame's first
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->width, 6);
+  EXPECT_EQ(get(6.3, 5.8), big);  // the same to a pixel
+  EXPECT_EQ(cache.made(), 1u);
+  EXPECT_EQ(get(3, 3), nullptr);  // 36 + 9 is past the frame's 40
+  cache.endFrame();
+  const auto* faded = get(6, 6, 200);
+  ASSERT_TRUE(faded);
+  EXPECT_NE(faded, big);
+  EXPECT_EQ(get(6, 6, 201), faded);  // alphas less than a step apart share one
+  EXPECT_EQ(cache.made(), 2u);
+  EXPECT_EQ(cache.pixels(), 72);
+  cache.endFrame();
+  ASSERT_TRUE(get(6, 5));  // 72 + 30 > 100: the oldest (the first) goes
+  EXPECT_EQ(cache.pixels(), 66);
+  EXPECT_EQ(cache.size(), 2);
+  EXPECT_EQ(get(6, 6, 200), faded);
+  EXPECT_EQ(get(20, 20), nullptr);  // larger than the whole budget
 }
 
 // One small scene drawn headless, compared with the committed picture.
