@@ -59,11 +59,6 @@ class RenderSupport {
   // Sends the pending batch.
   void finish();
 
-  // Whether turned and mirrored quads go through the rotating copy (the
-  // default on accelerated renderers) or through triangles.
-  bool rotatedCopies() const { return rotatedCopies_; }
-  void setRotatedCopies(bool on) { rotatedCopies_ = on; }
-
   // Figures for benchmarks and tests.
   int drawCalls() const { return drawCalls_; }
   int quads() const { return quads_; }
@@ -96,7 +91,7 @@ class RenderSupport {
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   bool batchSmooth_ = true;
   bool software_ = false;
-  bool rotatedCopies_ = false;
+  bool rotatedCopies_ = false;  // turned and mirrored quads as rotating copies
   int drawCalls_ = 0;
   int quads_ = 0;
   int culled_ = 0;
