@@ -1,7 +1,8 @@
 // Fuzzes the reader of the challenge data "challenges-config": any file must
 // give an empire list (maybe empty) and answers to every question the scenes
 // and the world ask of it, with the saved stars, without undefined
-// behaviour; a second empire after the last never exists.
+// behaviour; no empire comes after the last or before the first.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)EmpiresManager::isNextEmpireLocked(e);
     auto next = EmpiresManager::getNextEmpire(e);
     auto previous = EmpiresManager::getPreviousEmpire(e);
-    if (!empires.empty() && e == empires.back() && next) vkfuzz::fail("an empire after the last");
-    if (!empires.empty() && e == empires.front() && previous) vkfuzz::fail("an empire before the first");
+    // Names given once: nothing after the last, nothing before the first.
+    if (std::count(empires.begin(), empires.end(), e) == 1) {
+      if (e == empires.back() && next) vkfuzz::fail("an empire after the last");
+      if (e == empires.front() && previous) vkfuzz::fail("an empire before the first");
+    }
     for (const char* challenge : {"champion", "kill", "survive", "nothing"}) {
       for (int star : {-1, 0, 1, 2, 3, 4, 2147483647}) {
         pugi::xml_node c = EmpiresManager::getChallengeConfig(e, challenge, star);

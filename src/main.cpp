@@ -1,14 +1,11 @@
-// The game's process: the runtime with its native display list, then the
-// root Vostrelka_iOS, which starts the game.
+// The game's process: the runtime, then the game on it (GameProcess: the
+// framework with its native display list and the root Vostrelka_iOS).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
 
-#include "core/StateManager.h"
-#include "core/Vostrelka.h"
-#include "core/Vostrelka_iOS.h"
-#include "platform/display/scene_graph.h"
+#include "core/GameProcess.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 
@@ -29,17 +26,8 @@ int main(int argc, char** argv) {
     rt::Runtime runtime(parsed.options);
     int code = 0;
     {
-      // The framework object carries the native display list from the start;
-      // its stage is set up and started by the StageManager after the splash.
-      disp::SceneGraph framework(runtime, runtime.screenWidth(), runtime.screenHeight());
-      auto root = std::make_shared<vostrelka::Vostrelka_iOS>(runtime, framework);
-      framework.nativeStage()->addChild(root);
+      vostrelka::GameProcess game(runtime);
       code = runtime.run();
-      rt::tracef("[Vostrelka] exit in state ", vostrelka::StateManager::stateName().empty()
-                                                  ? std::string("(none)")
-                                                  : vostrelka::StateManager::stateName());
-      vostrelka::Vostrelka::shutdown();
-      root->removeFromParent(true);
     }
     return code;
   } catch (const std::exception& e) {

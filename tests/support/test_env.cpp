@@ -1,5 +1,5 @@
-// Linked into every test program: headless SDL drivers, no leak reports from
-// the system libraries, and a private data folder, whether the tests run
+// Linked into every test program: headless SDL drivers, leak checks without
+// the system libraries' allocations, and a private data folder, whether the tests run
 // through ctest, the test script or by hand. A test that builds a runtime
 // without --data-dir therefore never touches the user's saves.
 #include <unistd.h>
@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <string>
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+// Leaks are reported at exit, but not those of the system libraries listed
+// in lsan.supp (beside this file).
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0:suppressions=" VK_SOURCE_DIR "/tests/support/lsan.supp";
+}
 
 namespace {
 std::filesystem::path g_dataHome;

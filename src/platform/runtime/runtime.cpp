@@ -241,10 +241,15 @@ void Runtime::Impl::initFolders() {
 void Runtime::Impl::initVideo() {
   // Only video, timers and events: audio belongs to the sound kit, and the
   // game must run on machines without an audio device.
-  if (options.headless)
+  // Headless, the window's framebuffer stays a plain surface: otherwise SDL
+  // would load a GPU driver (EGL, Mesa) only to show a hidden window.
+  if (options.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  else
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // an earlier headless runtime of this process
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError() +
                              (options.headless ? "" : " (no display? --headless runs without one)"));
