@@ -9,11 +9,12 @@ if(VK_SANITIZE)
   target_link_options(vk_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Leak checking of sanitizer builds stays on; the suppression file lists the
-# system libraries' own memory. Programs run by the build and the tests get
-# it through this environment entry.
+# Sanitizer settings of the programs that the build and the tests run (an
+# environment list): leak checking stays on, the suppression file listing
+# the system libraries' own memory, and undefined behaviour is fatal.
 set(VK_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/lsan.supp)
-set(VK_LSAN_ENV "LSAN_OPTIONS=suppressions=${VK_LSAN_SUPPRESSIONS}:print_suppressions=0")
+set(VK_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${VK_LSAN_SUPPRESSIONS}:print_suppressions=0"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 
 # vk_library(NAME [DEPS libs...]): a static library of every .cpp below the
 # calling folder. A folder with no sources yet gives an interface library.

@@ -66,7 +66,7 @@ run() {
       for s in "${inputs[@]}"; do find "$s" -maxdepth 1 -name "*.$ext" -size -64k -exec cp -f {} "$kind/" \; ; done
       inputs=("$kind") ;;
   esac
-  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1536 -max_len=65536 \
     -print_final_stats=0 -artifact_prefix="$dir/findings/$t-" "$corpus" "${inputs[@]}" >"$dir/$t.log" 2>&1
 }
 
