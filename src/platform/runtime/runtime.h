@@ -17,6 +17,7 @@ struct SDL_Window;
 namespace rt {
 
 class StageVideo;
+class ExtensionHost;
 
 // ---------------------------------------------------------------- devices
 
@@ -59,6 +60,9 @@ struct Options {
   bool manualClock = false;
   // Hardware video planes offered by Runtime::stageVideos() (tests set 0).
   int stageVideoCount = 1;
+  // Tests only: a device profile in place of the named one (an Android
+  // device, which no built-in profile is); --size still applies.
+  std::optional<DeviceProfile> deviceProfile;
 };
 
 struct ParseResult {
@@ -193,6 +197,9 @@ class Runtime {
   // Reads on a worker thread; `done` runs on the main thread.
   void readBundleFileAsync(std::string rel,
                            std::function<void(std::optional<std::vector<std::uint8_t>>)> done);
+
+  // ---- native extensions (native_extensions.h)
+  ExtensionHost& extensions();
 
   // ---- system
   // http/https URLs and files inside the bundle, through xdg-open without a
