@@ -120,14 +120,14 @@ TEST_F(Startup, TheFirstTapOnTheSplashStartsTheStageOnce) {
   step(5);
   EXPECT_FALSE(StageManager::instance);
   rt::NativeEvent tap;
-  tap.type = "touchBegin";
+  tap.type = "mouseDown";
   tap.x = 100;
   tap.y = 100;
   runtime->dispatchEvent(tap);
   ASSERT_TRUE(StageManager::instance);
   auto stage = StageManager::instance;
   runtime->dispatchEvent(tap);
-  step(150);  // past the end of the video
+  step(240);  // past the end of the video
   EXPECT_EQ(StageManager::instance, stage);
   EXPECT_EQ(std::count(traces.begin(), traces.end(), "[Vostrelka] start-up 6: stage"), 1);
 }

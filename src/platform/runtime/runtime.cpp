@@ -29,7 +29,7 @@
 #include "platform/runtime/screen_fit.h"
 #include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
-
+#include "platform/runtime/video_plane.h"
 
 extern char** environ;
 
@@ -180,6 +180,8 @@ struct Runtime::Impl {
   UrlLauncher launcher;
   std::vector<pid_t> children;
 
+  std::vector<Entry<std::function<void()>>> shutdownHooks;
+  std::vector<std::shared_ptr<StageVideo>> stageVideos;
   std::unique_ptr<ExtensionHost> extensions;
 
   std::int64_t nowUs() const {
@@ -338,10 +340,18 @@ Runtime::Runtime(Options options) : impl_(std::make_unique<Impl>()) {
   }
   m.perfStart = SDL_GetPerformanceCounter();
   g_current = this;
+  for (int i = 0; i < m.options.stageVideoCount; ++i) m.stageVideos.push_back(std::make_shared<StageVideo>(*this));
 }
 
 Runtime::~Runtime() {
   Impl& m = *impl_;
+  // Services first: they own textures of the renderer and worker threads.
+  while (!m.shutdownHooks.empty()) {
+    auto fn = m.shutdownHooks.back().fn;
+    m.shutdownHooks.pop_back();
+    (*fn)();
+  }
+  m.stageVideos.clear();
   m.stopWorker();
   m.reapChildren();
   // Context finalizers run while the runtime still stands.
@@ -960,6 +970,20 @@ bool Runtime::openURL(std::string_view url) {
     return false;
   }
   return m.launch({"xdg-open", file->string()});
+}
+
+// ------------------------------------------------------------------ services
+
+const std::vector<std::shared_ptr<StageVideo>>& Runtime::stageVideos() const { return impl_->stageVideos; }
+
+Token Runtime::addShutdownHook(std::function<void()> fn) {
+  Token t = impl_->newToken();
+  impl_->shutdownHooks.push_back({t, {}, 0, std::make_shared<std::function<void()>>(std::move(fn))});
+  return t;
+}
+
+void Runtime::removeShutdownHook(Token token) {
+  std::erase_if(impl_->shutdownHooks, [&](const auto& e) { return e.token == token; });
 }
 
 // ------------------------------------------------------------------ main
