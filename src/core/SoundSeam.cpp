@@ -11,6 +11,11 @@ ISoundLoopPtr SoundSeam::playMusic(const std::string& music, double volume,
   return SoundManager::playMusic(music, volume, transition, start);
 }
 
+void SoundSeam::playSFX(const std::string& name, double volume, int loop) {
+  if (playSFXFn) playSFXFn(name, volume, loop);
+  else SoundManager::playSFX(name, volume, loop);
+}
+
 void SoundSeam::setMasterVolume(double volume) {
   masterVolume_ = volume;
   if (setMasterVolumeFn) setMasterVolumeFn(volume);
@@ -26,6 +31,7 @@ void SoundSeam::setAudioPlaybackMode(const std::string& mode) {
 
 void SoundSeam::reset() {
   playMusicFn = {};
+  playSFXFn = {};
   setMasterVolumeFn = {};
   masterVolume_ = 1;
   playbackMode_.clear();

@@ -1,6 +1,7 @@
 #pragma once
-// The state machine's and the stage's way to the music and the master
-// volume: SoundManager, unless a test has installed recorders here.
+// The state machine's, the stage's and the run's way to the music, the
+// sound effects and the master volume: SoundManager, unless a test has
+// installed recorders here.
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ class SoundSeam {
   // Starts a music loop (SoundManager::playMusic).
   static ISoundLoopPtr playMusic(const std::string& music, double volume,
                                                     double transition, double start);
+  // Plays a sound effect (SoundManager::playSFX).
+  static void playSFX(const std::string& name, double volume = 1, int loop = 0);
   static void setMasterVolume(double volume);
   static double masterVolume();
   // The runtime's audio playback mode ("ambient" on iOS).
@@ -25,6 +28,7 @@ class SoundSeam {
 
   static inline PlayMusic playMusicFn;
   static inline std::function<void(double)> setMasterVolumeFn;
+  static inline std::function<void(const std::string& name, double volume, int loop)> playSFXFn;
   static void reset();
 
  private:
