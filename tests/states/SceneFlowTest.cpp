@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreHarness.h"
+#include "game/egypt/EgyptWorld.h"
 #include "game/engine/BaseWorld.h"
 #include "game/hud/DashHelp.h"
 #include "game/hud/HUD.h"
@@ -64,16 +65,18 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   ASSERT_EQ(StateManager::stateName(), "game");
   auto game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
   ASSERT_TRUE(game && game->world);
-  EXPECT_EQ(game->world->worldName(), "EgyptWorld");
-  EXPECT_EQ(game->world->challenge(), "champion");
+  EXPECT_TRUE(std::dynamic_pointer_cast<EgyptWorld>(game->world));
+  EXPECT_EQ(game->world->challenge, "champion");
   EXPECT_EQ(game->star, 1);
-  EXPECT_TRUE(game->world->running()) << "the run starts when the curtain has opened";
+  EXPECT_TRUE(game->world->worldScrolling) << "the run starts when the curtain has opened";
   EXPECT_EQ(played, Strings{"music@0.4"});
-  int frames = game->world->frames();
+  double camera = game->world->scrollCurrent;
   step(10);
-  EXPECT_EQ(game->world->frames(), frames + 10) << "the world advances once per frame on the game juggler";
+  EXPECT_NEAR(game->world->scrollCurrent, camera + 10 * 500.0 / 60, 1)
+      << "the world advances once per frame on the game juggler";
   tap();
-  EXPECT_GE(game->world->touches(), 1) << "the scene's touches reach the world";
+  EXPECT_TRUE(game->world->heroJumping) << "the scene's touches reach the world";
+  game->gameOver(true);
   settle();
   EXPECT_EQ(StateManager::stateName(), "end");
   EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get())) << "the game juggler left with the game";

@@ -27,6 +27,8 @@ Game::Game()
     : StandInScene("game " + StateManager::sceneVars().getString("empire") + " " +
                        StateManager::sceneVars().getString("challenge"),
                    0x5E2E2E) {
+  // Nothing of an earlier run stays on the shared juggler.
+  juggler->purge();
   val::Value vars = StateManager::sceneVars();
   empire = vars.getString("empire");
   challenge = vars.getString("challenge");
@@ -34,7 +36,13 @@ Game::Game()
   tutorialMode = vars.getBool("tutorial");
   pugi::xml_node config = EmpiresManager::getChallengeConfig(empire, challenge, star);
   challengeLength = tutorialMode ? INFINITY : config.attribute("length").as_double(0);
+  challengeSectionsType = config.attribute("sectionsType").as_int(0);
+  challengeHideBreakables = config.attribute("hideBreakables").as_bool(false);
+  challengeChampionSpeed = config.attribute("championSpeed").as_int(0);
+  challengeEnemiesTotal = config.attribute("enemiesTotal").as_int(0);
   if (challenge == "kill") challengeEnemiesToKill = config.attribute("enemiesToKill").as_int(0);
+  challengeEnemiesSpeedIncrease = config.attribute("enemiesRandomSpeedIncrease").as_int(0);
+  challengeEnemiesStandingOdds = config.attribute("enemiesStandingOdds").as_double(0);
   GameWorldClass worldClass = StateManager::currentGameWorldClass();
   if (worldClass) {
     gameHUD = HUD::create(this, challenge);
@@ -99,6 +107,8 @@ void Game::resume() {
 void Game::gameOver(bool challengeComplete, const std::string& message) {
   if (over_) return;
   over_ = true;
+  resultComplete_ = challengeComplete;
+  resultMessage_ = message;
   if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
   rt::tracef("[Game] over: ", challengeComplete ? "complete" : "lost", message.empty() ? "" : " - ", message);
   StateManager::changeState(StateManager::SCENE_END,
@@ -119,8 +129,9 @@ void Game::hideHelp(bool userActivated) {
 }
 
 void Game::onTap() {
+  // The run's taps belong to the world; a stand-in without one ends at a tap.
   if (paused_) resume();
-  else gameOver(true);
+  else if (!world) gameOver(true);
 }
 
 void Game::dispose() {

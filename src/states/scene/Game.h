@@ -2,8 +2,8 @@
 // STAND-IN: the game scene as the start-up code and the state machine use
 // it: it builds the empire's world (StateManager::currentGameWorldClass)
 // on the shared game juggler, routes its touches to the world, shows the
-// run's HUD and dash help, pauses and ends. A tap ends the run (to "end"),
-// or resumes a paused game.
+// run's HUD and dash help, pauses and ends (to "end", keeping the result).
+// A tap resumes a paused game.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -48,7 +48,13 @@ class Game : public StandInScene {
   std::shared_ptr<BaseWorld> world;
   // The run's settings from the challenge data, read by the world and the HUD.
   double challengeLength = std::numeric_limits<double>::quiet_NaN();
+  std::int32_t challengeSectionsType = 0;
+  bool challengeHideBreakables = false;
+  std::int32_t challengeChampionSpeed = 0;
+  std::int32_t challengeEnemiesTotal = 0;
   std::int32_t challengeEnemiesToKill = 0;
+  std::int32_t challengeEnemiesSpeedIncrease = 0;
+  double challengeEnemiesStandingOdds = 0;
   bool tutorialMode = false;
   std::shared_ptr<HUD> gameHUD;
   // The dash help is still to be shown (the player has never dashed).
@@ -57,12 +63,18 @@ class Game : public StandInScene {
   bool paused() const { return paused_; }
   bool pausedBySystem() const { return pausedBySystem_; }
   int pauseCount() const { return pauseCount_; }
+  // The run's result, once gameOver has been called.
+  bool isOver() const { return over_; }
+  bool resultComplete() const { return resultComplete_; }
+  const std::string& resultMessage() const { return resultMessage_; }
 
  protected:
   void onTap() override;
 
  private:
   bool opened_ = false, paused_ = false, pausedBySystem_ = false, over_ = false;
+  bool resultComplete_ = false;
+  std::string resultMessage_;
   int pauseCount_ = 0;
   disp::DisplayObjectPtr pauseCaption_;
 };
