@@ -34,6 +34,8 @@ class BaseWorld : public disp::Sprite, public anim::IAnimatable {
   // Read by the HUD's power bar and progress markers.
   bool heroDashing = false;
   bool heroArrivedBeforeChampion = false;
+  // A factoid token was collected in this run (read at game over).
+  bool dykCollected = false;
 
  protected:
   Game* game_;
