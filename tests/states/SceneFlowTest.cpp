@@ -80,7 +80,9 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   EXPECT_EQ(game->recap->parent(), game.get());
   EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get())) << "the run stands still behind its result";
   EXPECT_TRUE(SaveManager::getEmpireStar("egypt", "champion", 1));
-  for (int i = 0; i < 120 && !game->recap->nextButton()->enabled(); ++i) step();
+  const auto& next = game->recap->nextButton();
+  for (int i = 0; i < 10 && next->enabled(); ++i) step();  // off for the arrival
+  for (int i = 0; i < 120 && !next->enabled(); ++i) step();
   EXPECT_FALSE(backKey()) << "the back key is Next";
   for (int i = 0; i < 120 && !sm->changingState; ++i) step();
   settle();
