@@ -1,6 +1,6 @@
 // The stand-in scenes under the real state machine: the flow clicked
-// through with taps, the game scene's world and music, the back key on the
-// scenes and the debug menu.
+// through with taps (a run ends in its result dialog), the game scene's
+// world and music, the back key on the scenes and the debug menu.
 #include <gtest/gtest.h>
 
 #include "CoreHarness.h"
@@ -12,6 +12,7 @@
 #include "states/menu/DebugMenu.h"
 #include "states/scene/EmpireSummary.h"
 #include "states/scene/Game.h"
+#include "ui/modal/ChallengeEnd.h"
 
 namespace vostrelka::testing {
 namespace {
@@ -77,14 +78,23 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   tap();
   EXPECT_TRUE(game->world->heroJumping) << "the scene's touches reach the world";
   game->gameOver(true);
+  // The run ends won, with its result over the frozen run.
+  ASSERT_TRUE(game->recap);
+  EXPECT_EQ(game->recap->parent(), game.get());
+  EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get())) << "the run stands still behind its result";
+  EXPECT_TRUE(SaveManager::getEmpireStar("egypt", "champion", 1));
+  const auto& next = game->recap->nextButton();
+  for (int i = 0; i < 10 && next->enabled(); ++i) step();  // off for the arrival
+  for (int i = 0; i < 120 && !next->enabled(); ++i) step();
+  EXPECT_FALSE(backKey()) << "the back key is Next";
+  for (int i = 0; i < 120 && !sm->changingState; ++i) step();
   settle();
-  EXPECT_EQ(StateManager::stateName(), "end");
-  EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get())) << "the game juggler left with the game";
-  tap();
-  settle();
-  EXPECT_EQ(StateManager::stateName(), "home");
+  EXPECT_EQ(StateManager::stateName(), "empireSummary");
+  EXPECT_TRUE(StateManager::sceneVars().getBool("challengeCompleted"));
+  EXPECT_EQ(StateManager::sceneVars().getString("winningChallenge"), "champion");
+  EXPECT_FALSE(game->recap->jugglerAttached()) << "the result went with the game";
   EXPECT_EQ(tracker->eventNames(), (Strings{"Scene story", "Scene home", "Scene empireSummary", "Scene game",
-                                            "Scene end", "Scene home"}));
+                                            "Modal challengeEnd", "Scene empireSummary"}));
 }
 
 TEST_F(SceneFlow, TapsDuringATransitionDoNothing) {

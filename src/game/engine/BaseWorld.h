@@ -191,6 +191,7 @@ class BaseWorld : public disp::Sprite, public anim::IAnimatable {
   std::int32_t worldChallengeEndPosition = 0;
   bool worldChallengeEnded = false;
   bool heroArrivedBeforeChampion = false;
+  // A factoid token was collected in this run (read at game over).
   bool dykCollected = false;
   bool worldScrolling = false;
 

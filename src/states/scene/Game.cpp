@@ -13,6 +13,7 @@
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/trace.h"
 #include "ui/StandInText.h"
+#include "ui/modal/ChallengeEnd.h"
 
 namespace vostrelka {
 
@@ -111,8 +112,9 @@ void Game::gameOver(bool challengeComplete, const std::string& message) {
   resultMessage_ = message;
   if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
   rt::tracef("[Game] over: ", challengeComplete ? "complete" : "lost", message.empty() ? "" : " - ", message);
-  StateManager::changeState(StateManager::SCENE_END,
-                            val::Value::object({{"empire", empire}, {"challenge", challenge}, {"star", star}}));
+  recap = std::make_shared<ChallengeEnd>(empire, challenge, star, challengeComplete, gameHUD ? gameHUD->coins() : 0,
+                                         world && world->dykCollected ? 1 : 0, message);
+  addChild(recap);
 }
 
 void Game::showHelp() {

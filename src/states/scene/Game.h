@@ -2,8 +2,8 @@
 // STAND-IN: the game scene as the start-up code and the state machine use
 // it: it builds the empire's world (StateManager::currentGameWorldClass)
 // on the shared game juggler, routes its touches to the world, shows the
-// run's HUD and dash help, pauses and ends (to "end", keeping the result).
-// A tap resumes a paused game.
+// run's HUD and dash help, pauses and ends with the result dialog over the
+// frozen run. A tap resumes a paused game.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -15,6 +15,7 @@
 namespace vostrelka {
 
 class BaseWorld;
+class ChallengeEnd;
 class DashHelp;
 class HUD;
 
@@ -34,6 +35,8 @@ class Game : public StandInScene {
   // `systemPause`: the pause made by a deactivation (no intro, no sound).
   void onPause(bool systemPause = false);
   void resume();
+  // Freezes the run and opens the result dialog (`recap`) over it; the
+  // dialog leaves the scene through a state change.
   void gameOver(bool challengeComplete, const std::string& message = "");
   void dispose() override;
 
@@ -60,6 +63,8 @@ class Game : public StandInScene {
   // The dash help is still to be shown (the player has never dashed).
   bool showDashHelp = false;
   std::shared_ptr<DashHelp> dashHelp;
+  // The result dialog once the run is over.
+  std::shared_ptr<ChallengeEnd> recap;
   bool paused() const { return paused_; }
   bool pausedBySystem() const { return pausedBySystem_; }
   int pauseCount() const { return pauseCount_; }
