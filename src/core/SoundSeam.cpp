@@ -31,8 +31,8 @@ void SoundSeam::setAudioPlaybackMode(const std::string& mode) {
 
 void SoundSeam::reset() {
   playMusicFn = {};
-  playSFXFn = {};
   setMasterVolumeFn = {};
+  playSFXFn = {};
   masterVolume_ = 1;
   playbackMode_.clear();
 }

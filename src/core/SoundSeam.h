@@ -1,6 +1,6 @@
 #pragma once
-// The state machine's, the stage's and the run's way to the music, the
-// sound effects and the master volume: SoundManager, unless a test has
+// The way of the state machine, the stage and the interface to the music,
+// the sound effects and the master volume: SoundManager, unless a test has
 // installed recorders here.
 #include <functional>
 #include <memory>

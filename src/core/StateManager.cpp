@@ -22,7 +22,7 @@
 #include "states/scene/Game.h"
 #include "states/scene/Story.h"
 #include "ui/Curtains.h"
-#include "ui/MenuBase.h"
+#include "states/menu/MenuBase.h"
 
 namespace vostrelka {
 
@@ -174,7 +174,10 @@ void StateManager::_changeState() {
 
   auto next = guarded(&StateManager::_changeState);
 
-  if (curtains->areOpen() && (loader.essentialsLoaded() || mapEmpire.empty())) {
+  // A change accepted while the curtain is still opening closes it again,
+  // so the old screen never leaves in view.
+  const bool curtainUp = curtains->areOpen() || curtains->opening();
+  if (curtainUp && (loader.essentialsLoaded() || mapEmpire.empty())) {
     curtains->closeCurtains(guarded(&StateManager::curtainClosed), mapEmpire);
     StageManager::backFunction = {};
     return;
@@ -303,11 +306,14 @@ void StateManager::_sceneIsReady() {
 void StateManager::sceneOpening() {
   // A change accepted since the scene was ready runs without this opening.
   if (Layers::uiBottom()) Layers::uiBottom()->setVisible(true);
+  const std::uint64_t serial = serial_;
   SceneHooks::call(_currentState, SceneHook::Opening);
+  // A change accepted by the hook runs behind the closed curtain; this
+  // opening is no longer wanted.
+  if (!current(serial)) return;
   if (SceneHooks::has(_currentState, SceneHook::Revealed)) {
     std::weak_ptr<StateManager> weak = weak_from_this();
     std::weak_ptr<disp::DisplayObjectContainer> target = _currentState;
-    std::uint64_t serial = serial_;
     curtains->openCurtains([weak, target, serial] {
       auto self = weak.lock();
       auto object = target.lock();

@@ -1,11 +1,16 @@
 #include "ui/Curtains.h"
 
+#include "assets/Assets.h"
 #include "core/Config.h"
 #include "core/Delay.h"
 #include "platform/anim/juggler.h"
+#include "platform/display/quad.h"
 #include "platform/display/scene_graph.h"
-#include "platform/display/text_field.h"
-#include "ui/StandInText.h"
+#include "platform/runtime/trace.h"
+#include "ui/AtlasTexture.h"
+#include "ui/LoadingAnim.h"
+#include "ui/modal/MapModal.h"
+#include "utils/PositionHelper.h"
 
 namespace vostrelka {
 
@@ -13,163 +18,211 @@ namespace {
 
 std::shared_ptr<anim::Juggler> mainJuggler() { return disp::SceneGraph::currentJuggler(); }
 
-std::uint32_t mapColor(const std::string& empire) {
-  if (empire == "china") return 0x8A1C1C;
-  if (empire == "egypt") return 0xC9A24A;
-  if (empire == "india") return 0xD9782D;
-  if (empire == "maya") return 0x2E7D4F;
-  if (empire == "rome") return 0x7A2E8A;
-  return 0x444444;
-}
+const std::string MAP_ATLAS = "ui";
+const std::string LOADING_LABEL = "map/common/txt_LOADING";
 
 }  // namespace
 
-std::shared_ptr<Curtains> Curtains::create() { return std::make_shared<Curtains>(); }
-
 Curtains::Curtains() {
   setName("curtains");
-  double w = Config::stageWidth > 0 ? Config::stageWidth : 1024;
-  double h = Config::stageHeight > 0 ? Config::stageHeight : 768;
-  curtain_ = disp::Quad::create(w, h, 0x000000);
+  setVisible(false);
+  curtain_ = disp::Sprite::create();
   curtain_->setAlpha(0);
-  curtain_->setVisible(false);
   addChild(curtain_);
-
-  map_ = disp::Sprite::create();
-  map_->setVisible(false);
-  addChild(map_);
-
-  loader_ = disp::Sprite::create();
-  loader_->setAlpha(0);
-  loader_->setVisible(false);
-  loader_->setTouchable(false);
-  caption_ = StandInText::create("LOADING", 240, 40);
-  caption_->setPosition(w / 2 - 120, h / 2 + 40);
-  loader_->addChild(caption_);
-  spinner_ = disp::Sprite::create();
-  auto blade = disp::Quad::create(48, 8, 0xFFFFFF);
-  blade->alignPivot();
-  spinner_->addChild(blade);
-  spinner_->setPosition(w / 2, h / 2);
-  loader_->addChild(spinner_);
-  addChild(loader_);
+  curtain_->addChild(disp::Quad::create(Config::stageWidth, Config::stageHeight, 0x000000));
+  loadingTextImage_ = std::make_shared<LoadingAnim>();
+  PositionHelper::align(loadingTextImage_, 0, 0);
+  loadingTextImage_->setAlpha(0);
+  curtain_->addChild(loadingTextImage_);
 }
 
-void Curtains::closeCurtains(Callback callback, const std::string& empireID) {
-  auto juggler = mainJuggler();
-  std::weak_ptr<Curtains> weak = std::static_pointer_cast<Curtains>(sharedSelf());
-  if (juggler) juggler->removeTweens(curtain_);
-  pendingOpen_.clear();  // an opening cut short never completes
-  curtain_->setVisible(true);
-  mapEmpire_ = empireID;
-  if (!empireID.empty()) {
-    // The loading map of the empire with the loading caption.
-    map_->removeChildren(0, -1, true);
-    double w = curtain_->width(), h = curtain_->height();
-    map_->addChild(disp::Quad::create(w * 0.8, h * 0.8, mapColor(empireID)));
-    map_->getChildAt(0)->setPosition(w * 0.1, h * 0.1);
-    auto name = StandInText::create(empireID, w * 0.5, 80);
-    name->setPosition(w * 0.25, h * 0.2);
-    map_->addChild(name);
-    auto caption = StandInText::create("LOADING", 240, 40);
-    caption->setPosition(w / 2 - 120, h * 0.75);
-    map_->addChild(caption);
-    map_->setVisible(true);
+Curtains::~Curtains() {
+  if (auto main = mainJuggler()) {
+    main->remove(loadingTextImage_.get());
+    main->remove(this);
   }
-  auto done = [weak, callback] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->areOpen_ = false;
-    if (callback) callback();
-  };
-  if (!juggler) {
-    curtain_->setAlpha(1);
-    done();
+}
+
+std::weak_ptr<Curtains> Curtains::weakSelf() { return std::static_pointer_cast<Curtains>(sharedSelf()); }
+
+std::string Curtains::mapEmpire() const { return _map ? _map->empireID() : std::string(); }
+
+void Curtains::fade(const disp::DisplayObjectPtr& piece, double alpha, double time, double delay,
+                    Callback onComplete) {
+  auto main = mainJuggler();
+  if (!main) {
+    // No frames to fade in: the end state at once.
+    piece->setAlpha(alpha);
+    if (onComplete) onComplete();
     return;
   }
-  juggler->tween(curtain_, CURTAIN_TIME, {.to = {{"alpha", 1}}, .transition = "linear", .onComplete = done});
+  main->removeTweens(piece);
+  main->tween(piece, time,
+              {.to = {{"alpha", alpha}}, .transition = "linear", .delay = delay, .onComplete = std::move(onComplete)});
+}
+
+void Curtains::dropMap() {
+  if (!_map) return;
+  auto map = std::move(_map);
+  _map.reset();
+  curtain_->removeChild(map, true);
+}
+
+// ---------------------------------------------------------------- close / open
+
+void Curtains::closeCurtains(Callback callback, const std::string& empireID) {
+  auto keep = sharedSelf();
+  const std::uint64_t phase = ++phase_;
+  // A closing during an opening: the leaving map goes at once.
+  dropMap();
+  opening_ = false;
+  callback_ = std::move(callback);
+  setVisible(true);
+
+  std::string empire = empireID;
+  if (!empire.empty() && !MapModal::knows(empire)) {
+    rt::tracef("[Curtains] no map for empire \"", empire, "\": the plain curtain");
+    empire.clear();
+  }
+  if (!empire.empty() && !Assets::getAtlas(MAP_ATLAS)) {
+    rt::tracef("[Curtains] the map of \"", empire, "\" is not loaded yet: the plain curtain");
+    empire.clear();
+  }
+  auto weak = weakSelf();
+  if (!empire.empty()) {
+    // Made once; again only if it was made while its picture was missing.
+    if (!loadingTextMapImage_ || !(loadingTextMapImage_->width() > 0)) {
+      if (loadingTextMapImage_) curtain_->removeChild(loadingTextMapImage_, true);
+      loadingTextMapImage_ = disp::Image::create(atlasTexture(MAP_ATLAS, LOADING_LABEL, "Curtains"));
+      PositionHelper::align(loadingTextMapImage_, 0, 0, 0, LABEL_OFFSET_Y);
+      loadingTextMapImage_->setAlpha(0);
+      curtain_->addChild(loadingTextMapImage_);
+    }
+    _map = std::make_shared<MapModal>(empire, [weak, phase] {
+      if (auto self = weak.lock()) self->onClosed(phase);
+    });
+    curtain_->addChildAt(_map, 1);
+  }
+  fade(curtain_, 1, CURTAIN_TIME, 0, empire.empty() ? Callback([weak, phase] {
+    if (auto self = weak.lock()) self->onClosed(phase);
+  })
+                                                    : Callback());
+}
+
+void Curtains::onClosed(std::uint64_t phase) {
+  if (phase != phase_) return;  // an opening has begun since
+  areOpen_ = false;
+  if (auto cb = std::move(callback_)) {
+    callback_ = {};
+    cb();
+  }
 }
 
 void Curtains::openCurtains(Callback callback) {
-  auto juggler = mainJuggler();
-  std::weak_ptr<Curtains> weak = std::static_pointer_cast<Curtains>(sharedSelf());
-  // The map leaves first.
-  map_->setVisible(false);
-  map_->removeChildren(0, -1, true);
-  mapEmpire_.clear();
-  // Each call is answered once: a second opening during one keeps the
-  // first one's callback for the end of the fade.
-  pendingOpen_.push_back(std::move(callback));
-  auto done = [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->curtain_->setVisible(false);
-    self->areOpen_ = true;
-    auto callbacks = std::move(self->pendingOpen_);
-    self->pendingOpen_.clear();
-    for (auto& cb : callbacks)
-      if (cb) cb();
+  auto keep = sharedSelf();
+  if (areOpen_ && visible())
+    rt::trace("[Curtains] opening before the closing ended: the closing never calls back");
+  const std::uint64_t phase = ++phase_;
+  opening_ = true;
+  callback_ = std::move(callback);
+  auto weak = weakSelf();
+  auto opened = [weak, phase] {
+    if (auto self = weak.lock()) self->onOpened(phase);
   };
-  if (!juggler) {
-    curtain_->setAlpha(0);
-    done();
-    return;
+  if (_map) {
+    fade(curtain_, 0, CURTAIN_TIME, MAP_OPEN_DELAY, {});
+    _map->transitionOut(opened);
+  } else {
+    fade(curtain_, 0, CURTAIN_TIME, 0, opened);
   }
-  juggler->removeTweens(curtain_);
-  juggler->tween(curtain_, CURTAIN_TIME, {.to = {{"alpha", 0}}, .transition = "linear", .onComplete = done});
 }
 
+void Curtains::onOpened(std::uint64_t phase) {
+  if (phase != phase_) return;  // a closing has begun since
+  setVisible(false);
+  areOpen_ = true;
+  opening_ = false;
+  dropMap();
+  if (auto cb = std::move(callback_)) {
+    callback_ = {};
+    cb();
+  }
+}
+
+// ---------------------------------------------------------------- loading indicator
+
 void Curtains::showLoader(Callback callback) {
-  auto juggler = mainJuggler();
-  // The fonts arrive with the essential assets: the caption is made again
-  // once one is there.
-  if (!std::dynamic_pointer_cast<disp::TextField>(caption_)) {
-    auto caption = StandInText::create("LOADING", 240, 40);
-    if (std::dynamic_pointer_cast<disp::TextField>(caption)) {
-      caption->setPosition(caption_->x(), caption_->y());
-      loader_->removeChild(caption_, true);
-      loader_->addChildAt(caption, 0);
-      caption_ = caption;
-    }
-  }
-  loaderShown_ = true;
-  loader_->setVisible(true);
-  if (juggler) {
-    juggler->removeTweens(loader_);
-    juggler->tween(loader_, LOADER_TIME, {.to = {{"alpha", 1}}, .transition = "linear"});
-    if (!juggler->containsTweens(spinner_))
-      juggler->tween(spinner_, 1.0, {.to = {{"rotation", 6.283}}, .transition = "linear", .repeatCount = 0});
-  } else {
-    loader_->setAlpha(1);
-  }
-  Delay::callNextFrame([callback] {
+  if (loading_) {
     if (callback) callback();
-  });
+    return;
+  }
+  auto keep = sharedSelf();
+  loading_ = true;
+  currentCallback_ = std::move(callback);
+  const std::uint64_t phase = ++loaderPhase_;
+  auto weak = weakSelf();
+  auto displayed = [weak, phase] {
+    if (auto self = weak.lock()) self->onLoaderDisplayed(phase);
+  };
+  if (_map && loadingTextMapImage_) {
+    fade(loadingTextMapImage_, 1, LOADER_TIME, 0, displayed);
+  } else {
+    if (auto main = mainJuggler()) main->add(loadingTextImage_);
+    fade(loadingTextImage_, 1, LOADER_TIME, 0, displayed);
+  }
+}
+
+void Curtains::onLoaderDisplayed(std::uint64_t phase) {
+  if (phase != loaderPhase_) return;  // hidden again since
+  if (auto main = mainJuggler()) main->add(std::static_pointer_cast<Curtains>(sharedSelf()));
+  if (auto cb = std::move(currentCallback_)) {
+    currentCallback_ = {};
+    Delay::callNextFrame(std::move(cb));
+  }
 }
 
 void Curtains::hideLoader(Callback callback) {
-  auto juggler = mainJuggler();
-  loaderShown_ = false;
-  std::weak_ptr<disp::Sprite> loader = loader_;
-  if (juggler) {
-    juggler->removeTweens(loader_);
-    juggler->removeTweens(spinner_);
-    juggler->tween(loader_, LOADER_TIME, {.to = {{"alpha", 0}}, .transition = "linear", .onComplete = [loader] {
-                     if (auto l = loader.lock()) l->setVisible(false);
-                   }});
-  } else {
-    loader_->setAlpha(0);
-    loader_->setVisible(false);
+  if (!loading_) {
+    if (callback) callback();
+    return;
   }
-  if (callback) Delay::callNextFrame([callback] { callback(); });
+  auto keep = sharedSelf();
+  loading_ = false;
+  currentCallback_ = std::move(callback);
+  const std::uint64_t phase = ++loaderPhase_;
+  auto weak = weakSelf();
+  auto hidden = [weak, phase] {
+    if (auto self = weak.lock()) self->onLoaderHidden(phase);
+  };
+  if (_map && loadingTextMapImage_) {
+    fade(loadingTextMapImage_, 0, LOADER_TIME, 0, hidden);
+  } else {
+    // The dots stop at once; the word fades.
+    if (auto main = mainJuggler()) main->remove(loadingTextImage_.get());
+    fade(loadingTextImage_, 0, LOADER_TIME, 0, hidden);
+  }
+}
+
+void Curtains::onLoaderHidden(std::uint64_t phase) {
+  if (phase != loaderPhase_) return;  // shown again since
+  if (auto main = mainJuggler()) main->remove(this);
+  if (auto cb = std::move(currentCallback_)) {
+    currentCallback_ = {};
+    Delay::callNextFrame(std::move(cb));
+  }
 }
 
 void Curtains::dispose() {
-  if (auto juggler = mainJuggler()) {
-    juggler->removeTweens(curtain_);
-    juggler->removeTweens(loader_);
-    juggler->removeTweens(spinner_);
+  if (auto main = mainJuggler()) {
+    main->removeTweens(curtain_);
+    main->removeTweens(loadingTextImage_);
+    if (loadingTextMapImage_) main->removeTweens(loadingTextMapImage_);
+    main->remove(loadingTextImage_.get());
+    main->remove(this);
   }
+  ++phase_;
+  ++loaderPhase_;
+  dropMap();
   disp::Sprite::dispose();
 }
 

@@ -8,11 +8,13 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "assets/Assets.h"
 #include "core/Config.h"
 #include "core/Delay.h"
 #include "core/Layers.h"
@@ -35,7 +37,9 @@
 #include "platform/runtime/trace.h"
 #include "test_support.h"
 #include "tracking/RecordingTracker.h"
+#include "platform/display/texture_atlas.h"
 #include "ui/Curtains.h"
+#include "ui/LoadingAnim.h"
 
 namespace vostrelka::testing {
 
@@ -77,7 +81,14 @@ class FakeLoader : public LoaderSeam {
     calls.push_back(what);
     pending = std::move(done);
     pendingFlag = &flag;
+    if (synchronous) complete();
   }
+
+ public:
+  // Completes every load inside the call that starts it.
+  bool synchronous = false;
+
+ private:
   bool* pendingFlag = nullptr;
 };
 
@@ -152,6 +163,7 @@ class StageFixture : public ::testing::Test {
     framework.reset();
     runtime.reset();
     rt::setTraceSink({});
+    Assets::destroyForTests();
     SoundSeam::reset();
     SoundManager::resetForTests();
     Config::reset();
@@ -184,6 +196,20 @@ class StageFixture : public ::testing::Test {
 
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) runtime->step(FRAME);
+  }
+
+  // Registers an atlas of empty pictures: name -> (width, height).
+  static void addEmptyAtlas(const std::string& atlas, const std::map<std::string, std::pair<int, int>>& pictures) {
+    std::string xml = "<TextureAtlas imagePath=\"x.png\">";
+    int y = 0;
+    for (const auto& [name, size] : pictures) {
+      xml += "<SubTexture name=\"" + name + "\" x=\"0\" y=\"" + std::to_string(y) + "\" width=\"" +
+             std::to_string(size.first) + "\" height=\"" + std::to_string(size.second) + "\"/>";
+      y += size.second + 2;
+    }
+    xml += "</TextureAtlas>";
+    if (!Assets::instance) Assets::registerBinary("test-atlases", {});
+    Assets::instance->_assetsCollection[atlas] = disp::TextureAtlas::create(disp::Texture::empty(2048, y + 2), xml);
   }
 
   bool traced(const std::string& part) const {
@@ -248,9 +274,12 @@ class MachineFixture : public StageFixture {
     ADD_FAILURE() << "the change did not settle";
     return maxFrames;
   }
+  // The curtain or its loading indicator is still fading.
   bool curtainMoving() const {
     auto j = framework->juggler();
-    return j->containsTweens(sm->curtains->curtain());
+    const auto& c = *sm->curtains;
+    return j->containsTweens(c.curtain()) || j->containsTweens(c.loadingTextImage()) ||
+           (c.loadingTextMapImage() && j->containsTweens(c.loadingTextMapImage()));
   }
   // Enters a state and settles, then forgets the logs.
   void enter(const std::string& state, const val::Value& vars = val::Value()) {

@@ -101,6 +101,8 @@ TEST_F(StateMachine, SummaryToHomeUnloadsLoadsAndExitsInThreePasses) {
 
 TEST_F(StateMachine, HomeToRomeSummaryClosesOverTheMap) {
   enter("home");
+  // The map's pictures (the interface atlas) are loaded by now.
+  addEmptyAtlas("ui", {{"map/common/map_book", {900, 420}}, {"map/rome/map", {120, 90}}});
   ASSERT_TRUE(StateManager::changeState("empireSummary", empire("rome")));
   EXPECT_EQ(sm->curtains->mapEmpire(), "rome");
   settle();

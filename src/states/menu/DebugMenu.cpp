@@ -17,7 +17,6 @@ DebugMenu::DebugMenu() {
   auto caption = StandInText::create("debug", w * 0.4, 70);
   caption->setPosition(w * 0.3, h * 0.1);
   addChild(caption);
-  addEventListener(disp::events::ADDED_TO_STAGE, [this](disp::Event&) { open(); });
   addEventListener(disp::events::TOUCH, [this](disp::Event& e) {
     auto* t = e.asTouchEvent();
     if (t && t->getTouch(this, disp::touch_phase::ENDED)) onClose();
