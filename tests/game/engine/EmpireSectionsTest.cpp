@@ -245,7 +245,7 @@ TEST_F(EmpireSectionsTest, EgyptFirstStarPicksTheSecondOrThirdFactoidSection) {
     Assets::registerBinary("egypt-sections", facts(c.candidates));
     std::set<std::string> seen;
     for (int seed = 1; seed <= 40; ++seed) {
-      RandomNumber::r.setSeed(seed);
+      RandomNumber::r.setSeed(static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) * 2654435761u));
       game->star = c.star;
       auto s = std::make_shared<EgyptSections>(*world);
       ASSERT_NE(s->dykSection(), nullptr);
