@@ -231,7 +231,8 @@ TEST(LevelSections, TheSetMustGiveEveryRunWhatItNeeds) {
             std::string::npos);
   EXPECT_NE(without([](const json& s) { return s["name"] == "end"; }).find("\"end\""), std::string::npos);
   EXPECT_NE(without([](const json& s) { return s["type"] == 4; }).find("at least 3 DYK sections"), std::string::npos);
-  EXPECT_NE(without([](const json& s) { return s["type"] == 2; }).find("at least 12 ordinary sections"), std::string::npos);
+  EXPECT_NE(without([](const json& s) { return s["type"] == 2 || s["type"] == 3; }).find("at least 12 ordinary sections"),
+            std::string::npos);
 
   Source source;
   std::vector<std::string> errors;
