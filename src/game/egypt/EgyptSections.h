@@ -1,24 +1,20 @@
 #pragma once
-// The egypt level sections (data asset "egypt-sections").
-#include <string>
-
-#include "game/engine/BaseSections.h"
+// The egypt level sections (data asset "egypt-sections"): sandstone ground,
+// pitfalls with a skull now and then, and a factoid rule of its own.
+#include "game/engine/EmpireSections.h"
 
 namespace vostrelka {
 
-class EgyptSections : public BaseSections {
+class EgyptSections : public EmpireSections {
  public:
-  const int GROUND_TILE_WIDTH = 361;
-  const int PITFALL_TILE_WIDTH = 210;
+  static const EmpireSectionsSpec& SPEC();
+  explicit EgyptSections(BaseWorld& world) : EmpireSections(world, SPEC()) { init(); }
 
-  explicit EgyptSections(BaseWorld& world) : BaseSections(world) {
-    sectionsDataAsset = "egypt-sections";
-    groundTileWidth = GROUND_TILE_WIDTH;
-    pitfallTileWidth = PITFALL_TILE_WIDTH;
-    init();
-  }
-
-  std::string sectionsDataAsset;
+ protected:
+  // At the first star, the second or the third factoid section (even
+  // chances); with fewer than three candidates, and at the other stars, a
+  // uniform pick.
+  const SectionRecord* selectDykSection(const std::vector<const SectionRecord*>& sections) override;
 };
 
 }  // namespace vostrelka

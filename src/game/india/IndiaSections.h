@@ -1,24 +1,14 @@
 #pragma once
-// The india level sections (data asset "india-sections").
-#include <string>
-
-#include "game/engine/BaseSections.h"
+// The india level sections (data asset "india-sections"): the common ground
+// strip, without decorations.
+#include "game/engine/EmpireSections.h"
 
 namespace vostrelka {
 
-class IndiaSections : public BaseSections {
+class IndiaSections : public EmpireSections {
  public:
-  const int GROUND_TILE_WIDTH = 361;
-  const int PITFALL_TILE_WIDTH = 210;
-
-  explicit IndiaSections(BaseWorld& world) : BaseSections(world) {
-    sectionsDataAsset = "india-sections";
-    groundTileWidth = GROUND_TILE_WIDTH;
-    pitfallTileWidth = PITFALL_TILE_WIDTH;
-    init();
-  }
-
-  std::string sectionsDataAsset;
+  static const EmpireSectionsSpec& SPEC();
+  explicit IndiaSections(BaseWorld& world) : EmpireSections(world, SPEC()) { init(); }
 };
 
 }  // namespace vostrelka

@@ -1,24 +1,14 @@
 #pragma once
-// The rome level sections (data asset "rome-sections").
-#include <string>
-
-#include "game/engine/BaseSections.h"
+// The rome level sections (data asset "rome-sections"): paved ground and
+// pitfalls with bones now and then.
+#include "game/engine/EmpireSections.h"
 
 namespace vostrelka {
 
-class RomeSections : public BaseSections {
+class RomeSections : public EmpireSections {
  public:
-  const int GROUND_TILE_WIDTH = 361;
-  const int PITFALL_TILE_WIDTH = 210;
-
-  explicit RomeSections(BaseWorld& world) : BaseSections(world) {
-    sectionsDataAsset = "rome-sections";
-    groundTileWidth = GROUND_TILE_WIDTH;
-    pitfallTileWidth = PITFALL_TILE_WIDTH;
-    init();
-  }
-
-  std::string sectionsDataAsset;
+  static const EmpireSectionsSpec& SPEC();
+  explicit RomeSections(BaseWorld& world) : EmpireSections(world, SPEC()) { init(); }
 };
 
 }  // namespace vostrelka
