@@ -49,14 +49,15 @@ constexpr double kFrame = 1.0 / 60;
 
 // Trace lines that say something was missing or refused: one of these
 // words, and none of the lines the monkey causes on purpose (requests made
-// while a change is under way are dropped by design).
+// while a change is under way are dropped by design; a lost run is
+// reported as "failed" by the result dialog and in its analytics record).
 constexpr std::string_view kProblemWords[] = {
     "missing",       "refus",          "not loaded",   "cannot",           "could not",    "not found",
     "failed",        "malformed",      "unreadable",   "not registered",   "no sound",     "no native sound",
     "no texture",    "no atlas region", "no child armature", "no skeleton data", "has no armature",
     "no lip-sync track", "no glyph sheet", "no world for", "built no object", "out of range",
     "unknown transition", "no tweenable property", "is not followed"};
-constexpr std::string_view kExpected[] = {"dropped: a change is under way"};
+constexpr std::string_view kExpected[] = {"dropped: a change is under way", ": failed, coins ", "tagevent \""};
 
 bool isProblem(std::string_view line) {
   std::string lower(line);

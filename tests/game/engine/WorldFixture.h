@@ -66,9 +66,31 @@ class FakeHud : public HUD {
 // pitfall tiles at odd ones), repeated; the first screen is flat.
 class ProfileSections : public BaseSections {
  public:
-  ProfileSections(BaseWorld& w, std::vector<int> profile) : BaseSections(w), profile_(std::move(profile)) { init(); }
+  ProfileSections(BaseWorld& w, std::vector<int> profile) : BaseSections(w), profile_(std::move(profile)) {
+    groundTileWidth = 361;
+    pitfallTileWidth = 210;
+    init();
+  }
 
  protected:
+  // Floor bodies only (no pictures): one per run of ground tiles, ending at
+  // the near edge of the pitfall after it.
+  std::int32_t generateSectionGround(const std::vector<std::int32_t>& d, disp::Sprite&, int index,
+                                     std::int32_t offset) override {
+    std::int32_t x = 0;
+    for (std::size_t j = 0; j < d.size(); ++j) {
+      if (d[j] <= 0) continue;
+      if (j % 2) {
+        x += d[j] * pitfallTileWidth;
+        continue;
+      }
+      const std::int32_t width = d[j] * groundTileWidth;
+      const bool pitAfter = j + 1 < d.size() && d[j + 1] > 0;
+      addBodyGround(index, static_cast<std::int32_t>(globalOffset) + offset + x, width, pitAfter);
+      x += width;
+    }
+    return x;
+  }
   std::int32_t generateSection(disp::Sprite& screen, int index, std::int32_t offset) override {
     if (globalOffset == 0) return generateSectionGround({3}, screen, index, offset);
     return generateSectionGround(profile_, screen, index, offset);
