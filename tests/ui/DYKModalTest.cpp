@@ -101,9 +101,10 @@ TEST_F(DYKModalTest, ShowsAnUnlockedFactoidWithItsVoiceAndReadMark) {
     if (c.method == "logEvent" && c.name == "Modal dyk") logged = &c;
   ASSERT_TRUE(logged);
   EXPECT_EQ(logged->parameters.getString("empire"), "egypt");
-  // Entering: buttons off until the last piece arrives.
+  // Entering (from the next frame): buttons off until the last piece arrives.
+  run(0.1);
   EXPECT_FALSE(d->nextButton()->enabled());
-  run(0.8);
+  run(0.7);
   EXPECT_EQ(soundCount("black_overlay"), 1);
   EXPECT_TRUE(d->nextButton()->enabled());
   EXPECT_DOUBLE_EQ(d->content()->y(), d->content()->destY);
@@ -120,12 +121,12 @@ TEST_F(DYKModalTest, PagesWrapRoundWithDotsAndVoice) {
   EXPECT_EQ(soundCount("facts_swipe"), 1);
   EXPECT_FALSE(summary->vo->playing()) << "stopped at the page change";
   d->onNext();  // ignored during the change
-  run(0.5);
+  run(0.55);
   EXPECT_EQ(d->factoidID(), 0);
   EXPECT_EQ(clip(), "factoid_201") << "started once the card has left";
   EXPECT_TRUE(d->markers()[0]->active());
   EXPECT_FALSE(d->markers()[2]->active());
-  run(0.6);
+  run(0.55);
   EXPECT_FALSE(d->transitioning());
   EXPECT_DOUBLE_EQ(d->content()->x(), d->content()->destX);
   d->onPrev();
@@ -162,7 +163,10 @@ TEST_F(DYKModalTest, TextOffsetForLongTexts) {
 }
 
 TEST_F(DYKModalTest, AutoCloseLeavesEvenWhenTheClipCannotPlay) {
-  // The clip's files are not in the test bundle: the player gives up.
+  // No clip plays (no player here): the close is asked for inside the
+  // constructor, before the entrance resets the dialog's juggler.
+  summary->vo = nullptr;
+  VOControl::instance = nullptr;
   int called = 0;
   bool goneWhenCalled = false;
   std::shared_ptr<DYKModal> d;

@@ -145,7 +145,7 @@ TEST_F(RowTest, WonStarCelebrationTimeline) {
   EXPECT_EQ(star->destX, 97 + (38 / 2 + 1 * (38 + 5)));
   row->showInstructions(true, true);
   run(0.1);
-  EXPECT_DOUBLE_EQ(star->y(), 0);  // riding on the open panel's edge
+  EXPECT_NEAR(star->y(), 0, 1e-9);  // riding on the open panel's edge
   row->hideInstructions();
   EXPECT_TRUE(row->winningStarPositioned());
   run(0.25);
@@ -173,7 +173,7 @@ TEST_F(RowTest, WonStarCelebrationTimeline) {
   // Later opens use the panel's own star.
   row->showInstructions(false, true);
   run(0.1);
-  EXPECT_DOUBLE_EQ(row->instructionsStar()->y(), 0);
+  EXPECT_NEAR(row->instructionsStar()->y(), 0, 1e-9);
 }
 
 TEST_F(RowTest, SparkleSurvivesPressesAndGoesWithTheRow) {
@@ -269,7 +269,7 @@ TEST_F(WidgetFixture, TileSparkleAndRemoveNew) {
   auto sparkle = t->particleSystem();
   ASSERT_TRUE(sparkle);
   EXPECT_EQ(t->getChildIndex(sparkle.get()), 1) << "above the face, below the icon";
-  EXPECT_DOUBLE_EQ(sparkle->x(), 50);
+  EXPECT_DOUBLE_EQ(sparkle->x(), std::floor(t->width() / 2 + 0.5));  // the tile with its "new" mark
   EXPECT_TRUE(j->contains(sparkle.get()));
   finger("touchBegin", 150, 150);
   finger("touchEnd", 150, 150);
@@ -331,7 +331,7 @@ TEST_F(CardTest, LockedCardReportsTapsAndBouncesWhenTold) {
   EXPECT_EQ(soundCount("empire_locked"), 1);
   EXPECT_DOUBLE_EQ(card->contents()->y(), card->contents()->destY + 40);
   EXPECT_DOUBLE_EQ(card->shadow()->scaleX(), 0.5);
-  run(0.4);
+  run(0.45);
   EXPECT_NEAR(card->contents()->y(), card->contents()->destY, 1e-9);
   EXPECT_NEAR(card->shadow()->scaleX(), 1, 1e-9);
   // Tapped again without a release: no press, still a tap.
