@@ -44,8 +44,12 @@ void BaseWorld::initChampion() {
 
 void BaseWorld::updateChampion(double time) {
   BodyUserData& u = userData(*championBody);
-  if (championBody->y() > worldFloorY - 119) {
-    // Sinking into a pitfall: hop out.
+  // Sunk more than 1 below its standing height while falling: it is
+  // dropping into a pitfall, so it hops out. A landing (its own hop's
+  // included) can sink it deeper than that for a few frames while the
+  // engine pushes it back out, but with no downward speed left: that is
+  // no pitfall, else every landing would start another hop.
+  if (championBody->y() > worldFloorY - 119 && championBody->velocity().y > 1) {
     championBody->setVelocityY(0);
     championBody->applyImpulse({0, -HERO_JUMP_IMPULSE_START});
     u.jumping = true;

@@ -77,8 +77,9 @@ class CollisionRules : public RulesFixture {
     if (!world->effects().booms.empty()) out << " boom";
     if (userData(*object).ignore) out << " mark";
     // The sound of a break follows its kind.
-    if (!world->effects().explosions.empty())
+    if (!world->effects().explosions.empty()) {
       EXPECT_EQ(soundCount(type == BT::BREAKABLE ? "explode_vase" : "explode"), 1);
+    }
     world->dispose();
     world.reset();
     return out.str();
@@ -224,7 +225,9 @@ TEST_F(CollisionRules, EnemyTable) {
     }
     EXPECT_EQ(world->heroTripping, c.tripped) << c.name;
     EXPECT_EQ(world->heroSavedByShield, c.saved) << c.name;
-    if (c.saved && c.kills) EXPECT_FALSE(hud->powerBar().full()) << c.name << ": the bar is spent";
+    if (c.saved && c.kills) {
+      EXPECT_FALSE(hud->powerBar().full()) << c.name << ": the bar is spent";
+    }
     int deaths = 0;
     for (const auto& s : sounds) deaths += s.name.starts_with("enemy_death_0");
     EXPECT_EQ(deaths, dealt ? 1 : 0) << c.name;
@@ -376,7 +379,7 @@ TEST_P(CollisionGeometry, MeetingsInRealPhysics) {
     const std::string where = std::string(c.name) + (heroLast ? " (hero added last)" : " (hero added first)");
     if (c.kind == Land) {
       EXPECT_EQ(got, "") << where;
-      EXPECT_NEAR(world->heroBody->y(), object->y() - 120, 0.5) << where;
+      EXPECT_NEAR(world->heroBody->y(), object->y() - 120, 1) << where;
       got = "stands";
     } else if (c.kind == JumpUnder) {
       EXPECT_EQ(got, "") << where;

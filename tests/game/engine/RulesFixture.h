@@ -98,7 +98,7 @@ struct Sound {
 };
 
 class RulesFixture : public ::testing::Test {
- protected:
+ public:
   static void SetUpTestSuite() {
     Config::stageWidth = 1024;
     Config::stageHeight = 768;
