@@ -16,7 +16,7 @@ class Enemies : public RulesFixture {
   double floorY() const { return world->worldFloorY; }
   // Ground tiles laid edge to edge from x -500, one body each as the level
   // sections lay separate runs, with pitfalls of 210 after the tiles listed.
-  static TestWorld::Layout tiles(int count, std::vector<int> pitsAfter = {}) {
+  static RulesWorld::Layout tiles(int count, std::vector<int> pitsAfter = {}) {
     return [count, pitsAfter](BaseWorld& w) {
       double x = -500;
       for (int i = 0; i < count; ++i) {

@@ -69,10 +69,10 @@ class RecordingEffects : public BaseEffects {
 
 // A world with Egypt's figures on a level laid out by the test (called
 // while the world is built, before its first zero-length step).
-class TestWorld : public BaseWorld {
+class RulesWorld : public BaseWorld {
  public:
   using Layout = std::function<void(BaseWorld&)>;
-  TestWorld(Game* game, std::string challenge, Layout layout)
+  RulesWorld(Game* game, std::string challenge, Layout layout)
       : BaseWorld(game, std::move(challenge)), layout_(std::move(layout)) {
     heroArmatureAsset = "boy-egypt";
     enemyArmatureAsset = "egypt-mummy";
@@ -154,7 +154,7 @@ class RulesFixture : public ::testing::Test {
   }
 
   // A game scene of `challenge` with its HUD and a world on `layout`.
-  TestWorld& build(const std::string& challenge, TestWorld::Layout layout, bool invincible = false) {
+  RulesWorld& build(const std::string& challenge, RulesWorld::Layout layout, bool invincible = false) {
     EmpiresManager::currentSceneEmpire = [] { return std::string("egypt"); };
     SaveManager::setSetting(Settings::DEBUG_INVINCIBLE, invincible);
     game = std::make_shared<Game>();
@@ -166,7 +166,7 @@ class RulesFixture : public ::testing::Test {
     game->challengeChampionSpeed = 520;
     hud = HUD::create(game.get(), challenge);
     game->gameHUD = hud;
-    world = std::make_shared<TestWorld>(game.get(), challenge, std::move(layout));
+    world = std::make_shared<RulesWorld>(game.get(), challenge, std::move(layout));
     game->world = world;
     Game::juggler->add(world);
     return *world;
@@ -226,7 +226,7 @@ class RulesFixture : public ::testing::Test {
 
   std::shared_ptr<Game> game;
   std::shared_ptr<HUD> hud;
-  std::shared_ptr<TestWorld> world;
+  std::shared_ptr<RulesWorld> world;
   std::vector<Sound> sounds;
   static inline rt::Runtime* runtime_ = nullptr;
   static inline disp::SceneGraph* framework_ = nullptr;
