@@ -291,6 +291,7 @@ void BaseWorld::dispose() {
   if (disposed_) return;
   disposed_ = true;
   skel::WorldClock::clock.clear();
+  recycleActiveEnemies();
   while (!enemiesPool.empty()) enemiesPool.pop_back();
   while (!enemiesBodyActive.empty()) enemiesBodyActive.pop_back();
   if (Game::juggler) {

@@ -205,6 +205,11 @@ class BaseWorld : public disp::Sprite, public anim::IAnimatable {
 
  private:
   void startDash();
+  // An enemy leaves the run: its armature off the clock and the stage and
+  // back into enemiesPool, its body out of the space and back into the
+  // body pool. The second does it for every active enemy (end of the run).
+  void recycleEnemy(const phys::BodyPtr& body);
+  void recycleActiveEnemies();
   // The trip's "complete" listener (one at a time).
   void listenTrippingComplete();
   disp::ListenerId slowingListener_ = 0, trippingListener_ = 0;

@@ -36,13 +36,20 @@ phys::Answer BaseWorld::onCollisionPlatform(const phys::Contact& c) {
 
 void BaseWorld::onSensorCollectable(const phys::Contact& c) {
   const phys::BodyPtr& body = c.first;
+  if (!body) return;
+  // A pick-up counts once: the hero may leave its sensor and come back
+  // (up through it on a jump and down again).
+  BodyUserData& u = userData(*body);
+  if (u.ignore) return;
   HUD* hud = game ? game->gameHUD.get() : nullptr;
   bool full = false;
   if (body->hasCbType(BodyTypes::COIN)) {
+    u.ignore = true;
     full = hud && hud->addCoin();
     removeCoin(body);
     SoundSeam::playSFX("coin", 0.4);
   } else if (body->hasCbType(BodyTypes::DYK)) {
+    u.ignore = true;
     dykCollected = true;
     removeCoin(body);
     SoundSeam::playSFX("coin_dyk", 1.5);
@@ -110,10 +117,18 @@ void BaseWorld::removeCoin(const phys::BodyPtr& body) {
 }
 
 void BaseWorld::explodeObject(const phys::BodyPtr& body) {
-  int kind = body->hasCbType(BodyTypes::UNBREAKABLE) ? 1 : body->hasCbType(BodyTypes::ROLLING) ? 2 : 0;
-  if (body->hasCbType(BodyTypes::BREAKABLE)) kind = 0;
-  if (layerEffects) layerEffects->stackAddExplosion(body, kind, heroDashing, userData(*body).color);
-  SoundSeam::playSFX(kind == 0 ? "explode_vase" : "explode", 1);
+  // Breakable first: a body of none of the three kinds breaks like a vase.
+  int kind = BaseEffects::VASE;
+  if (body->hasCbType(BodyTypes::BREAKABLE)) kind = BaseEffects::VASE;
+  else if (body->hasCbType(BodyTypes::UNBREAKABLE)) kind = BaseEffects::HARD;
+  else if (body->hasCbType(BodyTypes::ROLLING)) kind = BaseEffects::ROLLING;
+  // Made after the step: no body joins the space while it steps. Only a
+  // vase's pieces take the object's colour.
+  if (layerEffects) {
+    if (kind == BaseEffects::VASE) layerEffects->stackAddExplosion(body, kind, heroDashing, userData(*body).color);
+    else layerEffects->stackAddExplosion(body, kind, heroDashing);
+  }
+  SoundSeam::playSFX(kind == BaseEffects::VASE ? "explode_vase" : "explode", 1);
 }
 
 void BaseWorld::killEnemy(const phys::BodyPtr& body, const std::string& anim, double sfxVolume) {

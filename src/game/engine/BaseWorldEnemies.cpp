@@ -44,8 +44,12 @@ void BaseWorld::initChampion() {
 
 void BaseWorld::updateChampion(double time) {
   BodyUserData& u = userData(*championBody);
-  if (championBody->y() > worldFloorY - 119) {
-    // Sinking into a pitfall: hop out.
+  // Sunk more than 1 below its standing height while falling: it is
+  // dropping into a pitfall, so it hops out. A landing (its own hop's
+  // included) can sink it deeper than that for a few frames while the
+  // engine pushes it back out, but with no downward speed left: that is
+  // no pitfall, else every landing would start another hop.
+  if (championBody->y() > worldFloorY - 119 && championBody->velocity().y > 1) {
     championBody->setVelocityY(0);
     championBody->applyImpulse({0, -HERO_JUMP_IMPULSE_START});
     u.jumping = true;
@@ -90,6 +94,9 @@ void BaseWorld::addEnemy(std::int32_t globalOffset, bool facing) {
   }
   if (layerCharacters) layerCharacters->addChildAt(display, 0);
   phys::BodyPtr body = BodyPool::getBody(*space, globalOffset, 0, 60, 120, BodyTypes::ENEMY, display);
+  // A reused body comes back with the motion it had when it was recycled
+  // (often a fall into a pitfall): a new enemy starts at rest.
+  body->setVelocity({0, 0});
   BodyUserData& u = userData(*body);
   u.armature = armature;
   u.isFalling = false;
@@ -115,14 +122,11 @@ void BaseWorld::updateEnemies(const phys::BodyPtr& body, int index, const std::v
     display->setX(body->x() + 30 - scrollCurrent);
     display->setY(body->y() + 120);
   }
-  const bool gone = display && (display->x() < -100 || display->y() > Config::stageHeight + 100);
-  if (gone) {
-    if (u.armature) skel::WorldClock::clock.remove(u.armature);
-    display->removeFromParent(false);
+  // Off the left edge, or fallen into a pitfall: recycled. The rest of the
+  // step still runs (on a body now in the pool, which keeps its motion).
+  if (display && (display->x() < -100 || display->y() > Config::stageHeight + 100)) {
     enemiesBodyToDelete.push_back(index);
-    body->setSpace(nullptr);
-    if (u.armature) enemiesPool.push_back(u.armature);
-    BodyPool::returnBody(body);
+    recycleEnemy(body);
   }
   if (u.speed > 0 && !u.ignore) {
     const double vy = body->velocity().y;
@@ -136,6 +140,21 @@ void BaseWorld::updateEnemies(const phys::BodyPtr& body, int index, const std::v
   }
   if (u.ignore) return;
   body->setVelocityX(u.speed);
+}
+
+void BaseWorld::recycleEnemy(const phys::BodyPtr& body) {
+  BodyUserData& u = userData(*body);
+  if (u.armature) skel::WorldClock::clock.remove(u.armature);
+  if (u.display) u.display->removeFromParent(false);
+  body->setSpace(nullptr);
+  if (u.armature) enemiesPool.push_back(u.armature);
+  BodyPool::returnBody(body);
+}
+
+void BaseWorld::recycleActiveEnemies() {
+  for (const auto& body : enemiesBodyActive) recycleEnemy(body);
+  enemiesBodyActive.clear();
+  enemiesBodyToDelete.clear();
 }
 
 }  // namespace vostrelka
