@@ -29,6 +29,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 #include "states/scene/Game.h"
+#include "ui/modal/ChallengeEnd.h"
 #include "utils/RandomNumber.h"
 
 // The system libraries' own allocations at exit are not the game's leaks.
@@ -150,11 +151,11 @@ int main(int argc, char** argv) {
   rt::Options o;
   o.headless = true;
   o.manualClock = true;
-  o.quiet = true;
+  o.quiet = std::getenv("RUNBOT_TRACE") == nullptr;
   o.bundleDir = a.bundle;
   o.dataDir = a.dataDir;
   o.appName = "vostrelka";
-  rt::setTraceQuiet(true);
+  rt::setTraceQuiet(o.quiet);
   int code = 0;
   try {
     rt::Runtime runtime(o);
@@ -204,9 +205,12 @@ int main(int argc, char** argv) {
           runtime.step(FRAME);
           shot(runtime, a, frames);
         }
-        const bool won = game->isOver() && game->resultComplete();
+        // The result as the result dialog over the frozen run has it.
+        for (int i = 0; i < 60 && game->isOver() && !game->recap; ++i) runtime.step(FRAME);
+        const vostrelka::ChallengeRun* run = game->recap ? &game->recap->run() : nullptr;
+        const bool won = run && run->completed;
         std::string message = game->isOver() ? game->resultMessage() : "no result after " + std::to_string(frames) + " frames";
-        int coins = game->gameHUD ? game->gameHUD->coins() : 0;
+        int coins = run ? run->coins : 0;
         std::printf("result %s %s %d %s frames=%d coins=%d kills=%d message=\"%s\"\n", a.empire.c_str(),
                     a.challenge.c_str(), a.star, won ? "won" : "lost", frames, coins, world->enemiesKilled,
                     message.c_str());
