@@ -295,10 +295,10 @@ void BaseWorld::dispose() {
     space->clearBodies();
     space->clearListeners();
   }
-  // Every pooled body the run still used goes back for the next run.
-  BodyPool::returnAll();
   if (layerSections) layerSections->dispose();
   if (layerCharacters) layerCharacters->dispose();
+  // Every pooled body the run still used goes back for the next run.
+  BodyPool::returnAll();
   disp::Sprite::dispose();
 }
 
