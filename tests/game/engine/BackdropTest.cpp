@@ -58,7 +58,7 @@ class TestCity : public ChinaBackgroundCity {
 };
 
 class Backdrops : public RunArtFixture {
- protected:
+ public:
   // Scrolls `strip` by `step` until `recycles` pictures have been recycled,
   // calling `seen` with each recycled picture.
   void recycle(BaseScroller& strip, disp::Image& a, disp::Image& b, int recycles, double step,
@@ -126,8 +126,7 @@ TEST_F(Backdrops, RecycledPicturesTakeTheirNextTextureRandomOrForcedInOrder) {
   // Forced: the scripted order, then random from the seeded generator again.
   RandomNumber::r.setSeed(77);
   Strip strip(*world, {"china_bg_empty", "china_bg_wall", "china_bg_city"}, {2, 1, 2, 0});
-  RandomNumber mirror;
-  mirror.setSeed(77);
+  RandomNumber mirror(77);
   const std::vector<std::string> names = {"china_bg_empty", "china_bg_wall", "china_bg_city"};
   auto draw = [&] { return names[static_cast<std::size_t>(std::floor(mirror.extractNumber() * 3))]; };
   EXPECT_EQ(nameOf(*strip.bg1), draw());
@@ -246,17 +245,20 @@ struct CityCase {
 
 TEST_F(Backdrops, ChinaForcesWallWallCityWallWallOnceFramedByTheEndPieces) {
   const CityCase cases[] = {
-      {"a short run starts the stretch with the first recycled screen", 5000, 1},
-      {"a long run starts it further on", 60000, 3},
+      {"a short run starts the stretch with the first recycled screen", 5000, 0},
+      {"a long run starts it further on", 60000, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     build("survive", {4}, c.length);
-    RandomNumber::r.setSeed(c.seed);
-    RandomNumber mirror;
-    mirror.setSeed(c.seed);
+    std::int32_t seed = c.seed;
+    // A long run: the first seed whose draw puts the start a few screens on.
+    if (seed == 0) seed = 1;
+    while (c.length > 7000 && RandomNumber(seed).extractNumber() < 0.3) ++seed;
+    RandomNumber::r.setSeed(seed);
+    RandomNumber mirror(seed);
     const int expectedStart =
         static_cast<int>(std::floor(mirror.extractNumber() * (0.8 * c.length - 7000) / 2046) * 2046);
     TestCity city(*world);

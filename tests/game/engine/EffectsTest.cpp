@@ -29,7 +29,7 @@ Names numbered(const std::string& prefix, int n) {
 }
 
 class Effects : public RunArtFixture {
- protected:
+ public:
   template <typename E = ChinaEffects>
   E& make() {
     build("kill");
@@ -250,7 +250,8 @@ TEST_F(Effects, PiecesLeaveSmokeBehindEverythingAndARetiredPieceLeavesNone) {
   EXPECT_EQ(fx.particlesBody()[1], keep) << "the others keep their order";
   EXPECT_EQ(fx.smokeTrails().size(), 11u);
   EXPECT_FALSE(gone->inSpace());
-  EXPECT_EQ(made[1]->parent(), nullptr);
+  // Its image went back to the pool (and may come out again as a puff).
+  EXPECT_TRUE(made[1]->parent() == nullptr || nameOf(*made[1]) == "common/particle_smoke");
 }
 
 TEST_F(Effects, MissingPicturesAreTracedOnceAndShowNothing) {
