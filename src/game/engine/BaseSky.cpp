@@ -16,9 +16,13 @@ BaseSky::BaseSky(BaseWorld&, const Names& names) {
   auto atlas = Assets::getAtlas(names.atlas);
   auto sky = atlas ? atlas->getTexture(names.sky) : nullptr;
   if (sky) {
+    // Stretched a texture pixel past each edge: the picture's outermost
+    // pixels blend with the atlas around them and would show as a seam.
     auto img = disp::Image::create(sky);
-    img->setWidth(w);
-    img->setHeight(h);
+    const double mx = w / std::max(sky->width(), 1.0), my = h / std::max(sky->height(), 1.0);
+    img->setPosition(-mx, -my);
+    img->setWidth(w + 2 * mx);
+    img->setHeight(h + 2 * my);
     addChild(img);
   } else {
     rt::tracef("[BaseSky] no sky \"", names.sky, "\" in \"", names.atlas, "\": a plain sky instead");
