@@ -29,7 +29,17 @@ BaseWorld::BaseWorld(Game* game_, std::string challenge_)
   heroInvincible = SaveManager::getSetting(Settings::DEBUG_INVINCIBLE).toBoolean();
 }
 
-BaseWorld::~BaseWorld() = default;
+BaseWorld::~BaseWorld() {
+  // A world dropped without dispose() leaves nothing that calls back into it.
+  if (disposed_) return;
+  if (heroArmature) {
+    heroArmature->removeEventListeners();
+    skel::WorldClock::clock.remove(heroArmature);
+  }
+  if (championArmature) skel::WorldClock::clock.remove(championArmature);
+  for (const auto& b : enemiesBodyActive)
+    if (auto& a = userData(*b).armature) skel::WorldClock::clock.remove(a);
+}
 
 std::weak_ptr<BaseWorld> BaseWorld::weakSelf() {
   return std::static_pointer_cast<BaseWorld>(sharedSelf());
