@@ -1,12 +1,10 @@
 #pragma once
-// The china far backdrop: a strip of the "china_scrolling" atlas pictures.
-#include <cmath>
+// The china far backdrop: a strip of "china_scrolling" pictures on the floor line.
 #include <string>
 #include <vector>
 
 #include "assets/Assets.h"
 #include "game/engine/BaseScroller.h"
-#include "game/engine/BaseWorld.h"
 
 namespace vostrelka {
 
@@ -18,7 +16,6 @@ class ChinaBackground : public BaseScroller {
     screensNames = SCREENS_NAMES;
     atlasScrolling = Assets::getAtlas("china_scrolling");
     screenHeight = 512;
-    screenBottom = world.worldFloorY;
     init();
   }
 };

@@ -1,12 +1,10 @@
 #pragma once
-// The egypt far backdrop: a strip of the "egypt_scrolling" atlas pictures.
-#include <cmath>
+// The egypt far backdrop: a strip of "egypt_scrolling" pictures on the floor line.
 #include <string>
 #include <vector>
 
 #include "assets/Assets.h"
 #include "game/engine/BaseScroller.h"
-#include "game/engine/BaseWorld.h"
 
 namespace vostrelka {
 
@@ -18,7 +16,6 @@ class EgyptBackground : public BaseScroller {
     screensNames = SCREENS_NAMES;
     atlasScrolling = Assets::getAtlas("egypt_scrolling");
     screenHeight = 512;
-    screenBottom = world.worldFloorY;
     init();
   }
 };

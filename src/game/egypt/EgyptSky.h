@@ -1,19 +1,12 @@
 #pragma once
-// The egypt sky behind the run: fills the stage, built once, not scrolled.
-#include "core/Config.h"
-#include "platform/display/quad.h"
-#include "platform/display/sprite.h"
+// The egypt sky behind the run: "envir_sky_egypt" of "egypt_scrolling" with its clouds.
+#include "game/engine/BaseSky.h"
 
 namespace vostrelka {
 
-class BaseWorld;
-
-class EgyptSky : public disp::Sprite {
+class EgyptSky : public BaseSky {
  public:
-  explicit EgyptSky(BaseWorld&) {
-    setTouchable(false);
-    addChild(disp::Quad::create(Config::stageWidth > 0 ? Config::stageWidth : 1, Config::stageHeight > 0 ? Config::stageHeight : 1, 0xF6D79A));
-  }
+  explicit EgyptSky(BaseWorld& world) : BaseSky(world, {"egypt_scrolling", "envir_sky_egypt", "cloud_big", 0xF6D79A}) {}
 };
 
 }  // namespace vostrelka

@@ -1,12 +1,10 @@
 #pragma once
-// The india far backdrop: a strip of the "india_scrolling" atlas pictures.
-#include <cmath>
+// The india far backdrop: a strip of "india_scrolling" pictures on the floor line.
 #include <string>
 #include <vector>
 
 #include "assets/Assets.h"
 #include "game/engine/BaseScroller.h"
-#include "game/engine/BaseWorld.h"
 
 namespace vostrelka {
 
@@ -18,7 +16,6 @@ class IndiaBackground : public BaseScroller {
     screensNames = SCREENS_NAMES;
     atlasScrolling = Assets::getAtlas("india_scrolling");
     screenHeight = 512;
-    screenBottom = world.worldFloorY;
     init();
   }
 };

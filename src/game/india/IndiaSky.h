@@ -1,19 +1,12 @@
 #pragma once
-// The india sky behind the run: fills the stage, built once, not scrolled.
-#include "core/Config.h"
-#include "platform/display/quad.h"
-#include "platform/display/sprite.h"
+// The india sky behind the run: "sky" of "india_scrolling" with its clouds.
+#include "game/engine/BaseSky.h"
 
 namespace vostrelka {
 
-class BaseWorld;
-
-class IndiaSky : public disp::Sprite {
+class IndiaSky : public BaseSky {
  public:
-  explicit IndiaSky(BaseWorld&) {
-    setTouchable(false);
-    addChild(disp::Quad::create(Config::stageWidth > 0 ? Config::stageWidth : 1, Config::stageHeight > 0 ? Config::stageHeight : 1, 0xFBC98E));
-  }
+  explicit IndiaSky(BaseWorld& world) : BaseSky(world, {"india_scrolling", "sky", "cloud_1", 0xFBC98E}) {}
 };
 
 }  // namespace vostrelka

@@ -1,12 +1,10 @@
 #pragma once
-// The maya far backdrop: a strip of the "maya_scrolling" atlas pictures.
-#include <cmath>
+// The maya far backdrop: a strip of "maya_scrolling" pictures on the floor line.
 #include <string>
 #include <vector>
 
 #include "assets/Assets.h"
 #include "game/engine/BaseScroller.h"
-#include "game/engine/BaseWorld.h"
 
 namespace vostrelka {
 
@@ -18,7 +16,6 @@ class MayaBackground : public BaseScroller {
     screensNames = SCREENS_NAMES;
     atlasScrolling = Assets::getAtlas("maya_scrolling");
     screenHeight = 512;
-    screenBottom = world.worldFloorY;
     init();
   }
 };

@@ -1,12 +1,12 @@
 #pragma once
-// The maya near backdrop: a strip of the "maya_elements" atlas pictures.
+// The maya near backdrop: a strip of jungle trees from the "maya_elements"
+// atlas, fitted to the floor line so that it reaches the top of the stage.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "assets/Assets.h"
 #include "game/engine/BaseScroller.h"
-#include "game/engine/BaseWorld.h"
 
 namespace vostrelka {
 
@@ -18,8 +18,8 @@ class MayaBackground2 : public BaseScroller {
     screensNames = SCREENS_NAMES;
     atlasScrolling = Assets::getAtlas("maya_elements");
     screenHeight = 613;
-    screenBottom = world.worldFloorY;
-    // Fitted to the floor line: the strip reaches from it to the top.
+    // On a stage taller than the pictures they are scaled up to fill it from
+    // the floor line to the top (the height rounded, halves up).
     if (screenBottom > screenHeight) {
       scale = static_cast<double>(screenBottom) / screenHeight;
       screenHeight = static_cast<int>(std::floor(screenHeight * scale + 0.5));

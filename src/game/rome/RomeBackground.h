@@ -1,12 +1,10 @@
 #pragma once
-// The rome far backdrop: a strip of the "rome_scrolling" atlas pictures.
-#include <cmath>
+// The rome far backdrop: a strip of "rome_scrolling" pictures on the floor line.
 #include <string>
 #include <vector>
 
 #include "assets/Assets.h"
 #include "game/engine/BaseScroller.h"
-#include "game/engine/BaseWorld.h"
 
 namespace vostrelka {
 
@@ -18,7 +16,6 @@ class RomeBackground : public BaseScroller {
     screensNames = SCREENS_NAMES;
     atlasScrolling = Assets::getAtlas("rome_scrolling");
     screenHeight = 512;
-    screenBottom = world.worldFloorY;
     init();
   }
 };

@@ -1,12 +1,10 @@
 #pragma once
-// The rome near backdrop: a strip of the "rome_elements" atlas pictures.
-#include <cmath>
+// The rome near backdrop: a strip of "rome_elements" pictures on the floor line.
 #include <string>
 #include <vector>
 
 #include "assets/Assets.h"
 #include "game/engine/BaseScroller.h"
-#include "game/engine/BaseWorld.h"
 
 namespace vostrelka {
 
@@ -18,7 +16,6 @@ class RomeBackground2 : public BaseScroller {
     screensNames = SCREENS_NAMES;
     atlasScrolling = Assets::getAtlas("rome_elements");
     screenHeight = 512;
-    screenBottom = world.worldFloorY;
     init();
   }
 };

@@ -1,19 +1,12 @@
 #pragma once
-// The rome sky behind the run: fills the stage, built once, not scrolled.
-#include "core/Config.h"
-#include "platform/display/quad.h"
-#include "platform/display/sprite.h"
+// The rome sky behind the run: "sky" of "rome_scrolling" with its clouds.
+#include "game/engine/BaseSky.h"
 
 namespace vostrelka {
 
-class BaseWorld;
-
-class RomeSky : public disp::Sprite {
+class RomeSky : public BaseSky {
  public:
-  explicit RomeSky(BaseWorld&) {
-    setTouchable(false);
-    addChild(disp::Quad::create(Config::stageWidth > 0 ? Config::stageWidth : 1, Config::stageHeight > 0 ? Config::stageHeight : 1, 0xBFD9F2));
-  }
+  explicit RomeSky(BaseWorld& world) : BaseSky(world, {"rome_scrolling", "sky", "cloud_big", 0xBFD9F2}) {}
 };
 
 }  // namespace vostrelka

@@ -74,7 +74,12 @@ void MovieClipPool::Core::returnMovieClip(const disp::MovieClipPtr& mc) {
   if (mc->numFrames() > 1) mc->setCurrentFrame(1);
   mc->setFps(fps);
   mc->setAlpha(1);
-  if (juggler) juggler->remove(mc.get());
+  if (juggler) {
+    juggler->remove(mc.get());
+    // A tween still moving the clip (a collected coin's fly-off) must not
+    // move it once it is handed out again.
+    juggler->removeTweens(anim::TweenTarget(mc));
+  }
   pool.push_back(mc);
 }
 

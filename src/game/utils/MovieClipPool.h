@@ -31,8 +31,8 @@ class MovieClipPool {
   disp::MovieClipPtr getMovieClip();
 
   // Takes a clip back: stopped, on its second frame (the first for a
-  // one-frame clip), at the pool's fps and alpha 1, off the juggler, at the
-  // end of the pool. A clip already in the pool, or null, is refused (trace
+  // one-frame clip), at the pool's fps and alpha 1, off the juggler with its
+  // tweens there, at the end of the pool. A clip already in the pool, or null, is refused (trace
   // line).
   void returnMovieClip(const disp::MovieClipPtr& mc);
 
