@@ -10,7 +10,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 dir="$root/build/fuzz"
-all=(amf3_fuzz store_fuzz atlas_fuzz font_fuzz skeleton_fuzz mp3_fuzz lipsync_fuzz challenges_fuzz factoids_fuzz)
+all=(amf3_fuzz store_fuzz atlas_fuzz font_fuzz skeleton_fuzz mp3_fuzz lipsync_fuzz challenges_fuzz factoids_fuzz
+  sections_fuzz particles_fuzz)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all[@]}")
 
@@ -43,6 +44,8 @@ seeds() {
     lipsync_fuzz) echo "$bundle/vo" ;;
     challenges_fuzz) echo "$bundle/binaries/challenges-config.xml" ;;
     factoids_fuzz) echo "$bundle/binaries/factoids.xml" ;;
+    sections_fuzz) echo "$bundle/levels $root/fuzz/corpus/amf3" ;;
+    particles_fuzz) echo "$bundle/binaries/starParticlePEX.pex $root/fuzz/corpus/particles" ;;
   esac
 }
 

@@ -7,6 +7,7 @@
 #include "assets/Assets.h"
 #include "core/Config.h"
 #include "game/engine/BaseWorld.h"
+#include "game/engine/SectionsData.h"
 #include "game/utils/BodyPool.h"
 #include "game/utils/BodyTypes.h"
 #include "game/utils/BodyUserData.h"
@@ -14,7 +15,6 @@
 #include "game/utils/MovieClipPool.h"
 #include "managers/DyksManager.h"
 #include "platform/runtime/trace.h"
-#include "platform/value/amf3.h"
 #include "states/scene/Game.h"
 #include "utils/RandomNumber.h"
 
@@ -49,72 +49,22 @@ void BaseSections::traceOnce(const std::string& key, const std::string& line) {
 // ---------------------------------------------------------------- the data
 
 void BaseSections::initSectionsData() {
-  // Reading: one AMF 3 array of records.
+  // Reading and filing.
   records_.clear();
   Assets::ByteArray bytes = Assets::getBinary(sectionsDataAsset);
-  if (!bytes) {
-    rt::tracef("[BaseSections] no section data \"", sectionsDataAsset, "\": the level is flat ground");
-  } else {
-    val::amf3::ReadResult read = val::amf3::read(*bytes);
-    if (!read.ok() || !read.value.isArray()) {
-      rt::tracef("[BaseSections] section data \"", sectionsDataAsset, "\" is not a list of sections (",
-                 read.ok() ? std::string("a ") + val::kindName(read.value.kind()) : read.error,
-                 "): the level is flat ground");
-    } else {
-      records_.reserve(read.value.size());
-      for (std::size_t i = 0; i < read.value.size(); ++i) {
-        const val::Value v = read.value[i];
-        if (!v.isObject()) {
-          rt::tracef("[BaseSections] \"", sectionsDataAsset, "\" record ", i, " is not a section: skipped");
-          continue;
-        }
-        records_.push_back(SectionRecord::fromValue(v));
-      }
-    }
-  }
+  if (!bytes) rt::tracef("[BaseSections] no section data \"", sectionsDataAsset, "\": the level is flat ground");
+  else records_ = readSectionRecords(*bytes, sectionsDataAsset);
 
   const Game* game = world->game;
   const std::string& challenge = world->challenge;
   const double sectionsType = game ? game->challengeSectionsType : 0;
-  std::vector<const SectionRecord*> candidates;
-  sectionsData.clear();
-  sectionStart = sectionEnd = sectionDyk = nullptr;
-  // Single-tile pitfalls since the last ground tile. Counted across records
-  // on purpose: a record that ends with one and the next that opens with a
-  // two-tile pitfall make one long jump.
-  int singlePits = 0;
-  for (auto& r : records_) {
-    // Sizing and the challenge's exclusions.
-    double sum = 0;
-    bool excluded = false;
-    for (std::size_t j = 0; j < r.ground.size(); ++j) {
-      const std::int32_t n = r.ground[j];
-      if (j % 2 == 0) {
-        sum += static_cast<double>(n) * groundTileWidth;
-        if (n > 0) singlePits = 0;
-        continue;
-      }
-      sum += static_cast<double>(n) * pitfallTileWidth;
-      if (n > 0 && challenge == "kill") excluded = true;
-      if (n > 2 && challenge == "champion") excluded = true;
-      if (n == 1) ++singlePits;
-      else if (n == 2 && challenge != "survive" && singlePits % 2 == 1) excluded = true;
-    }
-    r.size = truncInt(sum);
-    // A section without width would never fill a screen.
-    if (r.size <= 0) {
-      rt::tracef("[BaseSections] \"", sectionsDataAsset, "\" section \"", r.name, "\" has no width: skipped");
-      continue;
-    }
-    // Filing: first match wins.
-    if (r.name == "start") sectionStart = &r;
-    else if (r.name == "end") sectionEnd = &r;
-    else if (r.isDyk()) {
-      if (!excluded) candidates.push_back(&r);
-    } else if (!excluded && r.type && sectionsType >= *r.type) {
-      sectionsData.push_back(&r);
-    }
-  }
+  SectionsFiling filed =
+      fileSections(records_, groundTileWidth, pitfallTileWidth, challenge, sectionsType, sectionsDataAsset);
+  sectionStart = filed.start;
+  sectionEnd = filed.end;
+  sectionDyk = nullptr;
+  sectionsData = std::move(filed.pooled);
+  const std::vector<const SectionRecord*>& candidates = filed.dykCandidates;
   if (!sectionStart) rt::tracef("[BaseSections] \"", sectionsDataAsset, "\" has no \"start\" section: flat ground instead");
   if (!sectionEnd)
     rt::tracef("[BaseSections] \"", sectionsDataAsset, "\" has no \"end\" section: the run ends on flat ground");

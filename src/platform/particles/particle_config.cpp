@@ -50,11 +50,12 @@ void color(const pugi::xml_node& root, const char* name, Color& c) {
   number(n, "alpha", c.a);
 }
 
-// The designer stores OpenGL blend factors.
+// The designer stores OpenGL blend factors. Whole numbers are compared as
+// doubles: a huge value in the file must not be converted to an int.
 std::string blendModeOf(double source, double destination) {
-  constexpr int ONE = 1, DST_COLOR = 0x0306;
-  if (static_cast<int>(destination) == ONE) return "add";
-  if (static_cast<int>(source) == DST_COLOR) return "multiply";
+  constexpr double ONE = 1, DST_COLOR = 0x0306;
+  if (std::trunc(destination) == ONE) return "add";
+  if (std::trunc(source) == DST_COLOR) return "multiply";
   return "normal";
 }
 
@@ -75,7 +76,7 @@ std::optional<ParticleConfig> ParticleConfig::parse(std::string_view xml, std::s
   ParticleConfig c;
   double type = 0, maxParticles = c.maxParticles;
   scalar(root, "emitterType", type);
-  c.emitterType = static_cast<int>(type) == 1 ? EmitterType::Radial : EmitterType::Gravity;
+  c.emitterType = std::trunc(type) == 1 ? EmitterType::Radial : EmitterType::Gravity;
   scalar(root, "maxParticles", maxParticles);
   // A negative or absurd count would make the pool unbounded.
   c.maxParticles = static_cast<int>(std::clamp(maxParticles, 0.0, 10000.0));

@@ -67,6 +67,13 @@ TEST(ParticleConfigTest, BadValuesKeepDefaultsAndBadFilesAreRefused) {
   EXPECT_DOUBLE_EQ(c.lifespan, 1);
   EXPECT_EQ(c.blendMode, "normal");
   EXPECT_EQ(config("<maxParticles value=\"-5\"/>").maxParticles, 0);
+  // Numbers beyond an int are read without converting them to one.
+  auto huge = config("<emitterType value=\"-1e40\"/><blendFuncSource value=\"1e300\"/>"
+                     "<blendFuncDestination value=\"1e300\"/><maxParticles value=\"1e300\"/>");
+  EXPECT_EQ(huge.emitterType, ParticleConfig::EmitterType::Gravity);
+  EXPECT_EQ(huge.blendMode, "normal");
+  EXPECT_EQ(huge.maxParticles, 10000);
+  EXPECT_EQ(config("<emitterType value=\"1.5\"/>").emitterType, ParticleConfig::EmitterType::Radial);
   std::string error;
   EXPECT_FALSE(ParticleConfig::parse(std::string_view("not xml <"), &error));
   EXPECT_FALSE(error.empty());
