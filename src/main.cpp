@@ -8,6 +8,7 @@
 #include "core/StateManager.h"
 #include "core/Vostrelka.h"
 #include "core/Vostrelka_iOS.h"
+#include "native/NativeExtensions.h"
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
   parsed.options.appName = "vostrelka";
   try {
     rt::Runtime runtime(parsed.options);
+    // The native halves of the device's extensions (none on a desktop).
+    vostrelka::native::registerDeviceExtensions(runtime);
     int code = 0;
     {
       // The framework object carries the native display list from the start;

@@ -1,50 +1,59 @@
 #pragma once
-// STAND-IN: a recording alert extension with no native side, until the
-// native-extension work lands with the real one (it keeps getInstance, show,
-// addEventListener / removeEventListener by id and dispatchEvent). show()
-// records the alert; tests press a button with pressButton().
-#include <cstdint>
+// The alert extension's script half: a native system alert with a title, a
+// message and buttons (the first is the cancel button, index 0); the button
+// that dismissed it comes back later as a QVAlertEvent. Without the native
+// half (no context) show does nothing.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ane/QVAlertEvent.h"
+#include "platform/display/event_dispatcher.h"
+#include "platform/value/value.h"
+
+namespace rt {
+class ExtensionContext;
+struct StatusEvent;
+}  // namespace rt
 
 namespace vostrelka {
 
-class QVAlertExtension {
+class QVAlertExtension : public disp::EventDispatcher {
  public:
-  using Listener = std::function<void(QVAlertEvent&)>;
-  using ListenerId = std::uint64_t;
+  using ListenerId = disp::ListenerId;
 
+  // The singleton, made on first use (with a context when the platform has
+  // the extension).
   static std::shared_ptr<QVAlertExtension> getInstance();
+  // Whether the singleton has a native context.
+  static bool isSupported();
+  static bool isIOS();
+  static bool isAndroid();
 
-  // Records the alert (title, message, button titles; the first is cancel).
+  // Opens an alert; `buttons` is an array of titles (entries that are not
+  // texts are left out natively). Errors of the call are traced.
+  void show(const std::string& title, const std::string& message, const val::Value& buttons);
   void show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons);
+  // Disposes the context for good: later shows do nothing.
+  void destroy();
+  const std::shared_ptr<rt::ExtensionContext>& context() const { return _extensionContext; }
 
-  ListenerId addEventListener(const std::string& type, Listener fn);
-  void removeEventListener(const std::string& type, ListenerId id);
-  bool hasEventListener(const std::string& type) const;
-  void dispatchEvent(QVAlertEvent& event);
+  using disp::EventDispatcher::addEventListener;
+  ListenerId addEventListener(const std::string& type, std::function<void(QVAlertEvent&)> fn);
 
-  struct Shown {
-    std::string title, message;
-    std::vector<std::string> buttons;
-  };
-  const std::vector<Shown>& shown() const { return shown_; }
-  // Tests: dispatches ALERT_BUTTON_CLICKED with that button index.
-  void pressButton(int buttonIndex);
+  QVAlertExtension();
+  ~QVAlertExtension() override;
+
+  // Drops the singleton (tests; the next getInstance makes a new one).
+  static void resetForTests();
 
  private:
-  struct Entry {
-    ListenerId id;
-    std::string type;
-    Listener fn;
-  };
-  std::vector<Entry> listeners_;
-  ListenerId nextId_ = 1;
-  std::vector<Shown> shown_;
+  static inline const std::string EXTENSION_ID = "com.quorve.ane.QVAlertExtension";
+  static std::shared_ptr<QVAlertExtension> _instance;
+  void initialize();
+  void onStatus(const rt::StatusEvent& event);
+  std::shared_ptr<rt::ExtensionContext> _extensionContext;
 };
 
 }  // namespace vostrelka

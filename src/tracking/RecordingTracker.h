@@ -1,6 +1,6 @@
 #pragma once
 // A tracker that keeps every call in memory (and traces event names): the
-// game's tracker until the analytics services are connected, and the tests'.
+// tests hand one to Tracking::alsoReportTo to see every report.
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "ane/QVSound.h"
 #include "ane/QVSoundExtension.h"
 #include "assets/QVSoundLoader.h"
+#include "platform/runtime/native_extensions.h"
+#include "platform/runtime/runtime.h"
 #include "platform/display/bitmap_font.h"
 
 namespace vostrelka {
@@ -380,24 +383,39 @@ TEST_F(AssetsTest, NameRegisteredTwiceIsTracedAndReplaced) {
   EXPECT_NE(Assets::getAtlas("ui"), first);
 }
 
-// A sound extension that reports what the test says.
-struct FakeSoundBackend : QVSoundExtension::Backend {
+// A native half of the sound extension that reports what the test says.
+struct FakeSoundBackend {
   std::vector<std::string> reports;  // event types, in order, at the next frame
   std::vector<std::string> loads, unloads;
-  void load(const std::shared_ptr<QVSound>& sound, const std::string& filepath,
-            QVSoundExtension::Callback callback) override {
-    loads.push_back(filepath);
-    std::weak_ptr<QVSound> weak = sound;
-    rt::Runtime::current()->post([weak, callback, reports = reports] {
-      for (const std::string& type : reports) {
-        QVSoundEvent e(type, weak.lock());
-        callback(e);
-      }
-    });
-  }
-  void play(QVSound&, double, double, int, int, double) override {}
-  void unload(QVSound& sound) override { unloads.push_back(sound.filepath()); }
+  std::map<int, std::string> paths;
+  int next = 1;
 };
+
+void installSoundNative(const std::shared_ptr<FakeSoundBackend>& b) {
+  rt::Runtime::current()->extensions().registerExtension(
+      "com.quorve.ane.QVSoundExtension", {[b] {
+        return rt::ExtensionSetup{[b](const std::string&, rt::NativeContext&) {
+          using Args = std::vector<val::Value>;
+          return rt::FunctionTable{
+              {"load",
+               [b](rt::NativeContext& c, const Args& a) {
+                 const int id = b->next++;
+                 b->paths[id] = a.at(0).toString();
+                 b->loads.push_back(b->paths[id]);
+                 for (const std::string& type : b->reports) c.dispatchStatusEventAsync(type, std::to_string(id));
+                 return val::Value(id);
+               }},
+              {"play", [](rt::NativeContext&, const Args&) { return val::Value(); }},
+              {"unload",
+               [b](rt::NativeContext&, const Args& a) {
+                 b->unloads.push_back(b->paths[a.at(0).toInt()]);
+                 return val::Value();
+               }},
+          };
+        }};
+      }});
+  QVSoundExtension::resetForTests();
+}
 
 TEST_F(AssetsTest, NativeSoundsCompleteOnLoadCompleteAndFailOnLoadFailedOrError) {
   struct Case {
@@ -417,7 +435,7 @@ TEST_F(AssetsTest, NativeSoundsCompleteOnLoadCompleteAndFailOnLoadFailedOrError)
     Config::platform = Config::PLATFORM_ANDROID;
     auto backend = std::make_shared<FakeSoundBackend>();
     backend->reports = c.reports;
-    QVSoundExtension::setBackend(backend);
+    installSoundNative(backend);
     AssetsLoader::init(testing::fixtureManifest());
     ASSERT_EQ(loadUI(), 1) << "the queue never hangs";
     EXPECT_EQ(backend->loads, std::vector<std::string>{"sounds/click.mp3"});
@@ -449,7 +467,7 @@ TEST_F(AssetsTest, QVSoundVersusSound) {
   Config::platform = Config::PLATFORM_ANDROID;
   auto backend = std::make_shared<FakeSoundBackend>();
   backend->reports = {QVSoundEvent::LOAD_COMPLETE};
-  QVSoundExtension::setBackend(backend);
+  installSoundNative(backend);
   AssetsLoader::init(testing::fixtureManifest());
   ASSERT_EQ(loadUI(), 1);
   ASSERT_EQ(loadScene({"scene"}), 1);
@@ -476,7 +494,8 @@ TEST(QVSoundWithoutExtension, TracesAndNeverCallsBack) {
   s.unload();
   rt::setTraceSink({});
   EXPECT_FALSE(called);
-  EXPECT_EQ(lines, std::vector<std::string>(3, "QVSoundExtension not supported on this platform."));
+  EXPECT_EQ(lines, std::vector<std::string>(4, "QVSoundExtension not supported on this platform."))
+      << "load, the constructor, play, unload";
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class AssetsTestBase : public ::testing::Test {
     AssetsLoader::destroyForTests();
     Assets::destroyForTests();
     Assets::setTextureMakerForTests({});
-    QVSoundExtension::setBackend(nullptr);
+    QVSoundExtension::resetForTests();
     disp::TextField::unregisterAllBitmapFonts();
     runtime.reset();
     Config::platform.clear();

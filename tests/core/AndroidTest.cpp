@@ -4,16 +4,24 @@
 #include <gtest/gtest.h>
 
 #include "CoreHarness.h"
+#include "native/LocalyticsSession.h"
 
 namespace vostrelka::testing {
 namespace {
 
 class Android : public StageFixture {
  protected:
-  // A root on an Android device (the built-in profiles are iOS or desktop:
-  // the platform is switched after the screen set-up).
+  // A root on an Android device (no built-in profile is one).
   void launchAndroidRoot() {
-    startRuntime();
+    dataDir = freshDir("vk-core-");
+    rt::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
+    rt::Options o = headlessOptions("ipad", dataDir);
+    o.deviceProfile = rt::DeviceProfile{"android", "Android Samsung", "Linux 3.4", 1280, 800, 213};
+    runtime = std::make_unique<rt::Runtime>(o);
+    framework = std::make_unique<disp::SceneGraph>(*runtime, runtime->screenWidth(), runtime->screenHeight());
+    SaveManager::closeForTests();
+    native::resetStandInServices();
+    native::registerDeviceExtensions(*runtime);
     root = std::make_shared<Vostrelka>(*runtime, *framework);
     framework->nativeStage()->addChild(root);
     Config::platform = Config::PLATFORM_ANDROID;
@@ -41,9 +49,10 @@ TEST_F(Android, AnyKeyLeavesUntilTheStageIsReady) {
 
 TEST_F(Android, TheStageTakesTheKeysOverAndTheSessionFollowsTheLifecycle) {
   launchAndroidRoot();
+  ASSERT_EQ(Config::platform, Config::PLATFORM_ANDROID);
   Tracking::init();
-  auto tracker = std::dynamic_pointer_cast<RecordingTracker>(Tracking::tracker);
-  tracker->clear();
+  auto& session = native::LocalyticsSession::sharedLocalyticsSession();
+  ASSERT_EQ(session.calls(), std::vector<std::string>{"startSession"});
   root->initStage();
   step();
   ASSERT_TRUE(StageManager::instance);
@@ -52,9 +61,8 @@ TEST_F(Android, TheStageTakesTheKeysOverAndTheSessionFollowsTheLifecycle) {
   StageManager::backFunction = StageManager::BACK_LEAVE_APP;
   send("deactivate");
   send("activate");
-  ASSERT_EQ(tracker->calls().size(), 2u);
-  EXPECT_EQ(tracker->calls()[0].method, "endSession");
-  EXPECT_EQ(tracker->calls()[1].method, "startSession");
+  EXPECT_EQ(session.calls(), (std::vector<std::string>{"startSession", "close", "startSession"}))
+      << "the analytics session follows the application";
   EXPECT_TRUE(key(rt::KEY_BACK)) << "the back key leaves from a leave-app screen";
   EXPECT_TRUE(runtime->quitRequested());
 }

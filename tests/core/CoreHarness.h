@@ -28,6 +28,7 @@
 #include "managers/SaveManager.h"
 #include "managers/SoundManager.h"
 #include "managers/Tracking.h"
+#include "native/NativeExtensions.h"
 #include "platform/anim/juggler.h"
 #include "platform/display/scene_graph.h"
 #include "platform/display/sprite.h"
@@ -176,6 +177,8 @@ class StageFixture : public ::testing::Test {
     dataDir = freshDir("vk-core-");
     rt::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     runtime = std::make_unique<rt::Runtime>(headlessOptions(device, dataDir));
+    native::resetStandInServices();
+    native::registerDeviceExtensions(*runtime);
     framework = std::make_unique<disp::SceneGraph>(*runtime, runtime->screenWidth(), runtime->screenHeight());
     SaveManager::closeForTests();
   }
@@ -235,8 +238,9 @@ class MachineFixture : public StageFixture {
     root->addChild(splash);
     loader = std::make_shared<FakeLoader>();
     LoaderSeam::install(loader);
+    tracker = std::make_shared<RecordingTracker>();
+    Tracking::alsoReportTo(tracker);
     Tracking::init();
-    tracker = std::dynamic_pointer_cast<RecordingTracker>(Tracking::tracker);
     SoundSeam::playMusicFn = [this](const std::string& music, double, double, double) {
       return std::make_shared<FakeLoop>(&music_, music);
     };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CoreHarness.h"
+#include "native/LocalyticsSession.h"
 #include "states/menu/DebugMenu.h"
 #include "states/scene/Game.h"
 
@@ -351,6 +352,46 @@ TEST_F(Lifecycle, DeactivationDuringAChangeNeverPausesTheRemovedGame) {
   loader->complete();
   settle();
   EXPECT_EQ(StateManager::stateName(), "home");
+}
+
+// The scene events reach the analytics service (the iOS stand-in) with their
+// parameters as text attributes, in the catalogue's order; a menu reports
+// nothing, and entering the same scene again reports it again.
+TEST_F(StateMachine, SceneEventsReachTheAnalyticsServiceAsTheCatalogueSays) {
+  using Attributes = native::LocalyticsSession::Attributes;
+  auto& analytics = native::LocalyticsSession::sharedLocalyticsSession();
+  enter("home");
+  const size_t before = analytics.events().size();
+  struct Case {
+    std::string state;
+    val::Value vars;
+    bool forced;
+    std::string event;
+    bool hasAttributes;
+    Attributes attributes;
+  };
+  const Case cases[] = {
+      {"empireSummary", empire("rome"), false, "Scene empireSummary", true, {{"empire", "rome"}}},
+      {"game", run("rome", "kill", 2), false, "Scene game", true,
+       {{"empire", "rome"}, {"challenge", "kill"}, {"star", "2"}}},
+      {"game", run("rome", "kill", 2), true, "Scene game", true,
+       {{"empire", "rome"}, {"challenge", "kill"}, {"star", "2"}}},
+      {"end", val::Value(), false, "Scene end", false, {}},
+      {"story", val::Value(), false, "Scene story", false, {}},
+  };
+  size_t expected = before;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    ASSERT_TRUE(StateManager::changeState(c.state, c.vars, c.forced));
+    settle();
+    ASSERT_EQ(analytics.events().size(), ++expected);
+    EXPECT_EQ(analytics.events().back().name, c.event);
+    EXPECT_EQ(analytics.events().back().hasAttributes, c.hasAttributes);
+    EXPECT_EQ(analytics.events().back().attributes, c.attributes);
+  }
+  ASSERT_TRUE(StateManager::changeState("debug"));
+  stepUntil([&] { return !sm->changingState; });
+  EXPECT_EQ(analytics.events().size(), expected) << "the debug menu is not reported";
 }
 
 }  // namespace

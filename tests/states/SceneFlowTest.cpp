@@ -5,6 +5,9 @@
 
 #include "CoreHarness.h"
 #include "game/engine/BaseWorld.h"
+#include "game/hud/DashHelp.h"
+#include "game/hud/HUD.h"
+#include "managers/Settings.h"
 #include "states/menu/DebugMenu.h"
 #include "states/scene/EmpireSummary.h"
 #include "states/scene/Game.h"
@@ -147,6 +150,54 @@ TEST_F(SceneFlow, RemovedScenesStaySafeToCallAfterDisposal) {
   game->dispose();
   EXPECT_EQ(game->pauseCount(), 0);
   EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get()));
+}
+
+TEST_F(SceneFlow, TheRunShowsItsHudOnTopAndTheDashHelpUntilThePlayerHasDashed) {
+  enter("game", run("egypt", "kill", 1));
+  auto game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
+  ASSERT_TRUE(game && game->gameHUD && game->dashHelp);
+  EXPECT_EQ(game->gameHUD->challenge(), "kill");
+  EXPECT_EQ(game->getChildIndex(game->gameHUD.get()), game->numChildren() - 1) << "drawn over the run";
+  EXPECT_LT(game->getChildIndex(game->dashHelp.get()), game->getChildIndex(game->gameHUD.get()));
+  EXPECT_TRUE(game->showDashHelp);
+  game->hideHelp(false);  // a shield: the help stays wanted
+  EXPECT_TRUE(game->showDashHelp);
+  game->hideHelp(true);  // a dash: stored for good
+  EXPECT_FALSE(game->showDashHelp);
+  EXPECT_TRUE(SaveManager::getSetting(Settings::USER_DASHED).toBoolean());
+  enter("home");
+  enter("game", run("egypt", "kill", 1));
+  game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
+  ASSERT_TRUE(game && game->gameHUD);
+  EXPECT_FALSE(game->dashHelp) << "a player who has dashed gets no help";
+  EXPECT_FALSE(game->showDashHelp);
+  game->showHelp();  // nothing to show
+}
+
+// Not part of the run: a run of the stand-in game over the built bundle
+// with the real loader, its last frame written to the temporary folder to
+// look at the HUD in place (--gtest_also_run_disabled_tests).
+class RunPicture : public StageFixture {};
+
+TEST_F(RunPicture, DISABLED_WritesAPictureOfARun) {
+  startStage();
+  root = std::make_shared<Vostrelka>(*runtime, *framework);
+  framework->nativeStage()->addChild(root);
+  LoaderSeam::install(nullptr);
+  LoaderSeam::initGameLoader();
+  Tracking::init();
+  StateManager::init();
+  for (const char* challenge : {"champion", "kill"}) {
+    ASSERT_TRUE(StateManager::changeState(
+        "game", val::Value::object({{"empire", "rome"}, {"challenge", challenge}, {"star", 2}})));
+    step(900);  // the load, the curtain and 14 s of running
+    ASSERT_EQ(StateManager::stateName(), "game");
+    auto file = std::filesystem::temp_directory_path() / (std::string("vk-run-") + challenge + ".png");
+    EXPECT_TRUE(runtime->screenshot(file));
+    std::printf("wrote %s\n", file.c_str());
+    ASSERT_TRUE(StateManager::changeState("home"));
+    step(300);
+  }
 }
 
 }  // namespace

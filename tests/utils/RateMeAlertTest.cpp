@@ -13,6 +13,7 @@
 #include "core/Config.h"
 #include "managers/SaveManager.h"
 #include "managers/Settings.h"
+#include "native/UIAlertView.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
@@ -59,7 +60,9 @@ class RateMeAlertTest : public ::testing::Test {
     RateMeAlert::_alertOpen = true;
     RateMeAlert::_listenerId = RateMeAlert::_alert->addEventListener(
         QVAlertEvent::ALERT_BUTTON_CLICKED, [](QVAlertEvent& e) { RateMeAlert::onAlertButtonClicked(e); });
-    RateMeAlert::_alert->pressButton(button);
+    QVAlertEvent e(QVAlertEvent::ALERT_BUTTON_CLICKED);
+    e.buttonIndex = button;
+    RateMeAlert::_alert->dispatchEvent(e);
   }
 
   bool traced(const std::string& part) const { return traces.contains(part); }
@@ -71,7 +74,7 @@ class RateMeAlertTest : public ::testing::Test {
 
 TEST_F(RateMeAlertTest, ShowOpensNothing) {
   RateMeAlert::show();
-  EXPECT_TRUE(QVAlertExtension::getInstance()->shown().empty());
+  EXPECT_EQ(native::UIAlertView::shownCount(), 0);
   EXPECT_FALSE(QVAlertExtension::getInstance()->hasEventListener(QVAlertEvent::ALERT_BUTTON_CLICKED));
   EXPECT_FALSE(RateMeAlert::_alertOpen);
 }

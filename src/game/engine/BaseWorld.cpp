@@ -1,6 +1,8 @@
 #include "game/engine/BaseWorld.h"
 
+#include "game/hud/HUD.h"
 #include "platform/runtime/trace.h"
+#include "states/scene/Game.h"
 
 namespace vostrelka {
 
@@ -9,7 +11,20 @@ BaseWorld::BaseWorld(Game* game, std::string challenge, std::string worldName)
   setName(worldName_);
 }
 
-void BaseWorld::advanceTime(double) { ++frames_; }
+void BaseWorld::advanceTime(double seconds) {
+  ++frames_;
+  HUD* hud = game_ ? game_->gameHUD.get() : nullptr;
+  if (!hud) return;
+  if (running_) {
+    runTime_ += seconds;
+    coinClock_ += seconds;
+    if (coinClock_ >= 0.4) {
+      coinClock_ -= 0.4;
+      hud->addCoin();
+    }
+  }
+  hud->setDistance(static_cast<int>(150 + 500 * runTime_), 0);
+}
 
 void BaseWorld::onTouch(disp::Event&) { ++touches_; }
 

@@ -1,6 +1,9 @@
 #pragma once
 // STAND-IN: the runner world as the game scene uses it, until the world
-// lands: a named container that counts its frames and touches.
+// lands: a named container that counts its frames and touches. While
+// running it moves an unseen hero at 500 px/s from x 150 and collects a
+// coin every 0.4 s, reporting both to the game's HUD, so the HUD shows
+// live values.
 #include <string>
 
 #include "platform/anim/animatable.h"
@@ -28,6 +31,10 @@ class BaseWorld : public disp::Sprite, public anim::IAnimatable {
   int touches() const { return touches_; }
   bool running() const { return running_; }
 
+  // Read by the HUD's power bar and progress markers.
+  bool heroDashing = false;
+  bool heroArrivedBeforeChampion = false;
+
  protected:
   Game* game_;
 
@@ -35,6 +42,7 @@ class BaseWorld : public disp::Sprite, public anim::IAnimatable {
   std::string challenge_, worldName_;
   int frames_ = 0, touches_ = 0;
   bool running_ = false;
+  double runTime_ = 0, coinClock_ = 0;
 };
 
 }  // namespace vostrelka

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/runtime/native_extensions.h"
 #include "platform/runtime/path_guard.h"
 #include "platform/runtime/screen_fit.h"
 #include "platform/runtime/shared_object.h"
@@ -169,6 +170,8 @@ struct Runtime::Impl {
   UrlLauncher launcher;
   std::vector<pid_t> children;
 
+  std::unique_ptr<ExtensionHost> extensions;
+
   std::int64_t nowUs() const {
     if (options.manualClock) return manualUs;
     auto ticks = SDL_GetPerformanceCounter() - perfStart;
@@ -293,9 +296,11 @@ Runtime::Runtime(Options options) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.self = this;
   m.options = std::move(options);
-  const DeviceProfile* profile = findDeviceProfile(m.options.device);
+  const DeviceProfile* profile =
+      m.options.deviceProfile ? &*m.options.deviceProfile : findDeviceProfile(m.options.device);
   if (!profile) throw std::runtime_error("unknown device '" + m.options.device + "'");
   m.device = *profile;
+  m.extensions = std::make_unique<ExtensionHost>([this](std::function<void()> fn) { post(std::move(fn)); });
   if (m.options.width > 0 && m.options.height > 0) {
     m.device.screenResolutionX = m.options.width;
     m.device.screenResolutionY = m.options.height;
@@ -323,6 +328,8 @@ Runtime::~Runtime() {
   m.workCv.notify_all();
   if (m.worker.joinable()) m.worker.join();
   m.reapChildren();
+  // Context finalizers run while the runtime still stands.
+  m.extensions->shutdown();
   // Callbacks may own textures of this renderer: drop them first.
   m.layers.clear();
   m.frameFns.clear();
@@ -341,6 +348,8 @@ Runtime::~Runtime() {
 }
 
 Runtime* Runtime::current() { return g_current; }
+
+ExtensionHost& Runtime::extensions() { return *impl_->extensions; }
 
 const DeviceProfile& Runtime::device() const { return impl_->device; }
 const Options& Runtime::options() const { return impl_->options; }

@@ -16,6 +16,8 @@ struct SDL_Window;
 
 namespace rt {
 
+class ExtensionHost;
+
 // ---------------------------------------------------------------- devices
 
 // The capabilities of the simulated device.
@@ -55,6 +57,9 @@ struct Options {
   std::string appName = "app";
   // Tests only: time advances only through Runtime::step().
   bool manualClock = false;
+  // Tests only: a device profile in place of the named one (an Android
+  // device, which no built-in profile is); --size still applies.
+  std::optional<DeviceProfile> deviceProfile;
 };
 
 struct ParseResult {
@@ -189,6 +194,9 @@ class Runtime {
   // Reads on a worker thread; `done` runs on the main thread.
   void readBundleFileAsync(std::string rel,
                            std::function<void(std::optional<std::vector<std::uint8_t>>)> done);
+
+  // ---- native extensions (native_extensions.h)
+  ExtensionHost& extensions();
 
   // ---- system
   // http/https URLs and files inside the bundle, through xdg-open without a

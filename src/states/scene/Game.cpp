@@ -1,8 +1,15 @@
 #include "states/scene/Game.h"
 
+#include <cmath>
+
 #include "core/Config.h"
 #include "core/StateManager.h"
 #include "game/engine/BaseWorld.h"
+#include "game/hud/DashHelp.h"
+#include "game/hud/HUD.h"
+#include "managers/EmpiresManager.h"
+#include "managers/SaveManager.h"
+#include "managers/Settings.h"
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/trace.h"
 #include "ui/StandInText.h"
@@ -24,8 +31,13 @@ Game::Game()
   empire = vars.getString("empire");
   challenge = vars.getString("challenge");
   star = vars.getInt("star");
+  tutorialMode = vars.getBool("tutorial");
+  pugi::xml_node config = EmpiresManager::getChallengeConfig(empire, challenge, star);
+  challengeLength = tutorialMode ? INFINITY : config.attribute("length").as_double(0);
+  if (challenge == "kill") challengeEnemiesToKill = config.attribute("enemiesToKill").as_int(0);
   GameWorldClass worldClass = StateManager::currentGameWorldClass();
   if (worldClass) {
+    gameHUD = HUD::create(this, challenge);
     world = worldClass.create(*this, challenge);
     addChild(world);
     juggler->add(world);
@@ -33,6 +45,12 @@ Game::Game()
     addEventListener(disp::events::TOUCH, [w](disp::Event& e) {
       if (auto wl = w.lock()) wl->onTouch(e);
     });
+    if (!SaveManager::getSetting(Settings::USER_DASHED).toBoolean()) {
+      showDashHelp = true;
+      dashHelp = DashHelp::create(juggler);
+      addChild(dashHelp);
+    }
+    addChild(gameHUD);
   } else {
     rt::tracef("[Game] no world for empire \"", empire, "\"");
   }
@@ -85,6 +103,19 @@ void Game::gameOver(bool challengeComplete, const std::string& message) {
   rt::tracef("[Game] over: ", challengeComplete ? "complete" : "lost", message.empty() ? "" : " - ", message);
   StateManager::changeState(StateManager::SCENE_END,
                             val::Value::object({{"empire", empire}, {"challenge", challenge}, {"star", star}}));
+}
+
+void Game::showHelp() {
+  if (showDashHelp && dashHelp) dashHelp->show();
+}
+
+void Game::hideHelp(bool userActivated) {
+  if (!showDashHelp) return;
+  if (userActivated) {
+    SaveManager::setSetting(Settings::USER_DASHED, true);
+    showDashHelp = false;
+  }
+  if (dashHelp) dashHelp->hide();
 }
 
 void Game::onTap() {

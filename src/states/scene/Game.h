@@ -1,8 +1,11 @@
 #pragma once
 // STAND-IN: the game scene as the start-up code and the state machine use
 // it: it builds the empire's world (StateManager::currentGameWorldClass)
-// on the shared game juggler, routes its touches to the world, pauses and
-// ends. A tap ends the run (to "end"), or resumes a paused game.
+// on the shared game juggler, routes its touches to the world, shows the
+// run's HUD and dash help, pauses and ends. A tap ends the run (to "end"),
+// or resumes a paused game.
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -12,6 +15,8 @@
 namespace vostrelka {
 
 class BaseWorld;
+class DashHelp;
+class HUD;
 
 class Game : public StandInScene {
  public:
@@ -32,9 +37,23 @@ class Game : public StandInScene {
   void gameOver(bool challengeComplete, const std::string& message = "");
   void dispose() override;
 
+  // While the dash help is on: shows it.
+  void showHelp();
+  // While the dash help is on: hides it; `userActivated` (the bar was spent
+  // on a dash) also stores "userDashed", so it is never offered again.
+  void hideHelp(bool userActivated);
+
   std::string empire, challenge;
   int star = 0;
   std::shared_ptr<BaseWorld> world;
+  // The run's settings from the challenge data, read by the world and the HUD.
+  double challengeLength = std::numeric_limits<double>::quiet_NaN();
+  std::int32_t challengeEnemiesToKill = 0;
+  bool tutorialMode = false;
+  std::shared_ptr<HUD> gameHUD;
+  // The dash help is still to be shown (the player has never dashed).
+  bool showDashHelp = false;
+  std::shared_ptr<DashHelp> dashHelp;
   bool paused() const { return paused_; }
   bool pausedBySystem() const { return pausedBySystem_; }
   int pauseCount() const { return pauseCount_; }

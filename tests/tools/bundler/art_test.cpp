@@ -162,6 +162,32 @@ TEST(BitmapFonts, GlyphSheetHoldsTheCharacterSetWithoutOverlaps) {
   EXPECT_NE(two.find("lineHeight=\"" + std::to_string(sheet.lineHeight * 2) + "\""), std::string::npos);
 }
 
+TEST(BitmapFonts, SmallerAndNarrowerGlyphsKeepTheNominalSize) {
+  auto sheetOf = [](double glyphSize, double stretch) {
+    bundler::FontSpec spec;
+    spec.face = "Test";
+    spec.file = "heavy";
+    spec.size = 50;
+    spec.glyphSize = glyphSize;
+    spec.stretch = stretch;
+    spec.style = "white";
+    spec.chars = bundler::decodeUtf8("0");
+    spec.atlas = "fonts";
+    bundler::FontSheet sheet;
+    std::string error;
+    EXPECT_TRUE(bundler::buildFontSheet(spec, sheet, error)) << error;
+    return sheet;
+  };
+  bundler::FontSheet plain = sheetOf(0, 100), small = sheetOf(25, 100), narrow = sheetOf(25, 50);
+  ASSERT_EQ(plain.glyphs.size(), 1u);
+  EXPECT_NEAR(small.glyphs[0].xadvance, plain.glyphs[0].xadvance / 2.0, 1);
+  EXPECT_NEAR(narrow.glyphs[0].xadvance, plain.glyphs[0].xadvance / 4.0, 1);
+  EXPECT_NEAR(narrow.lineHeight, plain.lineHeight / 2.0, 1) << "the height follows the glyph size only";
+  std::string fnt = narrow.fnt(1, "fonts.atf");
+  EXPECT_NE(fnt.find("size=\"50\""), std::string::npos) << "text fields scale by the nominal size";
+  EXPECT_NE(fnt.find("stretchH=\"50\""), std::string::npos);
+}
+
 TEST(BitmapFonts, BadSpecsAreRejected) {
   const char* cases[] = {
       R"({"fonts": [{"face": "A", "file": "display", "size": 0, "atlas": "fonts"}]})",
@@ -171,6 +197,8 @@ TEST(BitmapFonts, BadSpecsAreRejected) {
       R"({"fonts": [{"face": "A", "file": "display", "size": 10, "atlas": "f", "chars": "klingon"}]})",
       R"({"fonts": [{"face": "A", "file": "display", "size": 10, "atlas": "f"},
                     {"face": "A", "file": "display", "size": 12, "atlas": "f"}]})",
+      R"({"fonts": [{"face": "A", "file": "display", "size": 10, "atlas": "f", "glyphSize": 12}]})",
+      R"({"fonts": [{"face": "A", "file": "display", "size": 10, "atlas": "f", "stretch": 20}]})",
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);

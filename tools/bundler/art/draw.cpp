@@ -742,6 +742,18 @@ bool opIcon(const Pen& p) {
     setSource(cr, c.darker(0.5));
     cairo_set_line_width(cr, s * 0.03);
     cairo_stroke(cr);
+  } else if (icon == "finger") {
+    // A hand pointing up, the tip of its index finger at the top.
+    roundedRect(cr, cx - s * 0.3, cy - s * 0.02, s * 0.6, s * 0.46, s * 0.16);
+    roundedRect(cr, cx - s * 0.3, cy - s * 0.46, s * 0.2, s * 0.62, s * 0.1);
+    fillBold();
+    for (int i = 0; i < 3; ++i) {
+      cairo_arc(cr, cx - s * 0.02 + i * s * 0.14, cy + s * 0.02, s * 0.08, 0, 2 * kPi);
+      fillBold();
+    }
+    cairo_move_to(cr, cx + s * 0.3, cy + s * 0.14);
+    cairo_line_to(cr, cx + s * 0.42, cy - s * 0.02);
+    strokeBold(lw * 0.7);
   } else if (icon == "pin") {
     cairo_move_to(cr, cx, cy + s * 0.4);
     cairo_curve_to(cr, cx - s * 0.1, cy + s * 0.1, cx - s * 0.3, cy - s * 0.02, cx - s * 0.3, cy - s * 0.16);

@@ -65,7 +65,7 @@ Style styleOf(const std::string& name, double size) {
 
 cairo_scaled_font_t* scaledFont(const FontSpec& spec) {
   cairo_matrix_t fm, ctm;
-  cairo_matrix_init_scale(&fm, spec.size, spec.size);
+  cairo_matrix_init_scale(&fm, drawnSize(spec) * spec.stretch / 100, drawnSize(spec));
   cairo_matrix_init_identity(&ctm);
   cairo_font_options_t* fo = cairo_font_options_create();
   cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
@@ -144,11 +144,17 @@ static bool parseFontSpecsJson(const nlohmann::json& doc, std::vector<FontSpec>&
     s.face = f.value("face", "");
     s.file = f.value("file", "");
     s.size = f.value("size", 0.0);
+    s.glyphSize = f.value("glyphSize", 0.0);
+    s.stretch = f.value("stretch", 100.0);
     s.style = f.value("style", "plain");
     s.atlas = f.value("atlas", "");
     s.item = f.value("item", s.face);
     if (s.face.empty() || s.file.empty() || s.size <= 0 || s.atlas.empty()) {
       error = "font '" + s.face + "' needs face, file, size > 0 and atlas";
+      return false;
+    }
+    if (s.glyphSize < 0 || s.glyphSize > s.size || !(s.stretch >= 50 && s.stretch <= 200)) {
+      error = "font '" + s.face + "': glyphSize must lie in (0, size] and stretch in [50, 200]";
       return false;
     }
     if (!faces.insert(s.face).second) {
@@ -183,7 +189,7 @@ bool buildFontSheet(const FontSpec& spec, FontSheet& sheet, std::string& error) 
     error = "font '" + spec.face + "': cannot use " + spec.file;
     return false;
   }
-  Style st = styleOf(spec.style, spec.size);
+  Style st = styleOf(spec.style, drawnSize(spec));
   cairo_font_extents_t fe;
   cairo_scaled_font_extents(sf, &fe);
   sheet.base = static_cast<int>(std::lround(fe.ascent));
@@ -222,7 +228,8 @@ bool buildFontSheet(const FontSpec& spec, FontSheet& sheet, std::string& error) 
       for (const auto& b : sheet.glyphs) {
         FT_Vector k;
         if (FT_Get_Kerning(face, a.index, b.index, FT_KERNING_UNSCALED, &k) != 0 || k.x == 0) continue;
-        int amount = static_cast<int>(std::lround(k.x * spec.size / face->units_per_EM));
+        int amount = static_cast<int>(
+            std::lround(k.x * drawnSize(spec) * spec.stretch / 100 / face->units_per_EM));
         if (amount != 0) sheet.kernings.push_back({a.code, b.code, amount});
       }
   }
@@ -257,10 +264,12 @@ bool buildFontSheet(const FontSpec& spec, FontSheet& sheet, std::string& error) 
 }
 
 void FontSheet::draw(cairo_t* cr) const {
-  Style st = styleOf(spec.style, spec.size);
+  Style st = styleOf(spec.style, drawnSize(spec));
   cairo_save(cr);
   cairo_set_font_face(cr, fontFace(spec.file));
-  cairo_set_font_size(cr, spec.size);
+  cairo_matrix_t fm;
+  cairo_matrix_init_scale(&fm, drawnSize(spec) * spec.stretch / 100, drawnSize(spec));
+  cairo_set_font_matrix(cr, &fm);
   cairo_font_options_t* fo = cairo_font_options_create();
   cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
@@ -290,7 +299,7 @@ void FontSheet::draw(cairo_t* cr) const {
       cairo_set_line_width(cr, 2 * st.outline);
       cairo_stroke_preserve(cr);
     }
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, oy - spec.size * 0.75, 0, oy + spec.size * 0.05);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, oy - drawnSize(spec) * 0.75, 0, oy + drawnSize(spec) * 0.05);
     cairo_pattern_add_color_stop_rgba(p, 0, st.top.r, st.top.g, st.top.b, 1);
     cairo_pattern_add_color_stop_rgba(p, 0.5, st.middle.r, st.middle.g, st.middle.b, 1);
     cairo_pattern_add_color_stop_rgba(p, 1, st.bottom.r, st.bottom.g, st.bottom.b, 1);
@@ -307,7 +316,8 @@ std::string FontSheet::fnt(int scale, const std::string& pageFile) const {
   const int s = scale;
   o << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<font>\n";
   o << "  <info face=\"" << xmlEscape(spec.face) << "\" size=\"" << std::lround(spec.size * s)
-    << "\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" aa=\"1\" "
+    << "\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"" << std::lround(spec.stretch)
+    << "\" smooth=\"1\" aa=\"1\" "
        "padding=\"0,0,0,0\" spacing=\"1,1\"/>\n";
   o << "  <common lineHeight=\"" << lineHeight * s << "\" base=\"" << base * s << "\" scaleW=\"" << width * s
     << "\" scaleH=\"" << height * s << "\" pages=\"1\" packed=\"0\"/>\n";

@@ -13,12 +13,17 @@ namespace bundler {
 struct FontSpec {
   std::string face;            // registered font name, also the .fnt file name
   std::string file;            // font file (or a face alias of draw.h)
-  double size = 0;             // nominal size in 1x pixels
+  double size = 0;             // nominal size in 1x pixels (the .fnt's size)
+  double glyphSize = 0;        // size the glyphs are drawn at (0: `size`)
+  double stretch = 100;        // horizontal width of the glyphs, percent
   std::string style = "plain";  // "plain", "white", "gold", "silver"
   std::vector<std::uint32_t> chars;  // code points, sorted, unique
   std::string atlas;           // atlas that receives the glyph sheet
   std::string item;            // region name of the glyph sheet
 };
+
+// The size the glyphs of `spec` are drawn at.
+inline double drawnSize(const FontSpec& spec) { return spec.glyphSize > 0 ? spec.glyphSize : spec.size; }
 
 struct Glyph {
   std::uint32_t code = 0;

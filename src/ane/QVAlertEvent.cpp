@@ -1,2 +1,0 @@
-// STAND-IN: the event keeps everything in its header.
-#include "ane/QVAlertEvent.h"
