@@ -34,6 +34,10 @@ class BaseWorld : public disp::Sprite, public anim::IAnimatable {
   // Read by the HUD's power bar and progress markers.
   bool heroDashing = false;
   bool heroArrivedBeforeChampion = false;
+  // The characters' skeleton names (Assets::getArmature), from the game's
+  // empire: "<empire>-hero", "-champion", "-enemy" (Egypt: "boy-egypt",
+  // "egypt-champion", "egypt-mummy"); empty for another empire.
+  std::string heroArmatureAsset, championArmatureAsset, enemyArmatureAsset;
 
  protected:
   Game* game_;
