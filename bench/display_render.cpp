@@ -40,6 +40,8 @@ void BM_RenderImages(benchmark::State& state) {
     img->setAlpha(0.8);
     layer->addChild(img);
   }
+  // steady state: the software renderer's turned pictures made
+  for (int i = 0; i < 30; ++i) runtime->step(1.0 / 60);
   for (auto _ : state) runtime->step(1.0 / 60);
   state.counters["drawCalls"] = graph.lastDrawCalls();
 }

@@ -350,7 +350,10 @@ skel::ArmaturePtr Assets::getArmature(const std::string& name) {
   if (!instance) return nullptr;
   const Asset* a = instance->getAsset(name);
   const auto* f = a ? std::get_if<skel::FactoryPtr>(a) : nullptr;
-  if (!f || !*f) return nullptr;
+  if (!f || !*f) {
+    rt::tracef("[Assets] no skeleton \"", name, "\" is loaded; nothing is shown for it");
+    return nullptr;
+  }
   return (*f)->buildArmature({}, name);
 }
 

@@ -12,6 +12,7 @@
 #include "core/SoundSeam.h"
 #include "core/StageManager.h"
 #include "core/StateManager.h"
+#include "game/utils/BodyPool.h"
 #include "managers/SaveManager.h"
 #include "managers/Settings.h"
 #include "managers/SoundManager.h"
@@ -92,6 +93,7 @@ void Vostrelka::onStagesInitialized() {
 void Vostrelka::shutdown() {
   StateManager::reset();
   Game::resetJuggler();
+  BodyPool::reset();
   Layers::reset();
   StageManager::reset();
   Delay::reset();

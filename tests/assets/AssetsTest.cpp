@@ -304,6 +304,8 @@ TEST_F(AssetsTest, ArmatureIsBuiltAnewOnEachCall) {
   EXPECT_EQ(a->display()->numChildren(), 2) << "pictures from the ui regions under \"hero/\"";
   EXPECT_EQ(Assets::getArmature("apps"), nullptr);
   EXPECT_EQ(Assets::getArmature("nope"), nullptr);
+  EXPECT_EQ(countTraces("no skeleton \"nope\""), 1);
+  EXPECT_EQ(countTraces("no skeleton \"apps\""), 1) << "a data file is no skeleton";
 }
 
 TEST_F(AssetsTest, RegionMarginsOncePerRegistrationOnPlainAndRotatedRegions) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/display/display_object.h"
+#include "platform/display/picture_cache.h"
 #include "platform/display/texture.h"
 
 namespace disp {
@@ -15,15 +17,52 @@ SDL_BlendMode toSdlBlendMode(const std::string& mode) {
   return SDL_BLENDMODE_BLEND;
 }
 
-RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base) : renderer_(renderer), matrix_(base) {
+namespace {
+
+int snap(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+Uint8 toByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
+
+// The texture's region as whole pixels of its root, when it is stored
+// upright (not turned) and lies on pixel edges.
+bool sourceRect(const Texture& texture, SDL_Rect& out) {
+  const Point* uv = texture.rootUVs();
+  if (uv[0].y != uv[1].y || uv[0].x != uv[2].x || uv[1].x <= uv[0].x || uv[2].y <= uv[0].y) return false;
+  const double w = texture.rootPixelWidth(), h = texture.rootPixelHeight();
+  const double x0 = uv[0].x * w, y0 = uv[0].y * h, x1 = uv[1].x * w, y1 = uv[2].y * h;
+  const int ix0 = snap(x0), iy0 = snap(y0), ix1 = snap(x1), iy1 = snap(y1);
+  constexpr double eps = 1e-3;
+  if (std::abs(x0 - ix0) > eps || std::abs(y0 - iy0) > eps || std::abs(x1 - ix1) > eps || std::abs(y1 - iy1) > eps)
+    return false;
+  out = SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+  return out.w > 0 && out.h > 0;
+}
+
+}  // namespace
+
+RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::optional<Rectangle> area,
+                             PictureCache* pictures)
+    : renderer_(renderer), pictures_(pictures), matrix_(base) {
   blendModes_.push_back(SDL_BLENDMODE_BLEND);
   clips_.push_back(SDL_Rect{0, 0, -1, -1});
-  if (renderer_) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
-      SDL_QueryTexture(target, nullptr, nullptr, &targetWidth_, &targetHeight_);
-    } else {
-      SDL_GetRendererOutputSize(renderer_, &targetWidth_, &targetHeight_);
+  if (!renderer_) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+    SDL_QueryTexture(target, nullptr, nullptr, &targetWidth_, &targetHeight_);
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &targetWidth_, &targetHeight_);
+  }
+  SDL_RendererInfo info{};
+  // The software renderer turns a surface by making a rotated copy of its
+  // pixels on every call: slower still than its triangles.
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  rotatedCopies_ = !software_;
+  if (area) {
+    int x0 = snap(area->x), y0 = snap(area->y), x1 = snap(area->right()), y1 = snap(area->bottom());
+    bool whole = x0 <= 0 && y0 <= 0 && (targetWidth_ <= 0 || (x1 >= targetWidth_ && y1 >= targetHeight_));
+    if (!whole) {
+      clips_.back() = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+      applyClip();
     }
   }
 }
@@ -47,10 +86,16 @@ void RenderSupport::popObject() {
   if (blendModes_.size() > 1) blendModes_.pop_back();
 }
 
+void RenderSupport::applyClip() {
+  if (!renderer_) return;
+  const SDL_Rect& cur = clips_.back();
+  if (cur.w < 0) SDL_RenderSetClipRect(renderer_, nullptr);
+  else if (cur.w > 0 && cur.h > 0) SDL_RenderSetClipRect(renderer_, &cur);
+}
+
 bool RenderSupport::pushClipRect(const Rectangle& local) {
   Rectangle r = matrix_.transformRect(local);
-  int x0 = static_cast<int>(std::floor(r.x + 0.5)), y0 = static_cast<int>(std::floor(r.y + 0.5));
-  int x1 = static_cast<int>(std::floor(r.right() + 0.5)), y1 = static_cast<int>(std::floor(r.bottom() + 0.5));
+  int x0 = snap(r.x), y0 = snap(r.y), x1 = snap(r.right()), y1 = snap(r.bottom());
   const SDL_Rect& cur = clips_.back();
   if (cur.w >= 0) {
     x0 = std::max(x0, cur.x);
@@ -61,7 +106,7 @@ bool RenderSupport::pushClipRect(const Rectangle& local) {
   SDL_Rect next{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   flush();
   clips_.push_back(next);
-  if (renderer_ && next.w > 0 && next.h > 0) SDL_RenderSetClipRect(renderer_, &next);
+  applyClip();
   return next.w > 0 && next.h > 0;
 }
 
@@ -69,10 +114,107 @@ void RenderSupport::popClipRect() {
   if (clips_.size() <= 1) return;
   flush();
   clips_.pop_back();
-  const SDL_Rect& cur = clips_.back();
-  if (!renderer_) return;
-  if (cur.w < 0) SDL_RenderSetClipRect(renderer_, nullptr);
-  else SDL_RenderSetClipRect(renderer_, &cur);
+  applyClip();
+}
+
+void RenderSupport::prepareTexture(SDL_Texture* tex, SDL_BlendMode mode, bool smooth) {
+  SDL_BlendMode current;
+  if (SDL_GetTextureBlendMode(tex, &current) != 0 || current != mode) SDL_SetTextureBlendMode(tex, mode);
+  // The renderer reads the scale mode when it runs its queue, not when a
+  // draw is queued: run what is queued before changing it.
+  SDL_ScaleMode want = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest, have;
+  if (SDL_GetTextureScaleMode(tex, &have) != 0 || have != want) {
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(tex, want);
+  }
+}
+
+void RenderSupport::fillQuad(const Point s[4], std::uint32_t color, Uint8 alpha) {
+  double l = std::min(s[0].x, s[3].x), r = std::max(s[0].x, s[3].x);
+  double t = std::min(s[0].y, s[3].y), b = std::max(s[0].y, s[3].y);
+  int x0 = snap(l), y0 = snap(t), x1 = snap(r), y1 = snap(b);
+  if (x1 <= x0 || y1 <= y0) return;
+  // an opaque colour drawn normally replaces what is below: a plain fill
+  SDL_BlendMode mode = blendModes_.back();
+  if (mode == SDL_BLENDMODE_BLEND && alpha == 255) mode = SDL_BLENDMODE_NONE;
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
+  SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, alpha);
+  SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                static_cast<float>(y1 - y0)};
+  SDL_RenderFillRectF(renderer_, &dst);
+  ++fills_;
+  ++drawCalls_;
+}
+
+bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const SDL_Rect& src, bool smooth,
+                                std::uint32_t color, Uint8 alpha) {
+  SDL_BlendMode mode = blendModes_.back();
+  // "none" replaces what is below with the whole box, corners included
+  if (!pictures_ || mode == SDL_BLENDMODE_NONE) return false;
+  const PictureCache::Picture* p = pictures_->get(texture, src, Point(s[1].x - s[0].x, s[1].y - s[0].y),
+                                                  Point(s[2].x - s[0].x, s[2].y - s[0].y), color, alpha, smooth);
+  if (!p) return false;
+  SDL_Texture* tex = p->texture->sdlTexture();
+  SDL_SetTextureBlendMode(tex, mode);
+  SDL_Rect dst{snap(s[0].x) + p->offsetX, snap(s[0].y) + p->offsetY, p->width, p->height};
+  SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+  ++copies_;
+  ++drawCalls_;
+  return true;
+}
+
+bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& texture, bool smooth,
+                             std::uint32_t color, Uint8 alpha) {
+  const double ex = s[1].x - s[0].x, ey = s[1].y - s[0].y;  // along the top edge
+  const double fx = s[2].x - s[0].x, fy = s[2].y - s[0].y;  // down the left edge
+  const double lenE = std::hypot(ex, ey), lenF = std::hypot(fx, fy);
+  if (lenE == 0 || lenF == 0) return true;  // collapsed: nothing to show
+  SDL_Rect src;
+  if (!sourceRect(texture, src)) return false;
+  const double tol = 1e-4 * (lenE + lenF);
+  const bool upright = std::abs(ey) <= tol && std::abs(fx) <= tol;
+  const bool plain = upright && ex > 0 && fy > 0;
+  const bool modulated = (color & 0xFFFFFF) != 0xFFFFFF || alpha != 255;
+  if (software_) {
+    // The software renderer's unscaled plain blits are fast; its scaled,
+    // tinted and faded ones and its triangles are not: those pictures come
+    // from the picture cache while it has room.
+    const bool unscaled = snap(s[3].x) - snap(s[0].x) == src.w && snap(s[3].y) - snap(s[0].y) == src.h;
+    if (!(plain && unscaled && !modulated) && copyPicture(s, texture, src, smooth, color, alpha)) return true;
+    if (!plain) return false;
+  } else {
+    if (!plain && !rotatedCopies_) return false;
+    if (!upright && std::abs(ex * fx + ey * fy) > 1e-4 * lenE * lenF) return false;  // skewed
+  }
+
+  SDL_BlendMode mode = blendModes_.back();
+  // Opaque pixels drawn normally at full alpha replace what is below:
+  // a straight copy gives the same picture without blending each pixel.
+  if (mode == SDL_BLENDMODE_BLEND && alpha == 255 && texture.opaque()) mode = SDL_BLENDMODE_NONE;
+  prepareTexture(tex, mode, smooth);
+  SDL_SetTextureColorMod(tex, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  if (plain) {
+    // whole pixels: an unscaled region is a straight blit on the software
+    // renderer, and pictures stay sharp under smoothing
+    int x0 = snap(s[0].x), y0 = snap(s[0].y), x1 = snap(s[3].x), y1 = snap(s[3].y);
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                  static_cast<float>(y1 - y0)};
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+  } else {
+    // turned by the top edge's angle, mirrored vertically when the left
+    // edge points the other way
+    const double cross = ex * fy - ey * fx;
+    const double angle = std::atan2(ey, ex) * 180 / std::numbers::pi;
+    const double cx = s[0].x + (ex + fx) / 2, cy = s[0].y + (ey + fy) / 2;
+    SDL_FRect dst{static_cast<float>(cx - lenE / 2), static_cast<float>(cy - lenF / 2), static_cast<float>(lenE),
+                  static_cast<float>(lenF)};
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, cross < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  }
+  ++copies_;
+  ++drawCalls_;
+  return true;
 }
 
 void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[4], const double alphas[4],
@@ -101,6 +243,29 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
     ++culled_;
     return;
   }
+  if (!renderer_) {
+    ++quads_;
+    return;
+  }
+  ++quads_;
+
+  // ---- one colour: a copy or a fill where the shape allows
+  const Uint8 a0 = toByte(alphas[0]);
+  const bool oneColor = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3] &&
+                        a0 == toByte(alphas[1]) && a0 == toByte(alphas[2]) && a0 == toByte(alphas[3]);
+  if (oneColor) {
+    if (a0 == 0 && blendModes_.back() != SDL_BLENDMODE_NONE && blendModes_.back() != SDL_BLENDMODE_MUL) return;
+    if (tex) {
+      flush();
+      if (copyQuad(screen, tex, *texture, smooth, colors[0], a0)) return;
+    } else if (std::abs(screen[1].y - screen[0].y) < 1e-6 && std::abs(screen[2].x - screen[0].x) < 1e-6) {
+      flush();
+      fillQuad(screen, colors[0], a0);
+      return;
+    }
+  }
+
+  // ---- triangles, batched
   SDL_BlendMode mode = blendModes_.back();
   if (!vertices_.empty() && (tex != batchTexture_ || mode != batchBlend_ || (tex && smooth != batchSmooth_))) flush();
   batchTexture_ = tex;
@@ -113,15 +278,13 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
     const Point& p = screen[i];
     v.position = SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
     std::uint32_t c = colors[i];
-    double a = std::clamp(alphas[i], 0.0, 1.0);
     v.color = SDL_Color{static_cast<Uint8>((c >> 16) & 0xFF), static_cast<Uint8>((c >> 8) & 0xFF),
-                        static_cast<Uint8>(c & 0xFF), static_cast<Uint8>(std::lround(a * 255))};
+                        static_cast<Uint8>(c & 0xFF), toByte(alphas[i])};
     v.tex_coord = uv ? SDL_FPoint{static_cast<float>(uv[i].x), static_cast<float>(uv[i].y)} : SDL_FPoint{0, 0};
     vertices_.push_back(v);
   }
   const int idx[6] = {0, 1, 2, 1, 3, 2};
   for (int i : idx) indices_.push_back(base + i);
-  ++quads_;
 }
 
 void RenderSupport::flush() {
@@ -131,13 +294,16 @@ void RenderSupport::flush() {
     return;
   }
   if (batchTexture_) {
-    SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
-    SDL_SetTextureScaleMode(batchTexture_, batchSmooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    prepareTexture(batchTexture_, batchBlend_, batchSmooth_);
+    // copies may have left a modulation on the texture; vertices carry the colour here
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
   }
   SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
+
   ++drawCalls_;
   vertices_.clear();
   indices_.clear();
@@ -147,6 +313,10 @@ void RenderSupport::finish() {
   flush();
   if (renderer_ && clips_.size() > 1) SDL_RenderSetClipRect(renderer_, nullptr);
   if (clips_.size() > 1) clips_.erase(clips_.begin() + 1, clips_.end());
+  if (renderer_ && clips_.front().w >= 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clips_.front() = SDL_Rect{0, 0, -1, -1};
+  }
 }
 
 }  // namespace disp

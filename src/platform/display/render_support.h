@@ -1,9 +1,20 @@
 #pragma once
 // Draws display trees through an SDL_Renderer: keeps the model-view matrix,
-// alpha, blend mode and clip stacks while a tree renders, and batches
-// consecutive quads that share texture, blend mode, smoothing and clip
-// into one SDL_RenderGeometry call.
+// alpha, blend mode and clip stacks while a tree renders, and sends each
+// quad through the cheapest call that shows it right:
+// - one colour, axis-aligned: a plain copy of the texture region
+//   (SDL_RenderCopyF, colour and alpha as the texture's modulation) or a
+//   rectangle fill, on whole pixels;
+// - one colour, mirrored or turned but not skewed: the rotating copy
+//   (SDL_RenderCopyExF) on accelerated renderers; on the software renderer
+//   turned, mirrored, skewed, tinted or faded pictures come from a
+//   PictureCache (made once, then blitted);
+// - anything else (skew, a colour per vertex, a texture region stored
+//   turned): triangles, consecutive ones sharing texture, blend mode,
+//   smoothing and clip batched into one SDL_RenderGeometry call.
+// Quads wholly outside the drawing area or the clip are not sent at all.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +25,18 @@
 namespace disp {
 
 class DisplayObject;
+class PictureCache;
 class Texture;
 
 class RenderSupport {
  public:
-  // `base` maps the tree's root space to the renderer's pixels.
-  RenderSupport(SDL_Renderer* renderer, const Matrix& base);
+  // `base` maps the tree's root space to the renderer's pixels. `area`
+  // (renderer pixels) limits the drawing, e.g. to the stage's viewport;
+  // without it the whole target is the area.
+  // `pictures` (optional, kept across frames by the caller) serves the
+  // software renderer's turned and tinted pictures.
+  RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::optional<Rectangle> area = std::nullopt,
+                PictureCache* pictures = nullptr);
   ~RenderSupport();
 
   SDL_Renderer* renderer() const { return renderer_; }
@@ -45,24 +62,41 @@ class RenderSupport {
   // Figures for benchmarks and tests.
   int drawCalls() const { return drawCalls_; }
   int quads() const { return quads_; }
-  // Quads left out because they lay wholly outside the target or clip.
+  // Quads left out because they lay wholly outside the area or clip.
   int culled() const { return culled_; }
+  // Quads sent as copies (plain, rotating or of a cached picture) and as
+  // rectangle fills.
+  int copies() const { return copies_; }
+  int fills() const { return fills_; }
 
  private:
   void flush();
+  void prepareTexture(SDL_Texture* tex, SDL_BlendMode mode, bool smooth);
+  void applyClip();
+  bool copyQuad(const Point screen[4], SDL_Texture* tex, const Texture& texture, bool smooth,
+                std::uint32_t color, Uint8 alpha);
+  void fillQuad(const Point screen[4], std::uint32_t color, Uint8 alpha);
+  bool copyPicture(const Point screen[4], const Texture& texture, const SDL_Rect& src, bool smooth,
+                   std::uint32_t color, Uint8 alpha);
+
   SDL_Renderer* renderer_;
+  PictureCache* pictures_;
   Matrix matrix_;
   std::vector<Matrix> matrices_;
   std::vector<SDL_BlendMode> blendModes_;
-  std::vector<SDL_Rect> clips_;  // w < 0: no clip
+  std::vector<SDL_Rect> clips_;  // w < 0: no clip (the bottom one is the area, or none)
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   SDL_Texture* batchTexture_ = nullptr;
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   bool batchSmooth_ = true;
+  bool software_ = false;
+  bool rotatedCopies_ = false;  // turned and mirrored quads as rotating copies
   int drawCalls_ = 0;
   int quads_ = 0;
   int culled_ = 0;
+  int copies_ = 0;
+  int fills_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;  // 0: unknown (no culling)
 };
 

@@ -14,7 +14,8 @@ SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeig
     : runtime_(runtime),
       stage_(Stage::create(stageWidth, stageHeight)),
       nativeStage_(Stage::create(runtime.screenWidth(), runtime.screenHeight())),
-      juggler_(std::make_shared<anim::Juggler>()) {
+      juggler_(std::make_shared<anim::Juggler>()),
+      pictures_(std::make_unique<PictureCache>()) {
   viewport_ = viewport.isEmpty() ? Rectangle(0, 0, runtime.screenWidth(), runtime.screenHeight()) : viewport;
   frameToken_ = runtime_.onFrame([this](double dt) { advanceTime(dt); });
   stageLayer_ = runtime_.addRenderLayer(rt::LAYER_STAGE, [this](SDL_Renderer* r) { renderStage(r); });
@@ -85,7 +86,8 @@ void SceneGraph::advanceTime(double seconds) {
 
 void SceneGraph::renderStage(SDL_Renderer* renderer) {
   auto stage = stage_;
-  RenderSupport support(renderer, stageToDevice());
+  pictures_->setQuantum(contentScaleFactor());
+  RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get());
   if (stage->hasVisibleArea()) {
     support.pushObject(*stage);
     stage->render(support, 1.0);
@@ -95,12 +97,14 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   lastDrawCalls_ = support.drawCalls();
   lastQuads_ = support.quads();
   lastCulled_ = support.culled();
+  lastCopies_ = support.copies();
+  pictures_->endFrame();
 }
 
 void SceneGraph::renderNative(SDL_Renderer* renderer) {
   auto stage = nativeStage_;
   if (stage->numChildren() == 0) return;
-  RenderSupport support(renderer, Matrix());
+  RenderSupport support(renderer, Matrix(), std::nullopt, pictures_.get());
   if (stage->hasVisibleArea()) {
     support.pushObject(*stage);
     stage->render(support, 1.0);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/display/geom.h"
+#include "platform/display/picture_cache.h"
 #include "platform/display/stage.h"
 #include "platform/runtime/runtime.h"
 
@@ -65,6 +66,9 @@ class SceneGraph {
   int lastDrawCalls() const { return lastDrawCalls_; }
   int lastQuads() const { return lastQuads_; }    // quads drawn
   int lastCulled() const { return lastCulled_; }  // quads outside the screen or clip
+  int lastCopies() const { return lastCopies_; }  // quads drawn as copies
+  // The software renderer's turned and tinted pictures (see picture_cache.h).
+  const PictureCache& pictures() const { return *pictures_; }
 
  private:
   void onInput(rt::NativeEvent& e, bool native);
@@ -74,7 +78,8 @@ class SceneGraph {
   Rectangle viewport_;
   bool started_ = false;
   double elapsed_ = 0;
-  int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0;
+  int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0, lastCopies_ = 0;
+  std::unique_ptr<PictureCache> pictures_;
   rt::Token frameToken_ = 0, stageLayer_ = 0, nativeLayer_ = 0, stageHook_ = 0, nativeHook_ = 0,
             resizeToken_ = 0;
 };

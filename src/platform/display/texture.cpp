@@ -26,6 +26,7 @@ struct GpuContext {
   SDL_Renderer* renderer = nullptr;
   rt::Runtime* runtime = nullptr;
   bool alive = true;
+  bool software = false;
 };
 
 struct ContextSentinel {
@@ -46,6 +47,8 @@ std::shared_ptr<GpuContext> currentContext() {
   ctx = std::make_shared<GpuContext>();
   ctx->renderer = runtime->renderer();
   ctx->runtime = runtime;
+  SDL_RendererInfo info{};
+  ctx->software = SDL_GetRendererInfo(ctx->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   auto sentinel = std::make_shared<ContextSentinel>();
   sentinel->ctx = ctx;
   runtime->addRenderLayer(-1000000, [sentinel](SDL_Renderer*) {});
@@ -63,14 +66,40 @@ std::vector<std::function<void()>>& pendingCallbacks() {
 struct GpuTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
+  bool opaque = false;
+  SDL_Surface* pixels = nullptr;  // software renderer only
+  std::uint64_t id = nextId();
+  static std::uint64_t nextId() {
+    static std::uint64_t last = 0;
+    return ++last;
+  }
   std::shared_ptr<GpuContext> ctx;
   SDL_Texture* get() const { return ctx && ctx->alive ? texture : nullptr; }
   void release() {
     if (texture && ctx && ctx->alive) SDL_DestroyTexture(texture);
     texture = nullptr;
+    if (pixels) SDL_FreeSurface(pixels);
+    pixels = nullptr;
   }
   ~GpuTexture() { release(); }
 };
+
+namespace {
+bool allOpaque(SDL_Surface* argb, SDL_Rect r) {
+  if (SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) != 0) return false;
+  bool opaque = true;
+  for (int y = r.y; y < r.y + r.h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+  return opaque;
+}
+}  // namespace
 
 void runPendingTextureCallbacks() {
   std::vector<std::function<void()>> batch;
@@ -84,7 +113,7 @@ Texture::Texture() = default;
 Texture::~Texture() = default;
 
 
-TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale) {
+TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPixels) {
   if (!(scale > 0)) scale = 1;
   auto t = std::make_shared<Texture>();
   t->scale_ = scale;
@@ -99,10 +128,21 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale) {
   t->rootWidth_ = surface->w / scale;
   t->rootHeight_ = surface->h / scale;
   if (auto ctx = currentContext()) {
+    // In the screen's format the software renderer blits without converting
+    // each pixel, and opaque pictures can be copied without blending.
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* upload = argb ? argb : surface;
+    if (argb) t->gpu_->opaque = allOpaque(argb, SDL_Rect{0, 0, argb->w, argb->h});
     t->gpu_->ctx = ctx;
-    t->gpu_->texture = SDL_CreateTextureFromSurface(ctx->renderer, surface);
+    t->gpu_->texture = SDL_CreateTextureFromSurface(ctx->renderer, upload);
     if (!t->gpu_->texture) rt::tracef("[display] texture upload failed: ", SDL_GetError());
     else SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);
+    if (argb && t->gpu_->texture && ctx->software && keepPixels)
+      t->gpu_->pixels = argb != surface ? argb : SDL_DuplicateSurface(argb);
+    else if (argb && argb != surface)
+      SDL_FreeSurface(argb);
   }
   t->computeUVs();
   return t;
@@ -233,6 +273,42 @@ int Texture::rootPixelHeight() const {
 
 void Texture::dispose() {
   if (gpu_) gpu_->release();
+}
+
+bool Texture::opaque() const {
+  if (!parent_) return gpu_ && gpu_->opaque;
+  if (opaqueRegion_ < 0) {
+    opaqueRegion_ = 0;
+    if (parent_->opaque()) {
+      opaqueRegion_ = 1;
+    } else if (SDL_Surface* pixels = softwarePixels()) {
+      // the region's pixels in the root
+      const double w = rootPixelWidth(), h = rootPixelHeight();
+      double u0 = uv_[0].x, u1 = uv_[0].x, v0 = uv_[0].y, v1 = uv_[0].y;
+      for (const Point& p : uv_) {
+        u0 = std::min(u0, p.x); u1 = std::max(u1, p.x);
+        v0 = std::min(v0, p.y); v1 = std::max(v1, p.y);
+      }
+      int x0 = static_cast<int>(std::floor(u0 * w + 1e-6)), y0 = static_cast<int>(std::floor(v0 * h + 1e-6));
+      int x1 = static_cast<int>(std::ceil(u1 * w - 1e-6)), y1 = static_cast<int>(std::ceil(v1 * h - 1e-6));
+      x0 = std::max(x0, 0);
+      y0 = std::max(y0, 0);
+      x1 = std::min(x1, pixels->w);
+      y1 = std::min(y1, pixels->h);
+      if (x1 > x0 && y1 > y0) opaqueRegion_ = allOpaque(pixels, SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+  }
+  return opaqueRegion_ == 1;
+}
+
+SDL_Surface* Texture::softwarePixels() const {
+  if (parent_) return parent_->softwarePixels();
+  return gpu_ && gpu_->get() ? gpu_->pixels : nullptr;
+}
+
+std::uint64_t Texture::pixelsId() const {
+  if (parent_) return parent_->pixelsId();
+  return gpu_ ? gpu_->id : 0;
 }
 
 bool Texture::disposed() const {

@@ -45,7 +45,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
     return fromPngBytes(bytes, scale, mipmaps, std::move(onComplete));
   }
   // A texture of the surface's pixels (the surface stays the caller's).
-  static TexturePtr fromSurface(SDL_Surface* surface, double scale = 1);
+  // keepPixels false: no in-memory copy for the software renderer (for
+  // pictures that are only ever blitted as they are).
+  static TexturePtr fromSurface(SDL_Surface* surface, double scale = 1, bool keepPixels = true);
   // A texture of one colour (0xAARRGGBB), width x height points.
   static TexturePtr fromColor(double width, double height, std::uint32_t argb = 0xFFFFFFFF,
                               double scale = 1);
@@ -81,6 +83,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int rootPixelWidth() const;
   int rootPixelHeight() const;
   bool mipMapping() const { return mipmaps_; }
+  // Every pixel shown is fully opaque: a root texture's, or a sub-texture
+  // region's when its root is opaque or (software renderer) its pixels are.
+  bool opaque() const;
+  // The root's pixels (ARGB8888) kept in memory when it was made for SDL's
+  // software renderer, else nullptr: the software drawing path turns and
+  // tints pictures itself from them.
+  SDL_Surface* softwarePixels() const;
+  // Names the root's pixels: no two root textures of the process share it.
+  std::uint64_t pixelsId() const;
 
   // Normalised coordinates in the root texture of this texture's corners,
   // in the order top-left, top-right, bottom-left, bottom-right.
@@ -104,6 +115,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::optional<Rectangle> frame_;
   bool rotated_ = false;
   Point uv_[4];
+  mutable signed char opaqueRegion_ = -1;  // sub-textures: -1 not known yet
 };
 
 // Runs texture callbacks that are due when no runtime is present (tests

@@ -89,7 +89,10 @@ std::string usage(std::string_view program) {
       << "Options:\n"
       << "  --device NAME      device to simulate: " << deviceNames() << " (default ipad)\n"
       << "  --size WxH         screen resolution in pixels, replacing the device's\n"
-      << "  --headless         no window (offscreen, software rendering)\n"
+      << "  --headless         no window (offscreen; software rendering unless\n"
+      << "                     --renderer accelerated)\n"
+      << "  --renderer KIND    software or accelerated (default: accelerated in a\n"
+      << "                     window where the machine has it, else software)\n"
       << "  --frames N         stop after N frames\n"
       << "  --screenshot FILE  write the last frame as a PNG at the device's size\n"
       << "  --bundle DIR       read the game's files from DIR (default: bundle/ beside\n"
@@ -157,6 +160,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     } else if (name == "--size") {
       if (!value(v)) return r;
       if (!parseSize(v, o.width, o.height, r.error)) return r;
+    } else if (name == "--renderer") {
+      if (!value(v)) return r;
+      if (v == "software") o.renderer = RendererChoice::Software;
+      else if (v == "accelerated") o.renderer = RendererChoice::Accelerated;
+      else if (v == "auto") o.renderer = RendererChoice::Automatic;
+      else {
+        r.error = "--renderer wants software or accelerated, not '" + v + "'";
+        return r;
+      }
     } else if (name == "--frames") {
       if (!value(v)) return r;
       if (!parsePositive(v, kMaxFrames, o.frames)) {

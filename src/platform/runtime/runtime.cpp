@@ -247,10 +247,13 @@ void Runtime::Impl::initVideo() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!options.headless && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
     trace("[Runtime] no display found: running without a visible window");
+  const Uint32 software = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+  const Uint32 gpu = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
   if (options.headless) {
     window = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     if (!window) throw std::runtime_error(std::string("cannot create offscreen window: ") + SDL_GetError());
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    // Nobody sees the picture: no vsync, and software unless asked.
+    renderer = SDL_CreateRenderer(window, -1, options.renderer == RendererChoice::Accelerated ? gpu : software);
   } else {
     // The device screen scaled down to fit the monitor, aspect kept.
     double scale = 1.0;
@@ -262,14 +265,16 @@ void Runtime::Impl::initVideo() {
     window = SDL_CreateWindow(options.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
                               wh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    renderer = SDL_CreateRenderer(window, -1,
-                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                      SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) {
+    if (options.renderer != RendererChoice::Software)
+      renderer = SDL_CreateRenderer(window, -1, gpu | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer && options.renderer == RendererChoice::Automatic)
       trace(std::string("[Runtime] no accelerated renderer (") + SDL_GetError() + "), using software");
-      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
+    if (!renderer && options.renderer != RendererChoice::Accelerated)
+      renderer = SDL_CreateRenderer(window, -1, software | SDL_RENDERER_PRESENTVSYNC);
   }
+  // Asked for by name (for measuring): another renderer would mislead.
+  if (!renderer && options.renderer == RendererChoice::Accelerated)
+    throw std::runtime_error(std::string("no accelerated renderer: ") + SDL_GetError());
   if (!renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) == 0) {

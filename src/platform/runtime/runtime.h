@@ -42,11 +42,16 @@ const DeviceProfile* findDeviceProfile(std::string_view name);
 
 // ---------------------------------------------------------------- options
 
+// Which SDL renderer draws: automatic takes the accelerated one where the
+// machine has it (a window) and the software one otherwise (headless).
+enum class RendererChoice { Automatic, Software, Accelerated };
+
 struct Options {
   std::string device = "ipad";
   int width = 0;   // --size WxH; 0 keeps the profile's resolution
   int height = 0;
   bool headless = false;
+  RendererChoice renderer = RendererChoice::Automatic;  // --renderer
   int frames = 0;  // --frames N; 0 runs until quit
   std::string screenshot;  // --screenshot FILE; empty for none
   std::string bundleDir;   // --bundle DIR; empty for the default

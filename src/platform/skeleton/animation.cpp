@@ -1,5 +1,7 @@
 #include "platform/skeleton/animation.h"
 
+#include "platform/runtime/trace.h"
+
 #include <algorithm>
 
 namespace skel {
@@ -17,7 +19,12 @@ AnimationState* Animation::gotoAndPlay(std::string_view name, double fadeInTime,
                                        FadeOutMode fadeOutMode, bool displayControl,
                                        bool pauseFadeOut, bool pauseFadeIn) {
   const AnimationData* anim = data_ ? data_->animation(name) : nullptr;
-  if (!anim) return nullptr;
+  if (!anim) {
+    // Told once per name: a caller may ask again every time its event comes.
+    if (data_ && missing_.emplace(name).second)
+      rt::tracef("[skeleton] armature \"", data_->name, "\" has no animation \"", name, "\"; it goes on as it was");
+    return nullptr;
+  }
   double fade = fadeInTime >= 0 && std::isfinite(fadeInTime) ? fadeInTime : anim->fadeInTime;
 
   for (auto& s : states_) {

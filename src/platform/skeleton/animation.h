@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -185,6 +186,7 @@ class Animation {
   double timeScale_ = 1;
   bool playing_ = true;
   std::vector<PendingEvent> events_;
+  std::set<std::string, std::less<>> missing_;  // animation names already reported missing
 };
 
 }  // namespace skel

@@ -332,6 +332,8 @@ Bone* Armature::getBone(std::string_view name) const {
 
 ArmaturePtr Armature::childArmature(std::string_view boneName) const {
   Bone* b = getBone(boneName);
+  if (!b && missingBones_.emplace(boneName).second)
+    rt::tracef("[skeleton] armature \"", data_->name, "\" has no bone \"", boneName, "\"");
   return b ? b->childArmature() : nullptr;
 }
 

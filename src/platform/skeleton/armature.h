@@ -13,6 +13,7 @@
 // Listeners may start animations, remove themselves or dispose the armature.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,7 +135,8 @@ class Armature : public disp::EventDispatcher,
   // "Head.eyes.pupil1" (or "pupil1") of the child armature of "Head.eyes".
   // nullptr when there is none.
   Bone* getBone(std::string_view name) const;
-  // getBone(name)->childArmature(), or nullptr.
+  // getBone(name)->childArmature(), or nullptr; an unknown bone name gives
+  // one trace line (once per name).
   ArmaturePtr childArmature(std::string_view boneName) const;
   Slot* getSlot(std::string_view name) const;
   const std::vector<std::unique_ptr<Bone>>& bones() const { return bones_; }
@@ -173,6 +175,7 @@ class Armature : public disp::EventDispatcher,
   std::vector<ArmaturePtr> children_;  // every child armature of every slot
   Armature* parent_ = nullptr;
   bool disposed_ = false;
+  mutable std::set<std::string, std::less<>> missingBones_;  // bone names already reported missing
 };
 
 }  // namespace skel

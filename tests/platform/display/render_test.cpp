@@ -18,6 +18,7 @@
 #include "platform/display/button.h"
 #include "platform/display/image.h"
 #include "platform/display/movie_clip.h"
+#include "platform/display/picture_cache.h"
 #include "platform/display/quad.h"
 #include "platform/display/scene_graph.h"
 #include "platform/display/sprite.h"
@@ -357,6 +358,187 @@ SDL_Surface* loadRgb(const std::filesystem::path& p) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 4 x 4 texture in quadrants: white, blue / green, red.
+TexturePtr quadrants() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  const Uint32 colors[2][2] = {{0xFFFFFFFF, 0xFF0000FF}, {0xFF00FF00, 0xFFFF0000}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = colors[y / 2][x / 2];
+  TexturePtr t = Texture::fromSurface(s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+std::array<int, 3> pixelAt(SDL_Surface* s, int x, int y) {
+  const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 3;
+  return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+// The same scene on each renderer: software (pictures from the picture
+// cache) and, where the machine has one, accelerated (rotating copies).
+class RendererTest : public ::testing::TestWithParam<rt::RendererChoice> {
+ protected:
+  void SetUp() override {
+    rt::Options o = vktest::headlessOptions(64, 48);
+    o.renderer = GetParam();
+    try {
+      runtime = std::make_unique<rt::Runtime>(o);
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << e.what();
+    }
+    graph = std::make_unique<SceneGraph>(*runtime, 32, 24);
+    graph->start();
+  }
+  void TearDown() override {
+    graph.reset();
+    runtime.reset();
+  }
+  std::unique_ptr<rt::Runtime> runtime;
+  std::unique_ptr<SceneGraph> graph;
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RendererTest,
+                         ::testing::Values(rt::RendererChoice::Software, rt::RendererChoice::Accelerated),
+                         [](const auto& info) {
+                           return info.param == rt::RendererChoice::Software ? "Software" : "Accelerated";
+                         });
+
+// One texture drawn plain, mirrored, turned, tinted and faded in the same
+// frame: each copy keeps its own orientation, tint and alpha.
+TEST_P(RendererTest, OneTextureMirroredTurnedTintedAndFadedInOneFrame) {
+  auto tex = quadrants();
+  struct Case {
+    const char* what;
+    double scaleX, scaleY, rotation;
+    std::uint32_t tint;
+    double alpha;
+    std::array<int, 3> topLeft, bottomRight;
+  };
+  const double pi = 3.14159265358979;
+  const Case cases[] = {
+      {"plain", 1, 1, 0, 0xFFFFFF, 1, {255, 255, 255}, {255, 0, 0}},
+      {"mirrored left to right", -1, 1, 0, 0xFFFFFF, 1, {0, 0, 255}, {0, 255, 0}},
+      {"mirrored top to bottom", 1, -1, 0, 0xFFFFFF, 1, {0, 255, 0}, {0, 0, 255}},
+      {"a quarter turn clockwise", 1, 1, pi / 2, 0xFFFFFF, 1, {0, 255, 0}, {0, 0, 255}},
+      {"a half turn", 1, 1, pi, 0xFFFFFF, 1, {255, 0, 0}, {255, 255, 255}},
+      {"tinted red", 1, 1, 0, 0xFF0000, 1, {255, 0, 0}, {255, 0, 0}},
+      {"at half alpha", 1, 1, 0, 0xFFFFFF, 0.5, {128, 128, 128}, {128, 0, 0}},
+      {"mirrored and tinted", -1, 1, 0, 0x00FF00, 1, {0, 0, 0}, {0, 255, 0}},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    auto img = Image::create(tex);
+    img->setSmoothing("none");
+    img->alignPivot();
+    img->setPosition(3 + (i % 5) * 6, 3 + (i / 5) * 6);  // centre of its cell
+    img->setScaleX(c.scaleX);
+    img->setScaleY(c.scaleY);
+    img->setRotation(c.rotation);
+    img->setColor(c.tint);
+    img->setAlpha(c.alpha);
+    graph->stage()->addChild(img);
+    ++i;
+  }
+  runtime->step(1.0 / 60);
+  auto out = std::filesystem::temp_directory_path() /
+             (GetParam() == rt::RendererChoice::Software ? "vk_display_turned_sw.png" : "vk_display_turned_gl.png");
+  ASSERT_TRUE(runtime->screenshot(out));
+  SDL_Surface* shot = loadRgb(out);
+  ASSERT_TRUE(shot);
+  i = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // the image covers stage (cx - 2, cy - 2) .. (cx + 2, cy + 2), device pixels twice that
+    int cx = 2 * (3 + (i % 5) * 6), cy = 2 * (3 + (i / 5) * 6);
+    auto tl = pixelAt(shot, cx - 2, cy - 2), br = pixelAt(shot, cx + 1, cy + 1);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(tl[k], c.topLeft[k], 3) << "top left, channel " << k;
+      EXPECT_NEAR(br[k], c.bottomRight[k], 3) << "bottom right, channel " << k;
+    }
+    ++i;
+  }
+  SDL_FreeSurface(shot);
+}
+
+// Nothing is drawn outside the viewport the stage is shown in, even where
+// the screen goes on.
+TEST_F(FrameworkTest, NothingIsDrawnOutsideTheViewport) {
+  graph->setViewPort(Rectangle(0, 0, 32, 24));  // the stage at 1:1 in the top-left quarter
+  auto tex = Texture::fromColor(4, 4, 0xFFFFFFFF);
+  auto straddling = Image::create(tex);  // half on the stage
+  straddling->setPosition(30, 0);
+  graph->stage()->addChild(straddling);
+  auto beyond = Image::create(tex);  // off the stage, on the screen
+  beyond->setPosition(40, 10);
+  graph->stage()->addChild(beyond);
+  runtime->step(1.0 / 60);
+  EXPECT_EQ(graph->lastQuads(), 1);
+  EXPECT_EQ(graph->lastCulled(), 1);
+  auto out = std::filesystem::temp_directory_path() / "vk_display_viewport.png";
+  ASSERT_TRUE(runtime->screenshot(out));
+  SDL_Surface* shot = loadRgb(out);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(pixelAt(shot, 31, 1), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(pixelAt(shot, 32, 1), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(pixelAt(shot, 41, 11), (std::array<int, 3>{0, 0, 0}));
+  SDL_FreeSurface(shot);
+}
+
+// The software renderer makes a turned picture once and reuses it while
+// the pose stays; a new pose makes a new one.
+TEST_F(FrameworkTest, TurnedPicturesAreMadeOncePerPose) {
+  auto img = Image::create(quadrants());
+  img->setRotation(0.3);
+  img->setPosition(10, 10);
+  graph->stage()->addChild(img);
+  for (int f = 0; f < 3; ++f) {
+    img->setX(10 + f * 3);  // moving does not change the picture
+    runtime->step(1.0 / 60);
+  }
+  EXPECT_EQ(graph->pictures().made(), 1u);
+  EXPECT_EQ(graph->lastCopies(), 1);
+  img->setRotation(1.2);
+  runtime->step(1.0 / 60);
+  EXPECT_EQ(graph->pictures().made(), 2u);
+  EXPECT_EQ(graph->pictures().size(), 2);
+}
+
+// The cache's limits: pictures per frame beyond the first, the total
+// budget (oldest dropped first), and the key's rounding of edges and alpha.
+TEST_F(FrameworkTest, PictureCacheKeepsToItsBudgets) {
+  auto tex = quadrants();  // 4 x 4 pixels
+  ASSERT_TRUE(tex->softwarePixels());
+  PictureCache cache(/*pixelBudget*/ 100, /*framePixels*/ 40);
+  const SDL_Rect src{0, 0, 4, 4};
+  auto get = [&](double w, double h, Uint8 alpha = 255) {
+    return cache.get(*tex, src, Point(w, 0), Point(0, h), 0xFFFFFF, alpha, true);
+  };
+  const auto* big = get(6, 6);  // 36 pixels: the frame's first
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->width, 6);
+  EXPECT_EQ(get(6.3, 5.8), big);  // the same to a pixel
+  EXPECT_EQ(cache.made(), 1u);
+  EXPECT_EQ(get(3, 3), nullptr);  // 36 + 9 is past the frame's 40
+  cache.endFrame();
+  const auto* faded = get(6, 6, 200);
+  ASSERT_TRUE(faded);
+  EXPECT_NE(faded, big);
+  EXPECT_EQ(get(6, 6, 201), faded);  // alphas less than a step apart share one
+  EXPECT_EQ(cache.made(), 2u);
+  EXPECT_EQ(cache.pixels(), 72);
+  cache.endFrame();
+  ASSERT_TRUE(get(6, 5));  // 72 + 30 > 100: the oldest (the first) goes
+  EXPECT_EQ(cache.pixels(), 66);
+  EXPECT_EQ(cache.size(), 2);
+  EXPECT_EQ(get(6, 6, 200), faded);
+  EXPECT_EQ(get(20, 20), nullptr);  // larger than the whole budget
+}
 
 // One small scene drawn headless, compared with the committed picture.
 // VK_UPDATE_GOLDEN=1 writes the picture anew (look at it before committing).

@@ -36,7 +36,8 @@ TEST(DeviceProfiles, TableGivesStringsResolutionAndDensity) {
 
 TEST(Options, ParsesEveryOption) {
   auto r = rt::parseOptions({"--device", "iphone5", "--size", "800x600", "--headless", "--frames=12",
-                             "--screenshot", "a.png", "--bundle", "b", "--data-dir", "d", "--quiet"});
+                             "--screenshot", "a.png", "--bundle", "b", "--data-dir", "d", "--quiet",
+                             "--renderer", "accelerated"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.options.device, "iphone5");
   EXPECT_EQ(r.options.width, 800);
@@ -48,12 +49,15 @@ TEST(Options, ParsesEveryOption) {
   EXPECT_EQ(r.options.dataDir, "d");
   EXPECT_TRUE(r.options.quiet);
   EXPECT_FALSE(r.options.help);
+  EXPECT_EQ(r.options.renderer, rt::RendererChoice::Accelerated);
+  EXPECT_EQ(rt::parseOptions({"--renderer=software"}).options.renderer, rt::RendererChoice::Software);
 
   auto defaults = rt::parseOptions(std::vector<std::string>{});
   ASSERT_TRUE(defaults.ok());
   EXPECT_EQ(defaults.options.device, "ipad");
   EXPECT_EQ(defaults.options.width, 0);
   EXPECT_EQ(defaults.options.frames, 0);
+  EXPECT_EQ(defaults.options.renderer, rt::RendererChoice::Automatic);
   EXPECT_TRUE(rt::parseOptions({"--help"}).options.help);
 }
 
@@ -82,6 +86,8 @@ TEST(Options, RejectsBadArguments) {
       {{"--screenshot"}, "needs a value"},
       {{"--data-dir="}, "non-empty"},
       {{"--headless=yes"}, "no value"},
+      {{"--renderer", "opengl"}, "--renderer"},
+      {{"--renderer"}, "needs a value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -93,7 +99,7 @@ TEST(Options, RejectsBadArguments) {
 
 TEST(Options, UsageListsEveryOption) {
   std::string text = rt::usage("game");
-  for (const char* opt : {"--device", "--size", "--headless", "--frames", "--screenshot", "--bundle",
+  for (const char* opt : {"--device", "--size", "--headless", "--renderer", "--frames", "--screenshot", "--bundle",
                           "--data-dir", "--quiet", "--help", "iphone5", "ipad-retina", "desktop"})
     EXPECT_NE(text.find(opt), std::string::npos) << opt;
 }
