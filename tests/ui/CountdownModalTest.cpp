@@ -132,6 +132,14 @@ TEST_F(CountdownTest, AKillChallengesEnemyDiesOnGoWithOneDeathSound) {
   EXPECT_EQ(sounds.size(), 4u) << "two beeps before, no other sound";
 }
 
+TEST(CountdownDeathSound, DrawsMapToTheThreeSoundsAndADrawOfOneCountsAsThree) {
+  const struct {
+    double draw;
+    int sound;
+  } cases[] = {{0.0, 1}, {0.33, 1}, {0.34, 2}, {0.66, 2}, {0.67, 3}, {0.9999, 3}, {1.0, 3}, {-0.5, 1}, {7.0, 3}};
+  for (const auto& c : cases) EXPECT_EQ(CountdownModal::deathSoundNumber(c.draw), c.sound) << "draw " << c.draw;
+}
+
 TEST_F(CountdownTest, APauseFreezesTheCountAndItsCharactersWhereTheyStand) {
   build("champion");
   pass(1.5);

@@ -144,6 +144,11 @@ TEST_F(PauseTest, TheGamePausesInTheDialogAndResumesFromIt) {
   EXPECT_FALSE(game->pauseModal());
   EXPECT_FALSE(game->paused());
   EXPECT_TRUE(framework->juggler()->contains(Game::juggler.get()));
+  // Once the run is over (its result on the way) a pause opens nothing.
+  game->gameOver(true);
+  game->onPause();
+  EXPECT_FALSE(game->pauseModal());
+  EXPECT_EQ(game->pauseCount(), 1);
 }
 
 }  // namespace

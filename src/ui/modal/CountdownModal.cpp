@@ -85,6 +85,13 @@ skel::ArmaturePtr CountdownModal::runner(const std::string& name, double x, doub
   return a;
 }
 
+int CountdownModal::deathSoundNumber(double draw) {
+  // The generator's draws lie below 1; one of exactly 1 (or anything out of
+  // range) would otherwise name a sound that does not exist.
+  if (!(draw > 0)) return 1;
+  return std::min(3, static_cast<int>(std::floor(std::min(draw, 1.0) * 3)) + 1);
+}
+
 void CountdownModal::step() {
   std::weak_ptr<bool> alive = alive_;
   const int last = static_cast<int>(STEPS.size()) - 1;
@@ -117,10 +124,7 @@ void CountdownModal::step() {
   if (countdownCurrentIndex >= 1) {
     if (countdownCurrentIndex == last && challenge_ == "kill") {
       if (armature2) armature2->animation().gotoAndPlay("die2", 0);
-      // The generator's draws lie below 1; one of exactly 1 would name a
-      // fourth sound that does not exist.
-      int n = std::min(3, static_cast<int>(std::floor(RandomNumber::r.extractNumber() * 3)) + 1);
-      SoundSeam::playSFX("enemy_death_0" + std::to_string(n), 1.0);
+      SoundSeam::playSFX("enemy_death_0" + std::to_string(deathSoundNumber(RandomNumber::r.extractNumber())), 1.0);
     }
     SoundSeam::playSFX(countdownCurrentIndex < last ? "countdown_beep" : "countdown_end", 0.5, 0);
     currentStep->setScaleX(2.0);

@@ -41,6 +41,10 @@ class CountdownModal : public disp::Sprite {
 
   void dispose() override;
 
+  // The enemy's death sound (1 to 3) for a draw of [0, 1]; a draw of exactly
+  // 1 counts as 3.
+  static int deathSoundNumber(double draw);
+
   // ---- read access (tests)
   const disp::SpritePtr& panel() const { return modal; }
   const disp::QuadPtr& dimming() const { return overlay; }
