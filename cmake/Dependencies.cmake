@@ -24,3 +24,8 @@ endif()
 # Sound playback (platform_audio) and speech synthesis (the bundle's voice-over step).
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(ESPEAK_NG REQUIRED IMPORTED_TARGET espeak-ng)
+
+# The runtime's video plane (FFmpeg) and web view (litehtml drawn with Cairo).
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft)
+find_package(litehtml REQUIRED)

@@ -9,6 +9,13 @@ if(VK_SANITIZE)
   target_link_options(vk_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Sanitizer settings of the programs that the build and the tests run (an
+# environment list): leak checking stays on, the suppression file listing
+# the system libraries' own memory, and undefined behaviour is fatal.
+set(VK_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/support/lsan.supp)
+set(VK_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${VK_LSAN_SUPPRESSIONS}:print_suppressions=0"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+
 # vk_library(NAME [DEPS libs...]): a static library of every .cpp below the
 # calling folder. A folder with no sources yet gives an interface library.
 function(vk_library name)

@@ -1,15 +1,11 @@
-// The game's process: the runtime with its native display list, then the
-// root Vostrelka_iOS, which starts the game.
+// The game's process: the runtime, then the game on it (GameProcess: the
+// framework with its native display list and the root Vostrelka_iOS).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
 
-#include "core/StateManager.h"
-#include "core/Vostrelka.h"
-#include "core/Vostrelka_iOS.h"
-#include "native/NativeExtensions.h"
-#include "platform/display/scene_graph.h"
+#include "core/GameProcess.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 
@@ -28,21 +24,10 @@ int main(int argc, char** argv) {
   parsed.options.appName = "vostrelka";
   try {
     rt::Runtime runtime(parsed.options);
-    // The native halves of the device's extensions (none on a desktop).
-    vostrelka::native::registerDeviceExtensions(runtime);
     int code = 0;
     {
-      // The framework object carries the native display list from the start;
-      // its stage is set up and started by the StageManager after the splash.
-      disp::SceneGraph framework(runtime, runtime.screenWidth(), runtime.screenHeight());
-      auto root = std::make_shared<vostrelka::Vostrelka_iOS>(runtime, framework);
-      framework.nativeStage()->addChild(root);
+      vostrelka::GameProcess game(runtime);
       code = runtime.run();
-      rt::tracef("[Vostrelka] exit in state ", vostrelka::StateManager::stateName().empty()
-                                                  ? std::string("(none)")
-                                                  : vostrelka::StateManager::stateName());
-      vostrelka::Vostrelka::shutdown();
-      root->removeFromParent(true);
     }
     return code;
   } catch (const std::exception& e) {

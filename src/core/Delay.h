@@ -4,7 +4,8 @@
 // earliest during the next frame and never during the current one. Entries
 // run in the order they were queued; an entry queued while the queue runs
 // waits for a later advance. The queue is on the main juggler only while it
-// holds entries.
+// holds entries; calls queued before any main juggler exists wait for one.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -15,6 +16,9 @@
 
 namespace anim {
 class Juggler;
+}
+namespace rt {
+class Runtime;
 }
 
 namespace vostrelka {
@@ -42,9 +46,14 @@ class Delay : public anim::IAnimatable {
 
  private:
   static void queue(std::function<void()> fn);
+  void join();
+  void stopWatching();
   std::vector<std::function<void()>> methods_;
   std::vector<int> count_;
   std::weak_ptr<anim::Juggler> juggler_;  // the juggler it joined
+  // While no juggler exists: the runtime frame listener that waits for one.
+  rt::Runtime* watchRuntime_ = nullptr;
+  std::uint64_t watchToken_ = 0;
 };
 
 }  // namespace vostrelka

@@ -1,5 +1,7 @@
 #include "core/Vostrelka.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "ane/IFA.h"
@@ -22,6 +24,21 @@
 #include "states/scene/Game.h"
 
 namespace vostrelka {
+
+namespace {
+
+// The stored session count as a whole number, read back as it was written:
+// past the 32-bit range it is a 64-bit float, never wrapped to 32 bits.
+// Anything but a finite number counts as 0; the fraction is dropped.
+int64_t storedSessionCount() {
+  // Doubles count every whole number up to 2^53; beyond, the count stops there.
+  constexpr double kLargest = 9007199254740991.0;
+  const double n = SaveManager::getSetting(Settings::SESSION_COUNT).numberOr(0);
+  if (!std::isfinite(n)) return 0;
+  return static_cast<int64_t>(std::trunc(std::clamp(n, -kLargest, kLargest - 1)));
+}
+
+}  // namespace
 
 void Vostrelka::traceStep(int n, const std::string& what) { rt::tracef("[Vostrelka] start-up ", n, ": ", what); }
 
@@ -79,11 +96,10 @@ void Vostrelka::onStagesInitialized() {
   LoaderSeam::initGameLoader();
   traceStep(11, "state machine");
   StateManager::init();
-  // Counted in 64 bits: a stored count at the top of the 32-bit range (an
-  // edited save file) goes on as a number instead of overflowing.
-  const int64_t sessions = static_cast<int64_t>(SaveManager::getSetting(Settings::SESSION_COUNT).intOr(0)) + 1;
-  SaveManager::setSetting(Settings::SESSION_COUNT, sessions <= INT32_MAX ? val::Value(static_cast<int32_t>(sessions))
-                                                                         : val::Value(static_cast<double>(sessions)));
+  const int64_t sessions = storedSessionCount() + 1;
+  SaveManager::setSetting(Settings::SESSION_COUNT, sessions >= INT32_MIN && sessions <= INT32_MAX
+                                                       ? val::Value(static_cast<int32_t>(sessions))
+                                                       : val::Value(static_cast<double>(sessions)));
   traceStep(12, "sessionCount " + std::to_string(sessions));
   traceStep(13, "state story");
   // Config::debug is always false at this point.

@@ -93,11 +93,11 @@ void DyksManager::init() {
     auto& list = s.factoids[name];
     for (pugi::xml_node f : e.children("factoid")) {
       const std::string id = f.attribute("id").value();
-      if (!isSafeId(id)) {
-        rt::tracef("[DyksManager] skipping factoid \"", printable(id), "\" of ", printable(name),
-                   ": its id may hold only letters, digits, \"_\" and \"-\"");
-        continue;
-      }
+      // The factoid keeps its place whatever its id: saved marks are keyed by
+      // index, so leaving it out would move every later factoid's marks.
+      if (!isSafeId(id))
+        rt::tracef("[DyksManager] factoid ", list.size(), " of ", printable(name), " has the unsafe id \"",
+                   printable(id), "\" (letters, digits, \"_\" and \"-\" only): its page shows, its voice-over is refused");
       list.push_back(f);
     }
   }

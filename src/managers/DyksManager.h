@@ -2,8 +2,10 @@
 // Reader of the factoid data "factoids": the did-you-know pages of each
 // empire in their unlock order, combined with the saved factoid marks.
 //
-// A factoid's id later names its voice-over file, so a factoid whose id holds
-// anything but letters, digits, "_" and "-" is left out (with a trace line).
+// A factoid's id later names its voice-over file: a factoid whose id holds
+// anything but letters, digits, "_" and "-" keeps its place and its page
+// (saved marks are keyed by index), with a trace line; the voice-over player
+// refuses such an id.
 // A missing or malformed data file gives a trace line and no factoids.
 #include <cstdint>
 #include <string>

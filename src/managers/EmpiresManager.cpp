@@ -124,12 +124,12 @@ bool EmpiresManager::isEmpireLocked(const std::string& empire) {
   return false;
 }
 
-bool EmpiresManager::isNextEmpireLocked(const std::string& empire) {
+bool EmpiresManager::isNextEmpireLocked(const std::string& empire, int32_t extraStars) {
   const auto& list = empiresList();
   if (!list.empty() && list.back() == empire) return true;
   const auto next = getNextEmpire(empire);
   const int32_t needed = next ? getEmpireStarsNeeded(*next) : 0;
-  if (SaveManager::getEmpireTotalStars(empire) >= needed) return false;
+  if (static_cast<int64_t>(SaveManager::getEmpireTotalStars(empire)) + extraStars >= needed) return false;
   return !settingSet(Settings::DEBUG_UNLOCK_EMPIRES);
 }
 

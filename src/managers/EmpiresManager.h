@@ -39,7 +39,9 @@ class EmpiresManager {
   static std::optional<std::string> getPreviousEmpire(const std::string& empire);
   static int32_t getEmpireStarsNeeded(const std::string& empire);
   static bool isEmpireLocked(const std::string& empire);
-  static bool isNextEmpireLocked(const std::string& empire);
+  // With extraStars: as it would answer once the empire holds that many more
+  // stars (the result dialog asks before it records a new star).
+  static bool isNextEmpireLocked(const std::string& empire, int32_t extraStars = 0);
   static int32_t getTotalStars();
   static int32_t getTotalDyks();
   static int32_t getTotalStarsUnlocked();

@@ -77,5 +77,33 @@ TEST_F(DelayTest, ACallQueuedWhileTheQueueRunsWaitsAndTheIdleQueueLeavesTheJuggl
   EXPECT_EQ(ran.back(), "third");
 }
 
+
+// Calls queued before the framework (and its main juggler) exists wait for
+// it, and run once it advances; later calls are not held up behind them.
+class DelayBeforeJuggler : public StageFixture {};
+
+TEST_F(DelayBeforeJuggler, CallsQueuedBeforeAnyJugglerRunOnceOneExists) {
+  dataDir = freshDir("vk-core-");
+  rt::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
+  runtime = std::make_unique<rt::Runtime>(headlessOptions("ipad", dataDir));
+  ASSERT_EQ(disp::SceneGraph::currentJuggler(), nullptr);
+  std::vector<std::string> ran;
+  Delay::callNextFrame([&] { ran.push_back("early"); });
+  Delay::callNextFrame([&] { ran.push_back("second"); });
+  EXPECT_TRUE(traced("[Delay] no main juggler yet"));
+  for (int i = 0; i < 3; ++i) runtime->step(FRAME);
+  EXPECT_TRUE(ran.empty()) << "nothing advances the queue without a juggler";
+
+  framework = std::make_unique<disp::SceneGraph>(*runtime, runtime->screenWidth(), runtime->screenHeight());
+  framework->start();
+  step(3);
+  EXPECT_EQ(ran, (std::vector<std::string>{"early", "second"}));
+  Delay::callNextFrame([&] { ran.push_back("later"); });
+  step(3);
+  EXPECT_EQ(ran.back(), "later");
+  EXPECT_FALSE(framework->juggler()->contains(Delay::instance.get()));
+  Delay::reset();
+}
+
 }  // namespace
 }  // namespace vostrelka::testing

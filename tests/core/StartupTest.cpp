@@ -83,21 +83,18 @@ TEST_F(Startup, RunsItsStepsInOrderAndCountsTheFirstSession) {
 TEST_F(Startup, SessionCountIsAWholeNumberPlusOne) {
   struct Case {
     val::Value stored;
-    int expected;
+    double expected;
   };
   const Case cases[] = {{val::Value(4), 5}, {val::Value("abc"), 1}, {val::Value(2.7), 3}, {val::Value(nullptr), 1},
-                        // An edited save file at the top of the 32-bit range: counted on, not overflowed.
-                        {val::Value(2147483647), 0}};
+                        // Past the 32-bit range the count goes on, neither overflowed nor wrapped.
+                        {val::Value(2147483647), 2147483648.0}, {val::Value(2147483648.0), 2147483649.0},
+                        {val::Value(4294967296.0), 4294967297.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.toString());
     launch();
     SaveManager::setSetting(Settings::SESSION_COUNT, c.stored);
     runToStory();
-    if (c.expected > 0) {
-      EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT).toInt(), c.expected);
-    } else {
-      EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT).toNumber(), 2147483648.0);
-    }
+    EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT).toNumber(), c.expected);
     Vostrelka::shutdown();
     AssetsLoader::destroyForTests();
     root->removeFromParent(true);
@@ -108,19 +105,29 @@ TEST_F(Startup, SessionCountIsAWholeNumberPlusOne) {
   }
 }
 
+TEST_F(Startup, SessionCountPastThe32BitRangeReadsBackFromTheFileAsWritten) {
+  launch();
+  // The count a launch at 2147483647 left in the file.
+  SaveManager::closeForTests();
+  std::ofstream(dataDir / "kelzVostrelka.json") << R"({"version": 1, "data": {"settings": {"sessionCount": 2147483648}}})";
+  runToStory();
+  EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT).toNumber(), 2147483649.0);
+  EXPECT_TRUE(traced("start-up 12: sessionCount 2147483649"));
+}
+
 TEST_F(Startup, TheFirstTapOnTheSplashStartsTheStageOnce) {
   launch();
   step(5);
   EXPECT_FALSE(StageManager::instance);
   rt::NativeEvent tap;
-  tap.type = "touchBegin";
+  tap.type = "mouseDown";
   tap.x = 100;
   tap.y = 100;
   runtime->dispatchEvent(tap);
   ASSERT_TRUE(StageManager::instance);
   auto stage = StageManager::instance;
   runtime->dispatchEvent(tap);
-  step(150);  // past the end of the video
+  step(240);  // past the end of the video
   EXPECT_EQ(StageManager::instance, stage);
   EXPECT_EQ(std::count(traces.begin(), traces.end(), "[Vostrelka] start-up 6: stage"), 1);
 }

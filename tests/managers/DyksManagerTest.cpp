@@ -4,6 +4,7 @@
 
 #include "SaveTestSupport.h"
 #include "managers/Settings.h"
+#include "managers/VOControl.h"
 
 namespace vostrelka {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(SaveTest, FactoidElementsAndRanges) {
   Assets::registerBinary("factoids", testing::readFile(testing::fixture("factoids-bad-ids.xml")));
   DyksManager::init();
   EXPECT_STREQ(f.attribute("id").value(), "301");
-  EXPECT_EQ(DyksManager::getDyksLength("egypt"), 3);
+  EXPECT_EQ(DyksManager::getDyksLength("egypt"), 6);
 }
 
 TEST_F(SaveTest, RemainingNeverBelowZero) {
@@ -58,15 +59,26 @@ TEST_F(SaveTest, DebugSettingUnlocksEveryIndex) {
   EXPECT_EQ(DyksManager::getDyksUnlocked("maya"), 0);  // the saved count is untouched
 }
 
-TEST_F(SaveTest, UnsafeFactoidIdsAreSkipped) {
+TEST_F(SaveTest, UnsafeFactoidIdsKeepTheirPlaceAndTheirMarks) {
+  // Marks saved by index: the last factoid (id "99", index 5) was read.
+  SaveManager::setEmpireDykUnlocked("egypt", 5);
+  SaveManager::setEmpireDykRead("egypt", 5);
   useData("challenges-five.xml", "factoids-bad-ids.xml");
-  ASSERT_EQ(DyksManager::getDyksLength("egypt"), 3);
+  ASSERT_EQ(DyksManager::getDyksLength("egypt"), 6);
   std::vector<std::string> ids;
-  for (int i = 0; i < 3; ++i) ids.emplace_back(DyksManager::getDykData("egypt", i).attribute("id").value());
-  EXPECT_EQ(ids, (std::vector<std::string>{"201", "wolf_2-b", "99"}));
-  EXPECT_TRUE(traced("skipping factoid \"../../etc/passwd\" of egypt")) << allTraces();
-  EXPECT_TRUE(traced("skipping factoid \"3 4\"")) << allTraces();
-  EXPECT_TRUE(traced("skipping factoid \"x/y\"")) << allTraces();
+  for (int i = 0; i < 6; ++i) ids.emplace_back(DyksManager::getDykData("egypt", i).attribute("id").value());
+  EXPECT_EQ(ids, (std::vector<std::string>{"201", "../../etc/passwd", "wolf_2-b", "3 4", "x/y", "99"}));
+  EXPECT_STREQ(DyksManager::getDykData("egypt", 1).text().get(), "Climbs out.") << "its page still shows";
+  EXPECT_TRUE(DyksManager::getDykReadStatus("egypt", 5));
+  EXPECT_STREQ(DyksManager::getDykData("egypt", 5).attribute("id").value(), "99") << "the mark stays with its factoid";
+  EXPECT_FALSE(DyksManager::getDykReadStatus("egypt", 2));
+  EXPECT_TRUE(traced("factoid 1 of egypt has the unsafe id \"../../etc/passwd\"")) << allTraces();
+  EXPECT_TRUE(traced("unsafe id \"3 4\"")) << allTraces();
+  EXPECT_TRUE(traced("unsafe id \"x/y\"")) << allTraces();
+  EXPECT_FALSE(traced("unsafe id \"99\"")) << allTraces();
+  // Only the voice-over is refused: its id cannot name a bundle file.
+  for (const std::string& id : ids)
+    EXPECT_EQ(VOControl::validId("factoid_" + id), DyksManager::isSafeId(id)) << id;
 
   struct Case {
     const char* id;
@@ -109,7 +121,7 @@ TEST_F(SaveTest, ReadsTheGameFactoids) {
     total += n;
   }
   EXPECT_EQ(static_cast<int>(ids.size()), total) << "ids are unique";
-  EXPECT_FALSE(traced("skipping")) << allTraces();
+  EXPECT_FALSE(traced("unsafe id")) << allTraces();
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The stand-in scenes under the real state machine: the flow clicked
-// through with taps, the game scene's world and music, the back key on the
-// scenes and the debug menu.
+// through with taps (a run ends in its result dialog), the game scene's
+// world and music, the back key on the scenes and the debug menu.
 #include <gtest/gtest.h>
 
 #include "CoreHarness.h"
+#include "game/egypt/EgyptWorld.h"
 #include "game/engine/BaseWorld.h"
 #include "game/hud/DashHelp.h"
 #include "game/hud/HUD.h"
@@ -11,6 +12,7 @@
 #include "states/menu/DebugMenu.h"
 #include "states/scene/EmpireSummary.h"
 #include "states/scene/Game.h"
+#include "ui/modal/ChallengeEnd.h"
 #include "ui/modal/PauseModal.h"
 
 namespace vostrelka::testing {
@@ -65,30 +67,43 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   ASSERT_EQ(StateManager::stateName(), "game");
   auto game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
   ASSERT_TRUE(game && game->world);
-  EXPECT_EQ(game->world->worldName(), "EgyptWorld");
-  EXPECT_EQ(game->world->challenge(), "champion");
+  EXPECT_TRUE(std::dynamic_pointer_cast<EgyptWorld>(game->world));
+  EXPECT_EQ(game->world->challenge, "champion");
   EXPECT_EQ(game->star, 1);
   ASSERT_TRUE(game->countdownModal) << "the run opens with its countdown";
-  EXPECT_FALSE(game->world->running());
+  EXPECT_FALSE(game->world->worldScrolling);
+  EXPECT_TRUE(played.empty()) << "the music waits for the run";
   tap();
   EXPECT_EQ(StateManager::stateName(), "game") << "a tap during the countdown ends nothing";
+  EXPECT_FALSE(game->isOver());
   step(4 * 60 + 20);
   EXPECT_FALSE(game->countdownModal);
-  EXPECT_TRUE(game->world->running()) << "the run starts when the countdown has gone";
+  EXPECT_TRUE(game->world->worldScrolling) << "the run starts when the countdown has gone";
   EXPECT_EQ(played, Strings{"music@0.4"});
-  int frames = game->world->frames();
+  double camera = game->world->scrollCurrent;
   step(10);
-  EXPECT_EQ(game->world->frames(), frames + 10) << "the world advances once per frame on the game juggler";
+  EXPECT_NEAR(game->world->scrollCurrent, camera + 10 * 500.0 / 60, 1)
+      << "the world advances once per frame on the game juggler";
   tap();
-  EXPECT_GE(game->world->touches(), 1) << "the scene's touches reach the world";
+  EXPECT_TRUE(game->world->heroJumping) << "the scene's touches reach the world";
+  game->gameOver(true);
+  // The run ends won, with its result over the frozen run.
+  ASSERT_TRUE(game->recap);
+  EXPECT_EQ(game->recap->parent(), game.get());
+  EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get())) << "the run stands still behind its result";
+  EXPECT_TRUE(SaveManager::getEmpireStar("egypt", "champion", 1));
+  const auto& next = game->recap->nextButton();
+  for (int i = 0; i < 10 && next->enabled(); ++i) step();  // off for the arrival
+  for (int i = 0; i < 120 && !next->enabled(); ++i) step();
+  EXPECT_FALSE(backKey()) << "the back key is Next";
+  for (int i = 0; i < 120 && !sm->changingState; ++i) step();
   settle();
-  EXPECT_EQ(StateManager::stateName(), "end");
-  EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get())) << "the game juggler left with the game";
-  tap();
-  settle();
-  EXPECT_EQ(StateManager::stateName(), "home");
+  EXPECT_EQ(StateManager::stateName(), "empireSummary");
+  EXPECT_TRUE(StateManager::sceneVars().getBool("challengeCompleted"));
+  EXPECT_EQ(StateManager::sceneVars().getString("winningChallenge"), "champion");
+  EXPECT_FALSE(game->recap->jugglerAttached()) << "the result went with the game";
   EXPECT_EQ(tracker->eventNames(), (Strings{"Scene story", "Scene home", "Scene empireSummary", "Scene game",
-                                            "Scene end", "Scene home"}));
+                                            "Modal challengeEnd", "Scene empireSummary"}));
 }
 
 TEST_F(SceneFlow, TapsDuringATransitionDoNothing) {

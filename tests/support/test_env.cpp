@@ -1,5 +1,6 @@
-// Linked into every test program: headless SDL drivers, no leak reports from
-// the system libraries, and a private data folder, whether the tests run
+// Linked into every test program: headless SDL drivers, sanitizer settings
+// (leaks checked without the system libraries' own memory, undefined
+// behaviour fatal), and a private data folder, whether the tests run
 // through ctest, the test script or by hand. A test that builds a runtime
 // without --data-dir therefore never touches the user's saves.
 #include <unistd.h>
@@ -8,8 +9,13 @@
 #include <filesystem>
 #include <string>
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+// Leaks are reported at exit, but not those of the system libraries listed
+// in lsan.supp (beside this file); undefined behaviour fails the test
+// program. (Called before any constructor runs: constants only.)
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0:suppressions=" VK_SOURCE_DIR "/tests/support/lsan.supp";
+}
 
 namespace {
 std::filesystem::path g_dataHome;

@@ -15,6 +15,17 @@
 namespace vostrelka::testing {
 namespace {
 
+// A world of egypt's characters, left unbuilt: the countdown reads only its
+// challenge and skeleton names, and starts it.
+class CountdownWorld : public BaseWorld {
+ public:
+  CountdownWorld(Game* game, std::string challenge) : BaseWorld(game, std::move(challenge)) {
+    heroArmatureAsset = "boy-egypt";
+    championArmatureAsset = "egypt-champion";
+    enemyArmatureAsset = "egypt-mummy";
+  }
+};
+
 class CountdownTest : public ModalFixture {
  protected:
   // A game of egypt's `challenge` on the stage, with its world and countdown,
@@ -26,7 +37,7 @@ class CountdownTest : public ModalFixture {
     game->empire = "egypt";
     game->challenge = challenge;
     game->star = 1;
-    game->world = std::make_shared<BaseWorld>(game.get(), challenge, "TestWorld");
+    game->world = std::make_shared<CountdownWorld>(game.get(), challenge);
     countdown = std::make_shared<CountdownModal>(*game);
     game->countdownModal = countdown;
     game->addChild(countdown);
@@ -80,12 +91,12 @@ TEST_F(CountdownTest, CountsThreeTwoOneGoThenStartsTheRunAfterTheSlide) {
   EXPECT_EQ(sounds, std::vector<std::string>{"black_overlay_close"});
   EXPECT_FALSE(skel::WorldClock::clock.contains(countdown->hero()));
   EXPECT_FALSE(game->started()) << "not before the slide has ended";
-  EXPECT_FALSE(game->world->running());
+  EXPECT_FALSE(game->world->worldScrolling);
   std::weak_ptr<CountdownModal> gone = countdown;
   countdown.reset();
   pass(0.2);
   EXPECT_TRUE(game->started());
-  EXPECT_TRUE(game->world->running());
+  EXPECT_TRUE(game->world->worldScrolling);
   EXPECT_TRUE(gone.expired()) << "removed and disposed";
   EXPECT_FALSE(game->countdownModal);
 }

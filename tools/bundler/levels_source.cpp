@@ -412,6 +412,62 @@ bool parseSource(std::string_view text, const std::string& label, const std::str
   return errors.size() == before;
 }
 
+RunPool poolFor(const Source& source, const ChallengeRun& run) {
+  RunPool pool;
+  int singlePits = 0;
+  for (const auto& s : source.sections) {
+    bool excluded = false;
+    for (std::size_t j = 0; j < s.ground.size(); ++j) {
+      const int n = s.ground[j];
+      if (j % 2 == 0) {
+        if (n > 0) singlePits = 0;
+        continue;
+      }
+      if (n > 0 && run.challenge == "kill") excluded = true;
+      if (n > 2 && run.challenge == "champion") excluded = true;
+      if (n == 1) ++singlePits;
+      else if (n == 2 && run.challenge != "survive" && singlePits % 2 == 1) excluded = true;
+    }
+    if (s.name == "start" || s.name == "end" || excluded) continue;
+    if (s.type == 4) pool.dyk.push_back(&s);
+    else if (s.type <= run.sectionsType) pool.ordinary.push_back(&s);
+  }
+  return pool;
+}
+
+bool checkChallenges(const Source& source, const std::vector<ChallengeRun>& runs, const std::string& label,
+                     std::vector<std::string>& errors) {
+  constexpr int kSeveral = 2;  // of each difficulty, with and without pitfalls
+  constexpr int kPool = 3;     // sections a run draws from
+  constexpr int kDyk = 3;      // the first star of Egypt picks the 2nd or 3rd
+  const std::size_t before = errors.size();
+  std::set<int> types;
+  for (const auto& r : runs) types.insert(r.sectionsType);
+  for (int t : types) {
+    int flat = 0, pits = 0;
+    for (const auto& s : source.sections) {
+      if (s.name == "start" || s.name == "end" || s.type != t) continue;
+      (s.hasPitfall() ? pits : flat)++;
+    }
+    if (flat < kSeveral || pits < kSeveral)
+      errors.push_back(label + ": a challenge draws sections of type " + std::to_string(t) + ": needs at least " +
+                       std::to_string(kSeveral) + " of them with pitfalls and " + std::to_string(kSeveral) +
+                       " without (has " + std::to_string(pits) + " and " + std::to_string(flat) + ")");
+  }
+  for (const auto& r : runs) {
+    const RunPool pool = poolFor(source, r);
+    const std::string run = "\"" + r.challenge + "\" star " + std::to_string(r.star) + " (types up to " +
+                            std::to_string(r.sectionsType) + ")";
+    if (static_cast<int>(pool.ordinary.size()) < kPool)
+      errors.push_back(label + ": " + run + " keeps only " + std::to_string(pool.ordinary.size()) +
+                       " section(s) to draw from; needs at least " + std::to_string(kPool));
+    if (static_cast<int>(pool.dyk.size()) < kDyk)
+      errors.push_back(label + ": " + run + " keeps only " + std::to_string(pool.dyk.size()) +
+                       " DYK section(s); needs at least " + std::to_string(kDyk));
+  }
+  return errors.size() == before;
+}
+
 val::Value toRecords(const Source& source) {
   val::Value records = val::Value::array();
   for (const auto& s : source.sections) {

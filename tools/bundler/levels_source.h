@@ -52,6 +52,29 @@ const std::vector<std::string>& objectNames(std::string_view empire);
 bool parseSource(std::string_view text, const std::string& label, const std::string& empire, Source& out,
                  std::vector<std::string>& errors);
 
+// One star of one challenge, as the challenge data sets it.
+struct ChallengeRun {
+  std::string challenge;  // "champion", "kill" or "survive"
+  int star = 0;
+  int sectionsType = 0;
+};
+
+// Which sections a run of `run` draws from and which may be its factoid
+// section, by the game's own rules ("kill" drops every pitfall, "champion"
+// pitfalls of 3 tiles and a 2-tile one after an odd count of single-tile
+// pitfalls, counted across sections in file order).
+struct RunPool {
+  std::vector<const Section*> ordinary, dyk;
+};
+RunPool poolFor(const Source& source, const ChallengeRun& run);
+
+// The checks of the whole set against the empire's challenges: every
+// difficulty a challenge uses has sections with and without pitfalls, every
+// star's run keeps several sections to draw and three factoid sections.
+// Problems are appended to `errors` as "<label>: <what>"; true when none.
+bool checkChallenges(const Source& source, const std::vector<ChallengeRun>& runs, const std::string& label,
+                     std::vector<std::string>& errors);
+
 // The section records, in file order, as the game reads them.
 val::Value toRecords(const Source& source);
 

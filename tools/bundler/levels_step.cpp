@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "data_validate.h"
 #include "levels_source.h"
 #include "platform/value/amf3.h"
@@ -13,6 +15,23 @@
 BUNDLE_STEP(levelsStep, "levels", "check the level sections and write them as AMF 3 (content/levels -> levels/)") {
   int failures = 0;
   std::set<std::string> done;
+  // The runs each empire's sections must serve.
+  pugi::xml_document config;
+  const auto configPath = ctx.content / "data" / "challenges-config.xml";
+  if (!config.load_file(configPath.c_str())) {
+    std::fprintf(stderr, "levels: cannot read %s\n", configPath.c_str());
+    return 1;
+  }
+  auto runsOf = [&](const std::string& empire) {
+    std::vector<bundler::levels::ChallengeRun> runs;
+    for (auto e : config.child("challenges").children("empire")) {
+      if (empire != e.attribute("name").as_string()) continue;
+      for (auto c : e.children())
+        for (auto star : c.children("challenge"))
+          runs.push_back({c.name(), star.attribute("star").as_int(), star.attribute("sectionsType").as_int()});
+    }
+    return runs;
+  };
   for (const auto& path : bundler::listFiles(ctx.content / "levels", ".json")) {
     std::string empire = path.stem().string();
     const auto& known = bundler::knownEmpires();
@@ -30,7 +49,8 @@ BUNDLE_STEP(levelsStep, "levels", "check the level sections and write them as AM
     bundler::levels::Source source;
     std::vector<std::string> errors;
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!bundler::levels::parseSource(text, path.string(), empire, source, errors)) {
+    if (!bundler::levels::parseSource(text, path.string(), empire, source, errors) ||
+        !bundler::levels::checkChallenges(source, runsOf(empire), path.string(), errors)) {
       for (const auto& e : errors) std::fprintf(stderr, "levels: %s\n", e.c_str());
       ++failures;
       continue;

@@ -1,12 +1,22 @@
 #pragma once
-// STAND-IN: the china world, until the world lands.
-#include "game/engine/BaseWorld.h"
+// The china world: its armatures, element atlas, effects, sky, backdrops
+// (far 0.2, near 0.8 of the level's speed) and sections.
+#include <memory>
+#include <string>
+
+#include "game/engine/EmpireWorld.h"
+#include "game/china/ChinaBackgroundCity.h"
 
 namespace vostrelka {
 
-class ChinaWorld : public BaseWorld {
+class ChinaWorld final : public EmpireWorld {
  public:
-  ChinaWorld(Game* game, std::string challenge) : BaseWorld(game, std::move(challenge), "ChinaWorld") {}
+  static const EmpireWorldSpec& spec();
+  ChinaWorld(Game* game, std::string challenge) : EmpireWorld(game, std::move(challenge), spec()) {}
+  // The near backdrop, the city.
+  std::shared_ptr<ChinaBackgroundCity> layerBackgroundCity() const {
+    return std::static_pointer_cast<ChinaBackgroundCity>(layerBackground2);
+  }
 };
 
 }  // namespace vostrelka

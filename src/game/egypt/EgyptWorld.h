@@ -1,12 +1,18 @@
 #pragma once
-// STAND-IN: the egypt world, until the world lands.
-#include "game/engine/BaseWorld.h"
+// The egypt world: its armatures, element atlas, effects, sky, backdrops
+// (far 0.1, near 0.2 of the level's speed) and sections.
+#include <memory>
+#include <string>
+
+#include "game/engine/EmpireWorld.h"
+
 
 namespace vostrelka {
 
-class EgyptWorld : public BaseWorld {
+class EgyptWorld final : public EmpireWorld {
  public:
-  EgyptWorld(Game* game, std::string challenge) : BaseWorld(game, std::move(challenge), "EgyptWorld") {}
+  static const EmpireWorldSpec& spec();
+  EgyptWorld(Game* game, std::string challenge) : EmpireWorld(game, std::move(challenge), spec()) {}
 };
 
 }  // namespace vostrelka

@@ -1,12 +1,18 @@
 #pragma once
-// STAND-IN: the rome world, until the world lands.
-#include "game/engine/BaseWorld.h"
+// The rome world: its armatures, element atlas, effects, sky, backdrops
+// (far 0.1, near 0.2 of the level's speed) and sections.
+#include <memory>
+#include <string>
+
+#include "game/engine/EmpireWorld.h"
+
 
 namespace vostrelka {
 
-class RomeWorld : public BaseWorld {
+class RomeWorld final : public EmpireWorld {
  public:
-  RomeWorld(Game* game, std::string challenge) : BaseWorld(game, std::move(challenge), "RomeWorld") {}
+  static const EmpireWorldSpec& spec();
+  RomeWorld(Game* game, std::string challenge) : EmpireWorld(game, std::move(challenge), spec()) {}
 };
 
 }  // namespace vostrelka

@@ -25,9 +25,10 @@ void EventSource::dispatch(std::string_view type) {
   std::vector<std::pair<ListenerToken, std::shared_ptr<std::function<void()>>>> batch;
   for (const Entry& e : listeners_)
     if (e.type == type && e.fn) batch.emplace_back(e.token, std::make_shared<std::function<void()>>(e.fn));
-  for (auto& [token, fn] : batch) {
+  for (auto& entry : batch) {
+    const ListenerToken token = entry.first;  // a plain name: clang 14 lambdas cannot capture bindings
     bool live = std::any_of(listeners_.begin(), listeners_.end(), [&](const Entry& e) { return e.token == token; });
-    if (live) (*fn)();
+    if (live) (*entry.second)();
   }
 }
 

@@ -58,6 +58,12 @@ BitmapFont::BitmapFont(TexturePtr texture, std::string_view fntXml) : texture_(s
   pugi::xml_node common = font.child("common");
   lineHeight_ = common.attribute("lineHeight").as_double(size_ * scale) / scale;
   baseline_ = common.attribute("base").as_double(size_ * scale) / scale;
+  if (!std::isfinite(lineHeight_)) {
+    rt::tracef("[display] bitmap font \"", name_, "\": line height ", common.attribute("lineHeight").value(),
+               " is not a number; using the size");
+    lineHeight_ = size_;
+  }
+  if (!std::isfinite(baseline_)) baseline_ = size_;
   for (pugi::xml_node c : font.child("chars").children("char")) {
     BitmapChar ch;
     ch.id = c.attribute("id").as_int(-1);
@@ -161,9 +167,12 @@ TextLayout BitmapFont::layout(std::string_view text, const TextLayoutOptions& o)
 
   size_t maxLines = lines.size();
   if (o.clipHeight && lineHeight_ > 0) {
-    // the lines that fit the height; the first line always shows
-    size_t fit = static_cast<size_t>(std::floor(boxH / lineHeight_ + 1e-9));
-    maxLines = std::min(maxLines, std::max<size_t>(1, fit));
+    // the lines that fit the height; the first line always shows. The
+    // quotient is bounded before it becomes a count: a tiny line height
+    // gives a number beyond any integer.
+    const double fit = std::floor(boxH / lineHeight_ + 1e-9);
+    if (!(fit >= 1)) maxLines = 1;
+    else if (fit < static_cast<double>(maxLines)) maxLines = static_cast<size_t>(fit);
   }
   lines.resize(maxLines);
 

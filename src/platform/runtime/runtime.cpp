@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cerrno>
@@ -28,7 +29,7 @@
 #include "platform/runtime/screen_fit.h"
 #include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
-
+#include "platform/runtime/video_plane.h"
 
 extern char** environ;
 
@@ -38,6 +39,9 @@ namespace rt {
 namespace {
 
 Runtime* g_current = nullptr;
+
+// How long the runtime waits at exit for a bundle read under way.
+constexpr int kWorkerExitWaitMs = 500;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // A frame never reports more than this (a debugger stop, a minimised window
@@ -160,16 +164,24 @@ struct Runtime::Impl {
   bool fingerDown = false;
   double fingerX = 0, fingerY = 0;  // last position of the held finger
 
-  // Bundle reads off the main thread
-  std::mutex workMutex;
-  std::condition_variable workCv;
-  std::deque<std::function<void()>> work;
-  bool workStop = false;
+  // Bundle reads off the main thread. The queue outlives the runtime when a
+  // read is stuck at exit (a file system that does not answer): the runtime
+  // stops waiting for it, and a stopped queue delivers nothing.
+  struct WorkQueue {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<std::function<void()>> jobs;
+    bool stop = false;
+    bool exited = false;  // the worker thread has returned
+  };
+  std::shared_ptr<WorkQueue> work = std::make_shared<WorkQueue>();
   std::thread worker;
 
   UrlLauncher launcher;
   std::vector<pid_t> children;
 
+  std::vector<Entry<std::function<void()>>> shutdownHooks;
+  std::vector<std::shared_ptr<StageVideo>> stageVideos;
   std::unique_ptr<ExtensionHost> extensions;
 
   std::int64_t nowUs() const {
@@ -191,6 +203,7 @@ struct Runtime::Impl {
   void present();
   void reapChildren();
   void startWorker();
+  void stopWorker();
   bool launch(const std::vector<std::string>& argv);
 };
 
@@ -233,10 +246,15 @@ void Runtime::Impl::initFolders() {
 void Runtime::Impl::initVideo() {
   // Only video, timers and events: audio belongs to the sound kit, and the
   // game must run on machines without an audio device.
-  if (options.headless)
+  // Headless, the window's framebuffer stays a plain surface: otherwise SDL
+  // would load a GPU driver (EGL, Mesa) only to show a hidden window.
+  if (options.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  else
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // an earlier headless runtime of this process
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError() +
                              (options.headless ? "" : " (no display? --headless runs without one)"));
@@ -322,16 +340,19 @@ Runtime::Runtime(Options options) : impl_(std::make_unique<Impl>()) {
   }
   m.perfStart = SDL_GetPerformanceCounter();
   g_current = this;
+  for (int i = 0; i < m.options.stageVideoCount; ++i) m.stageVideos.push_back(std::make_shared<StageVideo>(*this));
 }
 
 Runtime::~Runtime() {
   Impl& m = *impl_;
-  {
-    std::lock_guard lock(m.workMutex);
-    m.workStop = true;
+  // Services first: they own textures of the renderer and worker threads.
+  while (!m.shutdownHooks.empty()) {
+    auto fn = m.shutdownHooks.back().fn;
+    m.shutdownHooks.pop_back();
+    (*fn)();
   }
-  m.workCv.notify_all();
-  if (m.worker.joinable()) m.worker.join();
+  m.stageVideos.clear();
+  m.stopWorker();
   m.reapChildren();
   // Context finalizers run while the runtime still stands.
   m.extensions->shutdown();
@@ -750,16 +771,37 @@ std::optional<fs::path> Runtime::resolveBundlePath(std::string_view rel) const {
 
 namespace {
 
+const char* fileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Reads a whole regular file. Anything else is refused before it is opened:
+// opening a FIFO blocks until a writer comes, and a device may never end.
+// The open itself does not block either, in case the file was swapped for
+// one of those in between.
 std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& file, std::string& why) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = std::string("refused: ") + fileKind(st.st_mode) + ", not a regular file";
+    return std::nullopt;
+  }
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     why = std::strerror(errno);
     return std::nullopt;
   }
-  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    why = "not a file";
+    why = std::string("refused: ") + fileKind(st.st_mode) + ", not a regular file";
     return std::nullopt;
   }
   std::vector<std::uint8_t> data;
@@ -793,19 +835,39 @@ std::optional<std::vector<std::uint8_t>> Runtime::readBundleFile(std::string_vie
 
 void Runtime::Impl::startWorker() {
   if (worker.joinable()) return;
-  worker = std::thread([this] {
+  worker = std::thread([q = work] {
     for (;;) {
       std::function<void()> job;
       {
-        std::unique_lock lock(workMutex);
-        workCv.wait(lock, [&] { return workStop || !work.empty(); });
-        if (workStop) return;
-        job = std::move(work.front());
-        work.pop_front();
+        std::unique_lock lock(q->mutex);
+        q->cv.wait(lock, [&] { return q->stop || !q->jobs.empty(); });
+        if (q->stop) break;
+        job = std::move(q->jobs.front());
+        q->jobs.pop_front();
       }
       job();
     }
+    std::lock_guard lock(q->mutex);
+    q->exited = true;
+    q->cv.notify_all();
   });
+}
+
+void Runtime::Impl::stopWorker() {
+  std::unique_lock lock(work->mutex);
+  work->stop = true;
+  work->jobs.clear();
+  work->cv.notify_all();
+  if (!worker.joinable()) return;
+  // A read that never returns must not keep the process from ending.
+  if (work->cv.wait_for(lock, std::chrono::milliseconds(kWorkerExitWaitMs), [&] { return work->exited; })) {
+    lock.unlock();
+    worker.join();
+  } else {
+    lock.unlock();
+    trace("[Runtime] a bundle read is still under way at exit; not waiting for it");
+    worker.detach();
+  }
 }
 
 void Runtime::readBundleFileAsync(std::string rel,
@@ -817,11 +879,15 @@ void Runtime::readBundleFileAsync(std::string rel,
     post([cb] { (*cb)(std::nullopt); });
     return;
   }
-  auto job = [this, cb, p = *path, rel = std::move(rel)] {
+  // The result reaches the runtime only while its queue runs: once stopped
+  // (the runtime is going), a late read delivers nothing.
+  auto job = [this, q = m.work, cb, p = *path, rel = std::move(rel)] {
     std::string why;
     auto data = readWhole(p, why);
-    if (!data) tracef("[Runtime] cannot read bundle file '", rel, "': ", why);
     auto shared = std::make_shared<std::optional<std::vector<std::uint8_t>>>(std::move(data));
+    std::lock_guard lock(q->mutex);
+    if (q->stop) return;
+    if (!*shared) tracef("[Runtime] cannot read bundle file '", rel, "': ", why);
     post([cb, shared] { (*cb)(std::move(*shared)); });
   };
   if (m.options.manualClock) {
@@ -830,10 +896,10 @@ void Runtime::readBundleFileAsync(std::string rel,
   }
   m.startWorker();
   {
-    std::lock_guard lock(m.workMutex);
-    m.work.push_back(std::move(job));
+    std::lock_guard lock(m.work->mutex);
+    m.work->jobs.push_back(std::move(job));
   }
-  m.workCv.notify_one();
+  m.work->cv.notify_one();
 }
 
 // ------------------------------------------------------------------ URLs
@@ -904,6 +970,20 @@ bool Runtime::openURL(std::string_view url) {
     return false;
   }
   return m.launch({"xdg-open", file->string()});
+}
+
+// ------------------------------------------------------------------ services
+
+const std::vector<std::shared_ptr<StageVideo>>& Runtime::stageVideos() const { return impl_->stageVideos; }
+
+Token Runtime::addShutdownHook(std::function<void()> fn) {
+  Token t = impl_->newToken();
+  impl_->shutdownHooks.push_back({t, {}, 0, std::make_shared<std::function<void()>>(std::move(fn))});
+  return t;
+}
+
+void Runtime::removeShutdownHook(Token token) {
+  std::erase_if(impl_->shutdownHooks, [&](const auto& e) { return e.token == token; });
 }
 
 // ------------------------------------------------------------------ main

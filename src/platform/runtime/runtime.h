@@ -16,6 +16,7 @@ struct SDL_Window;
 
 namespace rt {
 
+class StageVideo;
 class ExtensionHost;
 
 // ---------------------------------------------------------------- devices
@@ -62,6 +63,8 @@ struct Options {
   std::string appName = "app";
   // Tests only: time advances only through Runtime::step().
   bool manualClock = false;
+  // Hardware video planes offered by Runtime::stageVideos() (tests set 0).
+  int stageVideoCount = 1;
   // Tests only: a device profile in place of the named one (an Android
   // device, which no built-in profile is); --size still applies.
   std::optional<DeviceProfile> deviceProfile;
@@ -209,6 +212,16 @@ class Runtime {
   bool openURL(std::string_view url);
   // Replaces spawning (tests); an empty function restores it.
   void setUrlLauncher(UrlLauncher launcher);
+
+  // ---- services
+  // The hardware video planes beneath the stage (video_plane.h), made with
+  // the runtime; empty when the device has none.
+  const std::vector<std::shared_ptr<StageVideo>>& stageVideos() const;
+  // Called first thing when the runtime goes, newest first: services that
+  // may outlive it (streams, planes, web views) release their textures,
+  // threads and listeners there and forget the runtime.
+  Token addShutdownHook(std::function<void()> fn);
+  void removeShutdownHook(Token token);
 
   struct Impl;
 

@@ -11,6 +11,10 @@ namespace skel {
 namespace {
 
 constexpr int kMaxChildDepth = 8;
+// Armatures one build may make, the armature itself and every child at every
+// level: a file whose armature shows itself in several slots would
+// otherwise make exponentially many within the depth limit.
+constexpr int kMaxArmaturesPerBuild = 256;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 double wrapDegrees(double d) { return std::remainder(d, 360.0); }
@@ -112,11 +116,12 @@ Armature::~Armature() {
 
 ArmaturePtr Armature::build(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data,
                             const TextureSource& textures) {
-  return buildAt(std::move(skeleton), data, textures, 0);
+  BuildBudget budget{kMaxArmaturesPerBuild - 1, false};
+  return buildAt(std::move(skeleton), data, textures, 0, budget);
 }
 
 ArmaturePtr Armature::buildAt(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data,
-                              const TextureSource& textures, int depth) {
+                              const TextureSource& textures, int depth, BuildBudget& budget) {
   ArmaturePtr arm(new Armature(skeleton, data));
   arm->display_ = disp::Sprite::create();
   arm->display_->setName(data.name);
@@ -159,8 +164,15 @@ ArmaturePtr Armature::buildAt(std::shared_ptr<const SkeletonData> skeleton, cons
                      cd ? "child armatures nested too deep at \"" : "no child armature \"", dd.name,
                      "\"");
           d.object = disp::Sprite::create();
+        } else if (budget.left <= 0) {
+          if (!budget.reported)
+            rt::tracef("[skeleton] armature \"", data.name, "\": more than ", kMaxArmaturesPerBuild,
+                       " armatures in one build; child armature \"", dd.name, "\" and the ones after it show nothing");
+          budget.reported = true;
+          d.object = disp::Sprite::create();
         } else {
-          d.child = buildAt(skeleton, *cd, textures, depth + 1);
+          --budget.left;
+          d.child = buildAt(skeleton, *cd, textures, depth + 1, budget);
           d.child->parent_ = arm.get();
           if (!dd.animation.empty()) d.child->animation_.gotoAndPlay(dd.animation, 0);
           d.object = d.child->display_;

@@ -115,7 +115,8 @@ class Armature : public disp::EventDispatcher,
 
   // Builds an armature of `data` (normally through Factory::buildArmature).
   // Child armatures are built from the same skeleton data; a cycle of child
-  // armatures is cut after a few levels (trace line).
+  // armatures is cut after a few levels, and one build makes at most 256
+  // armatures in all (trace lines).
   static ArmaturePtr build(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data,
                            const TextureSource& textures);
 
@@ -161,8 +162,13 @@ class Armature : public disp::EventDispatcher,
 
  private:
   explicit Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data);
+  // Child armatures a build may still make, and whether it said it ran out.
+  struct BuildBudget {
+    int left;
+    bool reported;
+  };
   static ArmaturePtr buildAt(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data,
-                             const TextureSource& textures, int depth);
+                             const TextureSource& textures, int depth, BuildBudget& budget);
   void showDisplay(Slot& slot, int index);
   void dispatchPending();
 

@@ -1,5 +1,7 @@
 #pragma once
-// STAND-IN: the home screen as a plain screen; a tap opens the summary of egypt.
+// STAND-IN: the home screen as a plain screen; a tap opens the summary of
+// egypt. Three captions along the bottom open the terms of use, the privacy
+// notice and the cross-promotion dialog, as the real screen's buttons will.
 #include "states/scene/StandInScene.h"
 
 namespace vostrelka {
@@ -11,8 +13,16 @@ class EmpiresSelect : public StandInScene {
   void scenePaused() override {}
   void sceneOpening() override {}
 
+  // The dialogs of the home screen, added on top of it ("button" plays).
+  void onTerms();
+  void onPrivacy();
+  void onCrosspromo();
+
  protected:
   void onTap() override;
+
+ private:
+  bool dialogOpen() const;
 };
 
 }  // namespace vostrelka

@@ -13,6 +13,7 @@
 #include "managers/Settings.h"
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/trace.h"
+#include "ui/modal/ChallengeEnd.h"
 #include "ui/modal/CountdownModal.h"
 #include "ui/modal/PauseModal.h"
 
@@ -38,7 +39,13 @@ Game::Game()
   tutorialMode = vars.getBool("tutorial");
   pugi::xml_node config = EmpiresManager::getChallengeConfig(empire, challenge, star);
   challengeLength = tutorialMode ? INFINITY : config.attribute("length").as_double(0);
+  challengeSectionsType = config.attribute("sectionsType").as_int(0);
+  challengeHideBreakables = config.attribute("hideBreakables").as_bool(false);
+  challengeChampionSpeed = config.attribute("championSpeed").as_int(0);
+  challengeEnemiesTotal = config.attribute("enemiesTotal").as_int(0);
   if (challenge == "kill") challengeEnemiesToKill = config.attribute("enemiesToKill").as_int(0);
+  challengeEnemiesSpeedIncrease = config.attribute("enemiesRandomSpeedIncrease").as_int(0);
+  challengeEnemiesStandingOdds = config.attribute("enemiesStandingOdds").as_double(0);
   GameWorldClass worldClass = StateManager::currentGameWorldClass();
   if (worldClass) {
     gameHUD = HUD::create(this, challenge);
@@ -119,10 +126,13 @@ void Game::onResume() {
 void Game::gameOver(bool challengeComplete, const std::string& message) {
   if (over_) return;
   over_ = true;
+  resultComplete_ = challengeComplete;
+  resultMessage_ = message;
   if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
   rt::tracef("[Game] over: ", challengeComplete ? "complete" : "lost", message.empty() ? "" : " - ", message);
-  StateManager::changeState(StateManager::SCENE_END,
-                            val::Value::object({{"empire", empire}, {"challenge", challenge}, {"star", star}}));
+  recap = std::make_shared<ChallengeEnd>(empire, challenge, star, challengeComplete, gameHUD ? gameHUD->coins() : 0,
+                                         world && world->dykCollected ? 1 : 0, message);
+  addChild(recap);
 }
 
 void Game::showHelp() {
@@ -139,8 +149,9 @@ void Game::hideHelp(bool userActivated) {
 }
 
 void Game::onTap() {
-  // Only a running game ends at a tap: not during the countdown or a pause.
-  if (started_ && !paused_) gameOver(true);
+  // The run's taps belong to the world and the pause dialog answers its own;
+  // a stand-in without a world ends at a tap once it runs.
+  if (started_ && !paused_ && !world) gameOver(true);
 }
 
 void Game::dispose() {

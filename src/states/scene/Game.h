@@ -4,7 +4,7 @@
 // on the shared game juggler, routes its touches to the world, shows the
 // countdown (which starts the run), the run's HUD and dash help, pauses in
 // the pause dialog (the back key, or the application going to the
-// background) and ends. A tap during the run ends it (to "end").
+// background) and ends with the result dialog over the frozen run.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -16,6 +16,7 @@
 namespace vostrelka {
 
 class BaseWorld;
+class ChallengeEnd;
 class CountdownModal;
 class DashHelp;
 class HUD;
@@ -41,6 +42,8 @@ class Game : public StandInScene {
   void onPause(bool systemPause = false);
   // The pause dialog's "onResume": forgets it, the game juggler runs again.
   void onResume();
+  // Freezes the run and opens the result dialog (`recap`) over it; the
+  // dialog leaves the scene through a state change.
   void gameOver(bool challengeComplete, const std::string& message = "");
   void dispose() override;
 
@@ -55,7 +58,13 @@ class Game : public StandInScene {
   std::shared_ptr<BaseWorld> world;
   // The run's settings from the challenge data, read by the world and the HUD.
   double challengeLength = std::numeric_limits<double>::quiet_NaN();
+  std::int32_t challengeSectionsType = 0;
+  bool challengeHideBreakables = false;
+  std::int32_t challengeChampionSpeed = 0;
+  std::int32_t challengeEnemiesTotal = 0;
   std::int32_t challengeEnemiesToKill = 0;
+  std::int32_t challengeEnemiesSpeedIncrease = 0;
+  double challengeEnemiesStandingOdds = 0;
   bool tutorialMode = false;
   std::shared_ptr<HUD> gameHUD;
   // The dash help is still to be shown (the player has never dashed).
@@ -63,17 +72,25 @@ class Game : public StandInScene {
   std::shared_ptr<DashHelp> dashHelp;
   // The run's countdown until it has gone (it removes itself).
   std::shared_ptr<CountdownModal> countdownModal;
+  // The result dialog once the run is over.
+  std::shared_ptr<ChallengeEnd> recap;
   const std::shared_ptr<PauseModal>& pauseModal() const { return pauseModal_; }
   bool started() const { return started_; }
   bool paused() const { return paused_; }
   bool pausedBySystem() const { return pausedBySystem_; }
   int pauseCount() const { return pauseCount_; }
+  // The run's result, once gameOver has been called.
+  bool isOver() const { return over_; }
+  bool resultComplete() const { return resultComplete_; }
+  const std::string& resultMessage() const { return resultMessage_; }
 
  protected:
   void onTap() override;
 
  private:
   bool opened_ = false, paused_ = false, pausedBySystem_ = false, over_ = false, started_ = false;
+  bool resultComplete_ = false;
+  std::string resultMessage_;
   int pauseCount_ = 0;
   std::shared_ptr<PauseModal> pauseModal_;
   disp::ListenerId resumeListener_ = 0;

@@ -24,7 +24,7 @@ disp::ImagePtr picture(const std::string& name) { return disp::Image::create(atl
 }  // namespace
 
 CountdownModal::CountdownModal(Game& game_) : game(&game_) {
-  if (game->world) challenge_ = game->world->challenge();
+  if (game->world) challenge_ = game->world->challenge;
   else rt::tracef("[CountdownModal] the game has no world: no characters");
 
   // Dimming and panel.

@@ -1,5 +1,6 @@
 #include "ui/modal/DYKPaginationMarker.h"
 
+#include "assets/Assets.h"
 #include "ui/AtlasTexture.h"
 
 namespace vostrelka {
@@ -9,8 +10,8 @@ constexpr const char* WHO = "DYKPaginationMarker";
 }
 
 DYKPaginationMarker::DYKPaginationMarker() {
-  _activeMarker = disp::Image::create(atlasTexture("empire_summary", "bt/pagination_active", WHO));
-  _inactiveMarker = disp::Image::create(atlasTexture("empire_summary", "bt/pagination_inactive", WHO));
+  _activeMarker = disp::Image::create(atlasTexture(Assets::ATLAS_EMPIRE_SUMMARY, "bt/pagination_active", WHO));
+  _inactiveMarker = disp::Image::create(atlasTexture(Assets::ATLAS_EMPIRE_SUMMARY, "bt/pagination_inactive", WHO));
   addChild(_activeMarker);
   addChild(_inactiveMarker);
 }

@@ -52,7 +52,7 @@ GameInstructionsModal::GameInstructionsModal(const std::string& empireID, const 
   // One dot per page, two dot widths apart.
   _paginationMarkersContainer = TweeningSprite::create();
   for (std::size_t i = 0; i < INSTRUCTION_LIST.size(); ++i) {
-    auto marker = std::make_shared<DYKPaginationMarker>();
+    auto marker = DYKPaginationMarker::create();
     marker->setX(rounded(static_cast<double>(i) * 2 * marker->width()));
     _paginationMarkersContainer->addChild(marker);
     _paginationMarkersAr.push_back(marker);

@@ -83,7 +83,7 @@ class HudFixture : public ::testing::Test {
     game->challengeLength = length;
     game->challengeEnemiesToKill = toKill;
     game->tutorialMode = tutorial;
-    game->world = std::make_shared<BaseWorld>(game.get(), challenge, "TestWorld");
+    game->world = std::make_shared<BaseWorld>(game.get(), challenge);
     hud = HUD::create(game.get(), challenge);
     game->gameHUD = hud;
     return *hud;

@@ -282,6 +282,36 @@ TEST_F(FontTest, SizeScalesHeightClipsAndMissingGlyphs) {
   EXPECT_TRUE(lay("", 100, 100).chars.empty());
 }
 
+TEST_F(FontTest, LineHeightsOutOfAnyIntegerRangeAreBounded) {
+  // Three lines in a 100 x 30 box: how many fit depends on the line height,
+  // whose quotient may lie beyond every integer.
+  struct Case {
+    const char* lineHeight;
+    int lines;
+    bool traced;
+  };
+  const Case cases[] = {{"1e-300", 3, false}, {"0.0000001", 3, false}, {"1e300", 1, false},
+                        {"inf", 3, true},     {"nan", 3, true},        {"-1e-300", 3, false}};
+  std::string fnt = readData("font.fnt");
+  const std::string from = "lineHeight=\"12\"";
+  ASSERT_NE(fnt.find(from), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lineHeight);
+    std::string text = fnt;
+    text.replace(text.find(from), from.size(), std::string("lineHeight=\"") + c.lineHeight + "\"");
+    vktest::TraceCapture traces;
+    font = BitmapFont::create(Texture::empty(32, 16), text);
+    EXPECT_EQ(traces.contains("line height"), c.traced) << traces.text();
+    TextLayout l = lay("A\nA\nA", 100, 30);
+    EXPECT_EQ(l.numLines, c.lines);
+    EXPECT_EQ(l.chars.size(), static_cast<size_t>(c.lines));
+  }
+  // Set on a loaded font too.
+  font->setLineHeight(1e-300);
+  EXPECT_EQ(lay("A\nA\nA", 100, 30).numLines, 3);
+  EXPECT_EQ(lay("A\nA\nA", 100, -30).numLines, 1);
+}
+
 TEST_F(FontTest, TextFieldAutoSizeTextBoundsAndSharedLineHeight) {
   auto tf = TextField::create(30, 0, "AB AB", "Tiny", 10);
   tf->setAutoSize(auto_size::VERTICAL);

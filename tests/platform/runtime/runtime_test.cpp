@@ -4,6 +4,12 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -404,6 +410,58 @@ TEST_F(RuntimeTest, AsyncReadsOnTheRealClockUseAWorker) {
     SDL_Delay(2);
   }
   EXPECT_TRUE(done);
+}
+
+// A bundle path naming a FIFO (or any other special file) is refused before
+// it is opened: opening one blocks until a writer comes, which would hang
+// every load and the exit. Should a read block all the same, the helper
+// thread below keeps opening the FIFO for writing after a while, so that the
+// test fails instead of hanging.
+TEST_F(RuntimeTest, SpecialFilesAreRefusedWithoutBlockingLoadsOrTheExit) {
+  const fs::path fifo = base / "bundle" / "html" / "pipe.html";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> finished{false}, readerWaited{false};
+  std::thread unblock([&] {
+    for (int i = 0; i < 150 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!finished) {
+      // Succeeds only while a reader has the FIFO open.
+      int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        readerWaited = true;
+        ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  {
+    rt::Options o;
+    o.headless = true;
+    o.bundleDir = (base / "bundle").string();
+    o.dataDir = (base / "data").string();
+    runtime = std::make_unique<rt::Runtime>(o);  // the real clock: reads go to the worker
+    EXPECT_FALSE(runtime->readBundleFile("html/pipe.html"));
+    bool done = false;
+    std::optional<std::vector<uint8_t>> result = bytes("unset");
+    runtime->readBundleFileAsync("html/pipe.html", [&](auto data) {
+      result = std::move(data);
+      done = true;
+    });
+    bool termsDone = false;
+    runtime->readBundleFileAsync("html/terms.html", [&](auto data) { termsDone = data.has_value(); });
+    for (int i = 0; i < 500 && !(done && termsDone); ++i) {
+      runtime->step(0.001);
+      SDL_Delay(2);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_TRUE(termsDone) << "a later read is not held up";
+    runtime.reset();
+  }
+  finished = true;
+  unblock.join();
+  EXPECT_FALSE(readerWaited) << "a read opened the FIFO and waited for a writer";
+  EXPECT_EQ(traces.count("cannot read bundle file 'html/pipe.html': refused: a FIFO, not a regular file"), 2)
+      << traces.text();
 }
 
 TEST_F(RuntimeTest, OpenUrlAllowsOnlyWebAndBundleFiles) {

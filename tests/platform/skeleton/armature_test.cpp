@@ -225,6 +225,35 @@ TEST(Factory, UnknownNamesAndMissingPicturesAreReportedNotFatal) {
   EXPECT_TRUE(f->buildArmature("loop"));  // cut after a few levels
 }
 
+// Every armature of a build, the armature itself and its children at every level.
+int countArmatures(const skel::Armature& a) {
+  int n = 1;
+  for (const auto& slot : a.slots())
+    for (int i = 0; i < slot->displayCount(); ++i)
+      if (auto child = slot->childArmatureAt(i)) n += countArmatures(*child);
+  return n;
+}
+
+TEST(Factory, AnArmatureShowingItselfInSeveralSlotsBuildsABoundedNumber) {
+  // Four slots that show the armature itself: within the depth limit alone
+  // one build would make 4^0 + 4^1 + ... + 4^8 armatures.
+  auto data = std::make_shared<skel::SkeletonData>("fan");
+  auto& fan = data->addArmature("fan");
+  fan.addBone("b");
+  for (const char* slot : {"s1", "s2", "s3", "s4"}) fan.addSlot(slot, "b").armature("fan");
+  auto f = skel::Factory::create();
+  f->addSkeletonData(data);
+  vktest::TraceCapture traces;
+  auto built = f->buildArmature("fan");
+  ASSERT_TRUE(built);
+  EXPECT_EQ(countArmatures(*built), 256);
+  EXPECT_EQ(traces.count("more than 256 armatures in one build"), 1) << traces.text();
+  // The limit is per build: the next one makes as many again.
+  auto again = f->buildArmature("fan");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(countArmatures(*again), 256);
+}
+
 TEST(WorldClock, AdvancesItsArmaturesAndTheirChildren) {
   skel::WorldClock& clock = skel::WorldClock::clock;
   clock.clear();

@@ -14,6 +14,10 @@
 namespace fs = std::filesystem;
 using bundler::levels::parseSource;
 using bundler::levels::Source;
+using bundler::levels::ChallengeRun;
+using bundler::levels::Section;
+using bundler::levels::checkChallenges;
+using bundler::levels::poolFor;
 using json = nlohmann::json;
 
 namespace {
@@ -227,7 +231,8 @@ TEST(LevelSections, TheSetMustGiveEveryRunWhatItNeeds) {
             std::string::npos);
   EXPECT_NE(without([](const json& s) { return s["name"] == "end"; }).find("\"end\""), std::string::npos);
   EXPECT_NE(without([](const json& s) { return s["type"] == 4; }).find("at least 3 DYK sections"), std::string::npos);
-  EXPECT_NE(without([](const json& s) { return s["type"] == 2; }).find("at least 12 ordinary sections"), std::string::npos);
+  EXPECT_NE(without([](const json& s) { return s["type"] == 2 || s["type"] == 3; }).find("at least 12 ordinary sections"),
+            std::string::npos);
 
   Source source;
   std::vector<std::string> errors;
@@ -238,6 +243,48 @@ TEST(LevelSections, TheSetMustGiveEveryRunWhatItNeeds) {
   EXPECT_FALSE(parseSource(base.dump(), "maya.json", "rome", source, errors));
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors[0].find("\"empire\" must be \"rome\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelSections, EveryStarOfEveryChallengeKeepsEnoughToDraw) {
+  const json base = json::parse(readText(fs::path(VK_SOURCE_DIR) / "content" / "levels" / "maya.json"));
+  const std::vector<ChallengeRun> runs = {{"champion", 1, 1}, {"kill", 1, 1}, {"survive", 3, 3}};
+  auto check = [&](const json& doc) {
+    Source source;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(parseSource(doc.dump(), "maya.json", "maya", source, errors)) << errors.front();
+    checkChallenges(source, runs, "maya.json", errors);
+    return errors;
+  };
+  EXPECT_TRUE(check(base).empty());
+  // Type-1 sections with pitfalls gone: the first stars draw only flat ones.
+  json noPits = base;
+  json kept = json::array();
+  for (const auto& s : base["sections"]) {
+    const auto& g = s["ground"];
+    bool pit = false;
+    for (std::size_t i = 1; i < g.size(); i += 2) pit = pit || g[i].get<int>() > 0;
+    if (!(s["type"] == 1 && pit)) kept.push_back(s);
+  }
+  noPits["sections"] = kept;
+  auto errors = check(noPits);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("sections of type 1: needs at least 2 of them with pitfalls"), std::string::npos)
+      << errors[0];
+
+  // The champion's rule, counted on across sections: a 2-tile pitfall after
+  // an odd count of single-tile ones is left out, and not in "survive".
+  Source source;
+  Section a, b;
+  a.name = "a", a.type = 1, a.ground = {3, 1};
+  b.name = "b", b.type = 1, b.ground = {0, 2, 3};
+  source.sections = {a, b};
+  EXPECT_EQ(poolFor(source, {"champion", 1, 1}).ordinary.size(), 1u);
+  EXPECT_EQ(poolFor(source, {"kill", 1, 1}).ordinary.size(), 0u);
+  EXPECT_EQ(poolFor(source, {"survive", 1, 1}).ordinary.size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "game/china/ChinaWorld.h"
+
+#include "game/china/ChinaBackground.h"
+#include "game/china/ChinaBackgroundCity.h"
+#include "game/china/ChinaEffects.h"
+#include "game/china/ChinaSections.h"
+#include "game/china/ChinaSky.h"
+
+namespace vostrelka {
+
+const EmpireWorldSpec& ChinaWorld::spec() {
+  static const EmpireWorldSpec s{
+      .heroArmature = "china-hero",
+      .enemyArmature = "china-enemy",
+      .championArmature = "china-champion",
+      .elementAtlas = "china_elements",
+      .effects = [](BaseWorld& w) -> std::shared_ptr<BaseEffects> { return std::make_shared<ChinaEffects>(w); },
+      .sky = [](BaseWorld& w) -> disp::DisplayObjectPtr { return std::make_shared<ChinaSky>(w); },
+      .background = [](BaseWorld& w) -> std::shared_ptr<BaseScroller> { return std::make_shared<ChinaBackground>(w); },
+      .background2 = [](BaseWorld& w) -> std::shared_ptr<BaseScroller> { return std::make_shared<ChinaBackgroundCity>(w); },
+      .sections = [](BaseWorld& w) -> std::shared_ptr<BaseSections> { return std::make_shared<ChinaSections>(w); },
+      .farFactor = 0.2,
+      .nearFactor = 0.8,
+  };
+  return s;
+}
+
+}  // namespace vostrelka

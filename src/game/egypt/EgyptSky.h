@@ -1,0 +1,19 @@
+#pragma once
+// The egypt sky behind the run: fills the stage, built once, not scrolled.
+#include "core/Config.h"
+#include "platform/display/quad.h"
+#include "platform/display/sprite.h"
+
+namespace vostrelka {
+
+class BaseWorld;
+
+class EgyptSky : public disp::Sprite {
+ public:
+  explicit EgyptSky(BaseWorld&) {
+    setTouchable(false);
+    addChild(disp::Quad::create(Config::stageWidth > 0 ? Config::stageWidth : 1, Config::stageHeight > 0 ? Config::stageHeight : 1, 0xF6D79A));
+  }
+};
+
+}  // namespace vostrelka

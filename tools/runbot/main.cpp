@@ -1,0 +1,223 @@
+// runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]
+//        [--bundle DIR] [--data-dir DIR]
+//
+// Starts the real game headless on a manual clock, goes through the state
+// machine to the run of one empire, challenge and star, and plays it with
+// the bot (or gives no input), touching the screen only through the
+// runtime's touch events. Prints one line:
+//   result <empire> <challenge> <star> won|lost frames=<n> coins=<n> kills=<n> message="<text>"
+// Exit 0 whatever the result; 2 on a bad command line or a run that could
+// not start.
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bot.h"
+#include "core/Config.h"
+#include "core/StateManager.h"
+#include "core/Vostrelka.h"
+#include "core/Vostrelka_iOS.h"
+#include "game/engine/BaseWorld.h"
+#include "game/hud/HUD.h"
+#include "platform/display/scene_graph.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/trace.h"
+#include "states/scene/Game.h"
+#include "utils/RandomNumber.h"
+
+// The system libraries' own allocations at exit are not the game's leaks.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60;
+constexpr int START_FRAMES = 60 * 60;     // to reach the run
+constexpr int RUN_FRAMES = 60 * 60 * 10;  // a run longer than 10 minutes has no result
+
+const char* const USAGE =
+    "usage: runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]\n"
+    "              [--bundle DIR] [--data-dir DIR]\n"
+    "  EMPIRE: egypt rome maya china india; CHALLENGE: champion kill survive; STAR: 1 2 3\n";
+
+struct Args {
+  std::string empire, challenge;
+  int star = 0;
+  bool noInput = false;
+  std::int32_t seed = 1;
+  std::string shots;
+  int every = 0;
+  std::string bundle, dataDir;
+};
+
+bool toInt(std::string_view s, long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parse(int argc, char** argv, Args& a, std::string& error) {
+  std::vector<std::string_view> pos;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view s = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    long long n = 0;
+    if (s == "--no-input") a.noInput = true;
+    else if (s == "--seed") {
+      if (!value(v) || !toInt(v, n) || n < INT32_MIN || n > INT32_MAX) return error = "--seed needs a whole number", false;
+      a.seed = static_cast<std::int32_t>(n);
+    } else if (s == "--shots") {
+      if (!value(v) || v.empty()) return error = "--shots needs a folder", false;
+      a.shots = v;
+    } else if (s == "--every") {
+      if (!value(v) || !toInt(v, n) || n < 1 || n > 1000000) return error = "--every needs a count of frames", false;
+      a.every = static_cast<int>(n);
+    } else if (s == "--bundle") {
+      if (!value(v)) return error = "--bundle needs a folder", false;
+      a.bundle = v;
+    } else if (s == "--data-dir") {
+      if (!value(v)) return error = "--data-dir needs a folder", false;
+      a.dataDir = v;
+    } else if (s.starts_with("--")) {
+      return error = "unknown option " + std::string(s), false;
+    } else {
+      pos.push_back(s);
+    }
+  }
+  if (pos.size() != 3) return error = "EMPIRE, CHALLENGE and STAR are needed", false;
+  static const std::vector<std::string_view> empires = {"egypt", "rome", "maya", "china", "india"};
+  static const std::vector<std::string_view> challenges = {"champion", "kill", "survive"};
+  if (std::find(empires.begin(), empires.end(), pos[0]) == empires.end()) return error = "unknown empire", false;
+  if (std::find(challenges.begin(), challenges.end(), pos[1]) == challenges.end())
+    return error = "unknown challenge", false;
+  long long star = 0;
+  if (!toInt(pos[2], star) || star < 1 || star > 3) return error = "STAR is 1, 2 or 3", false;
+  if (!a.shots.empty() && a.every == 0) return error = "--shots needs --every N", false;
+  a.empire = pos[0];
+  a.challenge = pos[1];
+  a.star = static_cast<int>(star);
+  return true;
+}
+
+// A finger on the device screen, from stage units.
+void touch(rt::Runtime& runtime, const char* type, double stageX, double stageY) {
+  rt::NativeEvent e;
+  e.type = type;
+  const double sx = vostrelka::Config::stageWidth > 0 ? runtime.screenWidth() / double(vostrelka::Config::stageWidth) : 1;
+  const double sy =
+      vostrelka::Config::stageHeight > 0 ? runtime.screenHeight() / double(vostrelka::Config::stageHeight) : 1;
+  e.x = stageX * sx;
+  e.y = stageY * sy;
+  runtime.dispatchEvent(e);
+}
+
+void shot(rt::Runtime& runtime, const Args& a, int frame) {
+  if (a.shots.empty() || frame % a.every != 0) return;
+  char name[64];
+  std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+  runtime.screenshot(std::filesystem::path(a.shots) / name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  std::string error;
+  if (!parse(argc, argv, a, error)) {
+    std::fprintf(stderr, "runbot: %s\n%s", error.c_str(), USAGE);
+    return 2;
+  }
+  if (!a.shots.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(a.shots, ec);
+    if (ec) {
+      std::fprintf(stderr, "runbot: cannot make %s\n", a.shots.c_str());
+      return 2;
+    }
+  }
+  // Headless: no window and no sound device.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  rt::Options o;
+  o.headless = true;
+  o.manualClock = true;
+  o.quiet = true;
+  o.bundleDir = a.bundle;
+  o.dataDir = a.dataDir;
+  o.appName = "vostrelka";
+  rt::setTraceQuiet(true);
+  int code = 0;
+  try {
+    rt::Runtime runtime(o);
+    {
+      disp::SceneGraph framework(runtime, runtime.screenWidth(), runtime.screenHeight());
+      auto root = std::make_shared<vostrelka::Vostrelka_iOS>(runtime, framework);
+      framework.nativeStage()->addChild(root);
+      using vostrelka::StateManager;
+      // Past the splash (its first tap) to the first scene.
+      int f = 0;
+      for (; f < START_FRAMES && StateManager::stateName().empty(); ++f) {
+        if (f % 30 == 10) {
+          touch(runtime, "touchBegin", 10, 10);
+          runtime.step(FRAME);
+          touch(runtime, "touchEnd", 10, 10);
+        }
+        runtime.step(FRAME);
+      }
+      for (; f < START_FRAMES && StateManager::isChanging(); ++f) runtime.step(FRAME);
+      vostrelka::RandomNumber::r.setSeed(a.seed);
+      bool asked = StateManager::changeState(
+          StateManager::SCENE_GAME,
+          val::Value::object({{"empire", a.empire}, {"challenge", a.challenge}, {"star", a.star}}));
+      std::shared_ptr<vostrelka::Game> game;
+      for (; asked && f < START_FRAMES; ++f) {
+        runtime.step(FRAME);
+        game = std::dynamic_pointer_cast<vostrelka::Game>(StateManager::currentScene());
+        if (game && game->world && game->world->worldScrolling) break;
+      }
+      if (!game || !game->world || !game->world->worldScrolling) {
+        std::fprintf(stderr, "runbot: the run of %s %s %d did not start\n", a.empire.c_str(), a.challenge.c_str(),
+                     a.star);
+        code = 2;
+      } else {
+        // The run, frame by frame, until the game receives its result.
+        std::shared_ptr<vostrelka::BaseWorld> world = game->world;
+        runbot::Bot bot;
+        int frames = 0;
+        for (; frames < RUN_FRAMES && !game->isOver(); ++frames) {
+          if (!a.noInput) {
+            for (const auto& g : bot.decide(*world, game->gameHUD.get(), FRAME))
+              touch(runtime, g.kind == runbot::Gesture::Down ? "touchBegin"
+                             : g.kind == runbot::Gesture::Move ? "touchMove"
+                                                                 : "touchEnd",
+                    g.x, g.y);
+          }
+          runtime.step(FRAME);
+          shot(runtime, a, frames);
+        }
+        const bool won = game->isOver() && game->resultComplete();
+        std::string message = game->isOver() ? game->resultMessage() : "no result after " + std::to_string(frames) + " frames";
+        int coins = game->gameHUD ? game->gameHUD->coins() : 0;
+        std::printf("result %s %s %d %s frames=%d coins=%d kills=%d message=\"%s\"\n", a.empire.c_str(),
+                    a.challenge.c_str(), a.star, won ? "won" : "lost", frames, coins, world->enemiesKilled,
+                    message.c_str());
+        std::fflush(stdout);
+      }
+      vostrelka::Vostrelka::shutdown();
+      root->removeFromParent(true);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "runbot: %s\n", e.what());
+    return 2;
+  }
+  return code;
+}
