@@ -13,6 +13,7 @@
 #include "states/scene/EmpireSummary.h"
 #include "states/scene/Game.h"
 #include "ui/modal/ChallengeEnd.h"
+#include "ui/modal/PauseModal.h"
 
 namespace vostrelka::testing {
 namespace {
@@ -69,7 +70,15 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   EXPECT_TRUE(std::dynamic_pointer_cast<EgyptWorld>(game->world));
   EXPECT_EQ(game->world->challenge, "champion");
   EXPECT_EQ(game->star, 1);
-  EXPECT_TRUE(game->world->worldScrolling) << "the run starts when the curtain has opened";
+  ASSERT_TRUE(game->countdownModal) << "the run opens with its countdown";
+  EXPECT_FALSE(game->world->worldScrolling);
+  EXPECT_TRUE(played.empty()) << "the music waits for the run";
+  tap();
+  EXPECT_EQ(StateManager::stateName(), "game") << "a tap during the countdown ends nothing";
+  EXPECT_FALSE(game->isOver());
+  step(4 * 60 + 20);
+  EXPECT_FALSE(game->countdownModal);
+  EXPECT_TRUE(game->world->worldScrolling) << "the run starts when the countdown has gone";
   EXPECT_EQ(played, Strings{"music@0.4"});
   double camera = game->world->scrollCurrent;
   step(10);
@@ -208,6 +217,44 @@ TEST_F(RunPicture, DISABLED_WritesAPictureOfARun) {
     auto file = std::filesystem::temp_directory_path() / (std::string("vk-run-") + challenge + ".png");
     EXPECT_TRUE(runtime->screenshot(file));
     std::printf("wrote %s\n", file.c_str());
+    ASSERT_TRUE(StateManager::changeState("home"));
+    step(300);
+  }
+}
+
+// Not part of the run either: pictures of a run's countdown, of the pause
+// dialog over it and of the how-to-play pages over that.
+TEST_F(RunPicture, DISABLED_WritesPicturesOfTheCountdownAndThePause) {
+  startStage();
+  root = std::make_shared<Vostrelka>(*runtime, *framework);
+  framework->nativeStage()->addChild(root);
+  LoaderSeam::install(nullptr);
+  LoaderSeam::initGameLoader();
+  Tracking::init();
+  StateManager::init();
+  auto shot = [&](const std::string& name) {
+    auto file = std::filesystem::temp_directory_path() / ("vk-" + name + ".png");
+    EXPECT_TRUE(runtime->screenshot(file));
+    std::printf("wrote %s\n", file.c_str());
+  };
+  for (const char* challenge : {"kill", "champion"}) {
+    ASSERT_TRUE(StateManager::changeState(
+        "game", val::Value::object({{"empire", "egypt"}, {"challenge", challenge}, {"star", 1}})));
+    std::shared_ptr<Game> game;
+    for (int i = 0; i < 1200 && !(game && !StateManager::isChanging() && Game::juggler->elapsedTime() > 1.2); ++i) {
+      step();
+      game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
+    }
+    ASSERT_TRUE(game);
+    shot(std::string("countdown-") + challenge);
+    game->onPause();
+    step(60);
+    shot(std::string("pause-") + challenge);
+    if (std::string(challenge) == "kill") {
+      game->pauseModal()->onInstructions();
+      step(60);
+      shot("instructions");
+    }
     ASSERT_TRUE(StateManager::changeState("home"));
     step(300);
   }

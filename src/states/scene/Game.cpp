@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Config.h"
+#include "core/StageManager.h"
 #include "core/StateManager.h"
 #include "game/engine/BaseWorld.h"
 #include "game/hud/DashHelp.h"
@@ -12,8 +13,9 @@
 #include "managers/Settings.h"
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/trace.h"
-#include "ui/StandInText.h"
 #include "ui/modal/ChallengeEnd.h"
+#include "ui/modal/CountdownModal.h"
+#include "ui/modal/PauseModal.h"
 
 namespace vostrelka {
 
@@ -28,7 +30,7 @@ Game::Game()
     : StandInScene("game " + StateManager::sceneVars().getString("empire") + " " +
                        StateManager::sceneVars().getString("challenge"),
                    0x5E2E2E) {
-  // Nothing of an earlier run stays on the shared juggler.
+  // Whatever an earlier run left on the shared juggler goes before this one's.
   juggler->purge();
   val::Value vars = StateManager::sceneVars();
   empire = vars.getString("empire");
@@ -50,8 +52,12 @@ Game::Game()
     world = worldClass.create(*this, challenge);
     addChild(world);
     juggler->add(world);
+    countdownModal = std::make_shared<CountdownModal>(*this);
+    addChild(countdownModal);
     std::weak_ptr<BaseWorld> w = world;
-    addEventListener(disp::events::TOUCH, [w](disp::Event& e) {
+    addEventListener(disp::events::TOUCH, [this, w](disp::Event& e) {
+      // The pause dialog answers its own touches.
+      if (paused_) return;
       if (auto wl = w.lock()) wl->onTouch(e);
     });
     if (!SaveManager::getSetting(Settings::USER_DASHED).toBoolean()) {
@@ -69,17 +75,27 @@ Game::Game()
 void Game::sceneOpening() {
   if (opened_) return;
   opened_ = true;
+  // The back key pauses the run.
+  std::weak_ptr<disp::DisplayObject> self = sharedSelf();
+  StageManager::backFunction = [self, this] {
+    if (!self.expired()) onPause();
+  };
   // A game paused by the system while it was being revealed stays frozen.
   if (paused_) return;
   if (auto main = disp::SceneGraph::currentJuggler()) main->add(juggler);
 }
 
 void Game::sceneRevealed() {
-  // The countdown is not part of the stand-in: the run starts at once.
-  startGame();
+  if (!paused_ && !over_)
+    if (auto main = disp::SceneGraph::currentJuggler()) main->add(juggler);
+  // Without a world there is no countdown to start the run.
+  if (!countdownModal) startGame();
 }
 
 void Game::startGame() {
+  if (started_ || isDisposed()) return;
+  started_ = true;
+  countdownModal.reset();
   if (world) world->startRunning();
   StateManager::playBackgroundMusic("music", 0.4);
 }
@@ -90,17 +106,19 @@ void Game::onPause(bool systemPause) {
   pausedBySystem_ = systemPause;
   ++pauseCount_;
   if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
-  pauseCaption_ = StandInText::create("paused", Config::stageWidth * 0.4, 60);
-  pauseCaption_->setPosition(Config::stageWidth * 0.3, Config::stageHeight * 0.2);
-  addChild(pauseCaption_);
+  pauseModal_ = std::make_shared<PauseModal>(empire, challenge, star, true, gameHUD ? gameHUD->coins() : 0, 0,
+                                             !systemPause);
+  resumeListener_ = pauseModal_->addEventListener(PauseModal::ON_RESUME, [this](disp::Event&) { onResume(); });
+  addChild(pauseModal_);
   rt::tracef("[Game] paused", systemPause ? " by the system" : "");
 }
 
-void Game::resume() {
+void Game::onResume() {
   if (!paused_ || isDisposed()) return;
   paused_ = false;
-  if (pauseCaption_) pauseCaption_->removeFromParent(true);
-  pauseCaption_.reset();
+  if (pauseModal_) pauseModal_->removeEventListener(resumeListener_);
+  resumeListener_ = 0;
+  pauseModal_.reset();
   if (!opened_) return;  // the first opening puts the juggler on
   if (auto main = disp::SceneGraph::currentJuggler()) main->add(juggler);
 }
@@ -131,9 +149,9 @@ void Game::hideHelp(bool userActivated) {
 }
 
 void Game::onTap() {
-  // The run's taps belong to the world; a stand-in without one ends at a tap.
-  if (paused_) resume();
-  else if (!world) gameOver(true);
+  // The run's taps belong to the world and the pause dialog answers its own;
+  // a stand-in without a world ends at a tap once it runs.
+  if (started_ && !paused_ && !world) gameOver(true);
 }
 
 void Game::dispose() {

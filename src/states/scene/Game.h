@@ -2,8 +2,9 @@
 // STAND-IN: the game scene as the start-up code and the state machine use
 // it: it builds the empire's world (StateManager::currentGameWorldClass)
 // on the shared game juggler, routes its touches to the world, shows the
-// run's HUD and dash help, pauses and ends with the result dialog over the
-// frozen run. A tap resumes a paused game.
+// countdown (which starts the run), the run's HUD and dash help, pauses in
+// the pause dialog (the back key, or the application going to the
+// background) and ends with the result dialog over the frozen run.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -16,8 +17,10 @@ namespace vostrelka {
 
 class BaseWorld;
 class ChallengeEnd;
+class CountdownModal;
 class DashHelp;
 class HUD;
+class PauseModal;
 
 class Game : public StandInScene {
  public:
@@ -31,10 +34,14 @@ class Game : public StandInScene {
   void sceneOpening() override;
   void sceneRevealed() override;
 
+  // Called by the countdown when it has gone: the world runs, the music plays.
   void startGame();
+  // Opens the pause dialog with the game juggler off the frame loop;
   // `systemPause`: the pause made by a deactivation (no intro, no sound).
+  // Ignored while the pause dialog is up or the run is over.
   void onPause(bool systemPause = false);
-  void resume();
+  // The pause dialog's "onResume": forgets it, the game juggler runs again.
+  void onResume();
   // Freezes the run and opens the result dialog (`recap`) over it; the
   // dialog leaves the scene through a state change.
   void gameOver(bool challengeComplete, const std::string& message = "");
@@ -63,8 +70,12 @@ class Game : public StandInScene {
   // The dash help is still to be shown (the player has never dashed).
   bool showDashHelp = false;
   std::shared_ptr<DashHelp> dashHelp;
+  // The run's countdown until it has gone (it removes itself).
+  std::shared_ptr<CountdownModal> countdownModal;
   // The result dialog once the run is over.
   std::shared_ptr<ChallengeEnd> recap;
+  const std::shared_ptr<PauseModal>& pauseModal() const { return pauseModal_; }
+  bool started() const { return started_; }
   bool paused() const { return paused_; }
   bool pausedBySystem() const { return pausedBySystem_; }
   int pauseCount() const { return pauseCount_; }
@@ -77,11 +88,12 @@ class Game : public StandInScene {
   void onTap() override;
 
  private:
-  bool opened_ = false, paused_ = false, pausedBySystem_ = false, over_ = false;
+  bool opened_ = false, paused_ = false, pausedBySystem_ = false, over_ = false, started_ = false;
   bool resultComplete_ = false;
   std::string resultMessage_;
   int pauseCount_ = 0;
-  disp::DisplayObjectPtr pauseCaption_;
+  std::shared_ptr<PauseModal> pauseModal_;
+  disp::ListenerId resumeListener_ = 0;
 };
 
 }  // namespace vostrelka

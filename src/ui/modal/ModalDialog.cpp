@@ -73,6 +73,12 @@ void ModalDialog::leaveTo(const std::string& route) {
 }
 
 void ModalDialog::answerBackKey(std::function<void()> handler) {
+  if (!backKeyTicket_ || installedBackKey.lock() != backKeyTicket_) {
+    // Remember what to give back (not when this dialog only replaces its own handler).
+    previousBackKey_ = StageManager::backFunctionModal;
+    previousTicket_ = installedBackKey;
+    previousWasDialog_ = !installedBackKey.expired();
+  }
   backKeyTicket_ = std::make_shared<int>(0);
   installedBackKey = backKeyTicket_;
   std::weak_ptr<int> ticket = backKeyTicket_;
@@ -84,7 +90,14 @@ void ModalDialog::answerBackKey(std::function<void()> handler) {
 void ModalDialog::stopAnsweringBackKey() {
   if (!backKeyTicket_) return;
   // Another dialog may have taken the key over since: leave its handler.
-  if (installedBackKey.lock() == backKeyTicket_) StageManager::backFunctionModal = {};
+  if (installedBackKey.lock() == backKeyTicket_) {
+    bool previousGone = previousWasDialog_ && previousTicket_.expired();
+    StageManager::backFunctionModal = previousGone ? BackFunction() : previousBackKey_;
+    installedBackKey = previousGone ? std::weak_ptr<int>() : previousTicket_;
+  }
+  previousBackKey_ = BackFunction();
+  previousTicket_.reset();
+  previousWasDialog_ = false;
   backKeyTicket_.reset();
 }
 

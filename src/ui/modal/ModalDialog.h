@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "core/StageManager.h"
 #include "platform/anim/juggler.h"
 #include "platform/display/display_object.h"
 #include "states/menu/MenuBase.h"
@@ -70,10 +71,14 @@ class ModalDialog : public MenuBase {
 
   // The device back key calls `handler` while this dialog answers it
   // (StageManager::backFunctionModal); the handler is not called once the
-  // dialog is gone. stopAnsweringBackKey() empties it when this dialog set
-  // it; leaving the stage does the same.
+  // dialog is gone. stopAnsweringBackKey() gives back what the key did
+  // before, when this dialog's handler is still the one installed: a dialog
+  // opened over another hands the key back to the one beneath (emptied
+  // instead when that one has gone meanwhile). Leaving the stage does the
+  // same.
   void answerBackKey(std::function<void()> handler);
   void stopAnsweringBackKey();
+  bool answersBackKey() const { return backKeyTicket_ != nullptr; }
 
   // ---- read access (owners and tests)
   const std::shared_ptr<anim::Juggler>& juggler() const { return _juggler; }
@@ -91,6 +96,11 @@ class ModalDialog : public MenuBase {
   std::weak_ptr<anim::Juggler> mainJuggler_;
   disp::ListenerId removedListener_ = 0;
   std::shared_ptr<int> backKeyTicket_;
+  // What the back key did before answerBackKey, and whether a dialog's
+  // handler (with its ticket) was installed then.
+  BackFunction previousBackKey_;
+  std::weak_ptr<int> previousTicket_;
+  bool previousWasDialog_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // alive while this dialog's handler is installed
 };
 
