@@ -26,6 +26,9 @@ fi
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_FUZZ=ON \
     -DVK_TESTS=OFF -DVK_BENCH=OFF "${launcher[@]}" >/dev/null
+else
+  # Make names a target only once the build tree knows it: regenerate first.
+  cmake "$dir" >/dev/null
 fi
 cmake --build "$dir" -j"$(nproc)" --target bundle "${targets[@]}" >"$dir/fuzz-build.log" 2>&1 ||
   { tail -n 60 "$dir/fuzz-build.log" >&2; exit 1; }
