@@ -33,6 +33,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/skeleton/world_clock.h"
 #include "states/scene/Game.h"
+#include "bundle_game.h"
 #include "test_support.h"
 #include "utils/PositionHelper.h"
 #include "utils/RandomNumber.h"
@@ -100,33 +101,9 @@ struct Sound {
 class RulesFixture : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
-    Config::stageWidth = 1024;
-    Config::stageHeight = 768;
-    PositionHelper::resetStageRectForTests();
-    runtime_ = new rt::Runtime(vktest::headlessOptions(1024, 768, VK_BUNDLE_DIR));
-    framework_ = new disp::SceneGraph(*runtime_, 1024, 768);
-    framework_->start();
-    AssetsLoader::init();
-    bool done = false;
-    AssetsLoader::loadEssentials([&] {
-      AssetsLoader::loadUI([&] {
-        AssetsLoader::loadScene([&] { done = true; }, nullptr, std::vector<std::string>{"game", "egypt_game"});
-      });
-    });
-    for (int i = 0; i < 3000 && !done; ++i) runtime_->step(FRAME);
-    ASSERT_TRUE(done) << "bundle not loaded from " VK_BUNDLE_DIR;
+    ASSERT_TRUE(vktest::startBundleGame(runtime_, framework_, {"game", "egypt_game"})) << "bundle not loaded from " VK_BUNDLE_DIR;
   }
-  static void TearDownTestSuite() {
-    AssetsLoader::destroyForTests();
-    Assets::destroyForTests();
-    disp::TextField::unregisterAllBitmapFonts();
-    delete framework_;
-    delete runtime_;
-    framework_ = nullptr;
-    runtime_ = nullptr;
-    Config::reset();
-    PositionHelper::resetStageRectForTests();
-  }
+  static void TearDownTestSuite() { vktest::stopBundleGame(runtime_, framework_); }
 
   void SetUp() override {
     ASSERT_TRUE(Assets::getAtlas("egypt_elements")) << "no egypt_elements atlas";
