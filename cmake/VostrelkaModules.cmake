@@ -5,7 +5,9 @@ add_library(vk_options INTERFACE)
 target_compile_options(vk_options INTERFACE -Wall -Wextra)
 target_include_directories(vk_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(VK_SANITIZE)
-  target_compile_options(vk_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # Line tables are all a sanitizer report needs; full debug info made every
+  # test program ~300 MB and the test build ~8 GB.
+  target_compile_options(vk_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -g1)
   target_link_options(vk_options INTERFACE -fsanitize=address,undefined)
 endif()
 
