@@ -1,6 +1,8 @@
 #pragma once
 // Set-up of the summary backdrop, guide and next-empire tab tests: the
-// pictures they look up (empty, of the bundle's sizes) and the guides'
+// pictures they look up (empty, of known sizes; the scenery's as the bundle
+// draws them, but India's city one point wider, so that ceil and round
+// differ) and the guides'
 // skeletons as the bundle builder wrote them.
 #include <filesystem>
 #include <fstream>

@@ -109,21 +109,38 @@ void mouth(skel::SkeletonData& data, const std::string& prefix) {
     a.addAnimation(kMouths[i], 1, {.playTimes = 1}).key("mouth", 0, {.displayIndex = static_cast<int>(i)});
 }
 
-// A gesture: the bones' keys at the given frames, back to rest at the end.
+// A gesture: each move changes some of a bone's values from its rest pose
+// (`rest`) by `by`, holds, and goes back; keys give values, not offsets.
 struct Move {
   const char* bone;
-  KeyValues at;
+  KeyValues by;
 };
+
+struct Rest {
+  double x = 0, y = 0;
+};
+
+Rest restOf(const std::string& bone) {
+  if (bone == "hip") return {0, -110};
+  if (bone == "armL") return {-52, -118};
+  if (bone == "armR") return {52, -118};
+  if (bone == "Head") return {0, -122};
+  return {};
+}
 
 void gesture(skel::ArmatureData& a, const std::string& name, double frames, const std::vector<Move>& moves,
              int playTimes = 1) {
   auto& anim = a.addAnimation(name, frames, {.playTimes = playTimes, .fadeInTime = 0.15});
   for (const auto& m : moves) {
-    anim.key(m.bone, 0, {.x = 0, .y = 0, .rotation = 0}, "easeInOut");
-    KeyValues mid = m.at;
-    anim.key(m.bone, frames * 0.3, mid, "easeInOut");
-    anim.key(m.bone, frames * 0.7, mid, "easeInOut");
-    anim.key(m.bone, frames, {.x = 0, .y = 0, .rotation = 0});
+    const Rest r = restOf(m.bone);
+    KeyValues rest, moved;
+    if (m.by.x) rest.x = r.x, moved.x = r.x + *m.by.x;
+    if (m.by.y) rest.y = r.y, moved.y = r.y + *m.by.y;
+    if (m.by.rotation) rest.rotation = 0, moved.rotation = *m.by.rotation;
+    anim.key(m.bone, 0, rest, "easeInOut");
+    anim.key(m.bone, frames * 0.3, moved, "easeInOut");
+    anim.key(m.bone, frames * 0.7, moved, "easeInOut");
+    anim.key(m.bone, frames, rest);
   }
 }
 
