@@ -23,8 +23,8 @@ EgyptSummaryEnvironment::EgyptSummaryEnvironment() {
   const double wallY = b.placeStripsAndWall(wall, layout);
   const double SH = Config::stageHeight;
   bgClouds->setPosition(-rnd(bgClouds->width() / 2), rnd(wallY - bgClouds->height()) - 70);
-  // Kept from the top edge only where the stage's middle is low enough; on
-  // a short stage the formula itself puts the clouds above the top.
+  // On a tall stage the clouds stay at the top edge instead of coming down;
+  // on a short one the formula lifts them above it (kept as it is).
   double cloudsY = rnd(SH / 2) - 385;
   if (cloudsY > 0) cloudsY = 0;
   clouds->setPosition(50 - rnd(clouds->width() / 2), cloudsY);
