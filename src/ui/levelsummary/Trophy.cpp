@@ -21,8 +21,9 @@ Trophy::Trophy(const std::string& textureAtlasID, const std::string& gameType) {
     return;
   }
   image_ = disp::Image::create(atlasTexture(textureAtlasID, name, "Trophy"));
+  // The picture's own pivot, so the trophy's origin is where it stands.
+  image_->alignPivot("center", "bottom");
   addChild(image_);
-  alignPivot("center", "bottom");
 }
 
 }  // namespace vostrelka

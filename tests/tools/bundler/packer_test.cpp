@@ -77,6 +77,17 @@ TEST(Packer, FailsWhenItemsDoNotFit) {
   EXPECT_FALSE(bundler::packShelves({{"empty", 0, 5}}, 1, 100).ok);
 }
 
+TEST(Packer, ShortItemsFillTheRoomLeftOnEarlierShelves) {
+  // a and b open two shelves; c fits beside a, d fits nowhere but a third.
+  std::vector<PackItem> items = {{"a", 60, 50}, {"b", 70, 40}, {"c", 40, 30}, {"d", 70, 20}};
+  PackResult r = bundler::packShelves(items, 0, 100);
+  expectSoundLayout(items, r, 0);
+  EXPECT_EQ(r.rects[2].x, 60);
+  EXPECT_EQ(r.rects[2].y, 0);
+  EXPECT_EQ(r.rects[3].y, 90);
+  EXPECT_EQ(r.height, 110);
+}
+
 TEST(Packer, SameInputGivesTheSameLayout) {
   auto items = mixedItems(80);
   PackResult a = bundler::packAtlas(items, 2, 4096), b = bundler::packAtlas(items, 2, 4096);

@@ -172,7 +172,11 @@ int buildArt(const std::filesystem::path& content, const std::filesystem::path& 
       fail(error);
       continue;
     }
-    atlases[file.stem().string()] = std::move(regions);
+    // "<atlas>.<part>.json" adds its regions to the atlas "<atlas>", so one
+    // atlas may be drawn from several recipe files.
+    std::string stem = file.stem().string();
+    auto& into = atlases[stem.substr(0, stem.find('.'))];
+    for (auto& r : regions) into.push_back(std::move(r));
   }
 
   for (const auto& sheet : sheets) {

@@ -255,6 +255,36 @@ bool opShape(const Pen& p, bool ellipse) {
   return true;
 }
 
+// A polygon or polyline: "points" [[u, v], ...] in the box's 0..1 space;
+// filled with "color" (unless "transparent") and stroked with "border" at
+// "width"; "closed" false leaves the line open (round caps), for strokes
+// such as a smiling mouth or a brow.
+bool opPoly(const Pen& p) {
+  Rgba c, border;
+  if (!p.colour("color", "transparent", c) || !p.colour("border", "transparent", border)) return false;
+  auto pts = p.layer.find("points");
+  if (pts == p.layer.end() || !pts->is_array() || pts->size() < 2) {
+    p.error = "\"points\" must list at least two [u, v] pairs";
+    return false;
+  }
+  bool first = true;
+  for (const auto& pt : *pts) {
+    if (!pt.is_array() || pt.size() != 2 || !pt[0].is_number() || !pt[1].is_number()) {
+      p.error = "a point must be [u, v]";
+      return false;
+    }
+    double x = p.x + pt[0].get<double>() * p.w, y = p.y + pt[1].get<double>() * p.h;
+    if (first) cairo_move_to(p.cr, x, y);
+    else cairo_line_to(p.cr, x, y);
+    first = false;
+  }
+  if (boolean(p.layer, "closed", true)) cairo_close_path(p.cr);
+  cairo_set_line_cap(p.cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(p.cr, CAIRO_LINE_JOIN_ROUND);
+  fillStroke(p.cr, c, border, num(p.layer, "width", border.a > 0 ? 2.0 : 0.0));
+  return true;
+}
+
 bool opGradient(const Pen& p) {
   Rgba top, bottom;
   if (!p.colour("top", "sky", top) || !p.colour("bottom", "light", bottom)) return false;
@@ -916,6 +946,7 @@ bool drawLayers(cairo_t* cr, const nlohmann::json& layers, double w, double h, c
     else if (op == "panel") ok = opPanel(pen);
     else if (op == "rect") ok = opShape(pen, false);
     else if (op == "ellipse") ok = opShape(pen, true);
+    else if (op == "poly") ok = opPoly(pen);
     else if (op == "gradient") ok = opGradient(pen);
     else if (op == "sky") ok = opSky(pen);
     else if (op == "hills") ok = opHills(pen);

@@ -17,20 +17,31 @@ PackResult packShelves(const std::vector<PackItem>& items, int padding, int widt
     if (items[a].width != items[b].width) return items[a].width > items[b].width;
     return items[a].name < items[b].name;
   });
-  int x = padding, y = padding, shelf = 0;
+  // Shelves in sheet order; an item goes on the first shelf with room left
+  // for it (taller items came first, so every earlier shelf is tall enough).
+  struct Shelf {
+    int y, height, x;
+  };
+  std::vector<Shelf> shelves;
+  int bottom = padding;
   for (size_t i : order) {
     const PackItem& it = items[i];
     if (it.width <= 0 || it.height <= 0 || it.width + 2 * padding > width) return PackResult{};
-    if (x + it.width + padding > width) {
-      y += shelf + padding;
-      x = padding;
-      shelf = 0;
+    Shelf* on = nullptr;
+    for (auto& s : shelves)
+      if (s.x + it.width + padding <= width) {
+        on = &s;
+        break;
+      }
+    if (!on) {
+      shelves.push_back(Shelf{bottom, it.height, padding});
+      bottom += it.height + padding;
+      on = &shelves.back();
     }
-    r.rects[i] = PackedRect{it.name, x, y, it.width, it.height};
-    x += it.width + padding;
-    shelf = std::max(shelf, it.height);
+    r.rects[i] = PackedRect{it.name, on->x, on->y, it.width, it.height};
+    on->x += it.width + padding;
   }
-  r.height = items.empty() ? 2 * padding : y + shelf + padding;
+  r.height = items.empty() ? 2 * padding : bottom;
   r.ok = true;
   return r;
 }

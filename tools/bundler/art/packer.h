@@ -27,8 +27,8 @@ struct PackResult {
 };
 
 // Shelf packing into a sheet of the given width: items go tallest first
-// (ties by name), left to right, `padding` pixels apart and from the sheet's
-// edges. The height is what the shelves use (not rounded). Fails when an item
+// (ties by name), each on the first shelf with room left for it, left to
+// right, `padding` pixels apart and from the sheet's edges. The height is what the shelves use (not rounded). Fails when an item
 // is wider than the sheet.
 PackResult packShelves(const std::vector<PackItem>& items, int padding, int width);
 

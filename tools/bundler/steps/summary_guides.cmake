@@ -1,0 +1,1 @@
+bundle_step(summary-guides)
