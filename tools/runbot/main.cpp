@@ -187,6 +187,28 @@ bool launchFromSummary(rt::Runtime& runtime, Args& a, int& f) {
   return true;
 }
 
+// From the result dialog back to the summary (its Next button, which the
+// back key presses), writing
+// shots of the summary's reaction for twenty seconds.
+void backToSummary(rt::Runtime& runtime, const Args& a, vostrelka::Game& game) {
+  using vostrelka::StateManager;
+  const auto& next = game.recap->nextButton();
+  for (int i = 0; i < 30 && next->enabled(); ++i) runtime.step(FRAME);  // off for the arrival
+  for (int i = 0; i < 600 && !next->enabled(); ++i) runtime.step(FRAME);
+  rt::NativeEvent back;
+  back.type = "keyDown";
+  back.keyCode = rt::KEY_BACK;
+  back.cancelable = true;
+  runtime.dispatchEvent(back);
+  for (int f = 0, shown = 0; f < START_FRAMES && shown <= 1200; ++f) {
+    runtime.step(FRAME);
+    if (!std::dynamic_pointer_cast<vostrelka::EmpireSummary>(StateManager::currentScene()) ||
+        StateManager::isChanging())
+      continue;
+    shot(runtime, a, shown++, "after");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,6 +298,7 @@ int main(int argc, char** argv) {
                     a.challenge.c_str(), a.star, won ? "won" : "lost", frames, coins, world->enemiesKilled,
                     message.c_str());
         std::fflush(stdout);
+        if (a.fromSummary && game->recap) backToSummary(runtime, a, *game);
       }
       vostrelka::Vostrelka::shutdown();
       root->removeFromParent(true);
