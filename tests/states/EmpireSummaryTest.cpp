@@ -342,6 +342,22 @@ TEST_F(SummaryTest, ClosingAMenuOverTheSceneDropsTheStepsStillWaiting) {
   EXPECT_TRUE(summary()->challengeBtns()[1]->showingInstructions());
 }
 
+TEST_F(SummaryTest, LeavingStopsTheGuideAndDropsWhatWaitsForHim) {
+  enter("home");
+  arrive(empire("rome"));
+  ASSERT_EQ(vo().voId, "rome_intro");
+  auto s = summary();
+  auto player = s->voControl();
+  ASSERT_FALSE(player->callbackQueue.empty()) << "the rows wait for the line";
+  ASSERT_TRUE(StateManager::changeState("home"));
+  settle();
+  EXPECT_FALSE(player->playing());
+  EXPECT_TRUE(player->callbackQueue.empty());
+  EXPECT_TRUE(player->voIdQueue.empty());
+  for (const auto& r : s->challengeBtns()) EXPECT_FALSE(r->showingInstructions());
+  EXPECT_FALSE(framework->juggler()->contains(s->juggler().get())) << "the scene's clock is off the main one";
+}
+
 TEST_F(SummaryTest, PoolsAreSpokenInTheirShuffledOrderThenRepeat) {
   Strings nine;
   for (int i = 0; i < 9; ++i) nine.push_back(EmpireSummary::nextWinnerVoice());
