@@ -28,6 +28,24 @@ class SceneFlow : public MachineFixture {
       played.push_back(music + "@" + std::to_string(volume).substr(0, 3));
       return std::make_shared<FakeLoop>(&music_, music);
     };
+    // The summary's challenge rows, so that a finger can find them.
+    addEmptyAtlas("egypt_summary", {{"bt/btn_challenge", {300, 100}}, {"bt/instructionsPanel", {290, 100}}});
+  }
+  // A finger down and up at a stage point.
+  void tapAt(double stageX, double stageY) {
+    rt::NativeEvent e;
+    e.x = stageX * runtime->screenWidth() / Config::stageWidth;
+    e.y = stageY * runtime->screenHeight() / Config::stageHeight;
+    e.type = "touchBegin";
+    runtime->dispatchEvent(e);
+    step();
+    e.type = "touchEnd";
+    runtime->dispatchEvent(e);
+    step();
+  }
+  void tapOn(const disp::DisplayObject& obj) {
+    disp::Rectangle b = obj.getBounds(nullptr);
+    tapAt(b.x + b.width / 2, b.y + b.height / 2);
   }
   // A finger down and up in the middle of the device screen.
   void tap() {
@@ -52,6 +70,7 @@ class SceneFlow : public MachineFixture {
 };
 
 TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
+  SaveManager::setSetting(Settings::GAME_INSTRUCTIONS_DISPLAYED, true);  // no how-to-play pages first
   ASSERT_TRUE(StateManager::changeState("story"));
   settle();
   EXPECT_EQ(StateManager::stateName(), "story");
@@ -62,7 +81,18 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   settle();
   EXPECT_EQ(StateManager::stateName(), "empireSummary");
   EXPECT_EQ(StateManager::sceneVars().getString("empire"), "egypt");
-  tap();
+  // The first row: a tap opens it, a tap on the open row launches its next star.
+  auto summary = std::dynamic_pointer_cast<EmpireSummary>(StateManager::currentScene());
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(played, Strings{"music@0.1"}) << "the summary's own music, quietly";
+  played.clear();
+  auto row = summary->challengeBtns().front();
+  ASSERT_EQ(row->challengeID(), "champion");
+  if (!row->showingInstructions()) tapOn(*row);
+  step(30);
+  ASSERT_TRUE(row->showingInstructions());
+  tapOn(*row);
+  step(35);
   settle();
   ASSERT_EQ(StateManager::stateName(), "game");
   auto game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());

@@ -1,5 +1,9 @@
 // runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]
-//        [--bundle DIR] [--data-dir DIR]
+//        [--bundle DIR] [--data-dir DIR] [--from-summary]
+//
+// --from-summary: the run is launched from the empire's summary with taps
+// on the challenge's row (the star is then the row's next star, and on a
+// first launch the how-to-play pages are skipped with their skip button).
 //
 // Starts the real game headless on a manual clock, goes through the state
 // machine to the run of one empire, challenge and star, and plays it with
@@ -28,7 +32,9 @@
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
+#include "states/scene/EmpireSummary.h"
 #include "states/scene/Game.h"
+#include "ui/modal/GameInstructionsModal.h"
 #include "ui/modal/ChallengeEnd.h"
 #include "utils/RandomNumber.h"
 
@@ -43,7 +49,7 @@ constexpr int RUN_FRAMES = 60 * 60 * 10;  // a run longer than 10 minutes has no
 
 const char* const USAGE =
     "usage: runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]\n"
-    "              [--bundle DIR] [--data-dir DIR]\n"
+    "              [--bundle DIR] [--data-dir DIR] [--from-summary]\n"
     "  EMPIRE: egypt rome maya china india; CHALLENGE: champion kill survive; STAR: 1 2 3\n";
 
 struct Args {
@@ -54,6 +60,7 @@ struct Args {
   std::string shots;
   int every = 0;
   std::string bundle, dataDir;
+  bool fromSummary = false;
 };
 
 bool toInt(std::string_view s, long long& out) {
@@ -73,6 +80,7 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
     std::string_view v;
     long long n = 0;
     if (s == "--no-input") a.noInput = true;
+    else if (s == "--from-summary") a.fromSummary = true;
     else if (s == "--seed") {
       if (!value(v) || !toInt(v, n) || n < INT32_MIN || n > INT32_MAX) return error = "--seed needs a whole number", false;
       a.seed = static_cast<std::int32_t>(n);
@@ -121,11 +129,84 @@ void touch(rt::Runtime& runtime, const char* type, double stageX, double stageY)
   runtime.dispatchEvent(e);
 }
 
-void shot(rt::Runtime& runtime, const Args& a, int frame) {
+void shot(rt::Runtime& runtime, const Args& a, int frame, const char* prefix = "frame") {
   if (a.shots.empty() || frame % a.every != 0) return;
   char name[64];
-  std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+  std::snprintf(name, sizeof name, "%s-%06d.png", prefix, frame);
   runtime.screenshot(std::filesystem::path(a.shots) / name);
+}
+
+// A tap at the centre of an object's stage bounds.
+void tapOn(rt::Runtime& runtime, const disp::DisplayObject& obj) {
+  disp::Rectangle b = obj.getBounds(nullptr);
+  touch(runtime, "touchBegin", b.x + b.width / 2, b.y + b.height / 2);
+  runtime.step(FRAME);
+  touch(runtime, "touchEnd", b.x + b.width / 2, b.y + b.height / 2);
+}
+
+// Enters the empire's summary and launches the challenge's row by taps: one
+// opens the row, one on the open row starts the launch. False when the
+// summary did not come up.
+bool launchFromSummary(rt::Runtime& runtime, Args& a, int& f) {
+  using vostrelka::StateManager;
+  if (!StateManager::changeState(StateManager::SCENE_EMPIRE_SUMMARY, val::Value::object({{"empire", a.empire}})))
+    return false;
+  std::shared_ptr<vostrelka::EmpireSummary> summary;
+  int shown = 0;
+  for (; f < START_FRAMES; ++f, ++shown) {
+    runtime.step(FRAME);
+    summary = std::dynamic_pointer_cast<vostrelka::EmpireSummary>(StateManager::currentScene());
+    if (!summary || StateManager::isChanging()) {
+      shown = 0;
+      continue;
+    }
+    shot(runtime, a, shown, "summary");
+    if (shown == 180) break;  // three seconds of the summary
+  }
+  if (!summary) return false;
+  vostrelka::EmpireSummaryChallengeButtonPtr row;
+  for (const auto& r : summary->challengeBtns())
+    if (r->challengeID() == a.challenge) row = r;
+  if (!row) return false;
+  a.star = row->nextStar();
+  if (!row->showingInstructions()) {
+    tapOn(runtime, *row);
+    for (int i = 0; i < 30; ++i, ++f) runtime.step(FRAME);
+  }
+  tapOn(runtime, *row);
+  // The launch after 0.5 s; a first launch opens the how-to-play pages.
+  for (int i = 0; i < 90 && !StateManager::isChanging(); ++i, ++f) {
+    runtime.step(FRAME);
+    for (int c = 0; c < summary->numChildren(); ++c) {
+      auto pages = std::dynamic_pointer_cast<vostrelka::GameInstructionsModal>(summary->getChildAt(c));
+      if (pages && pages->closeButton() && !pages->transitioning() && !pages->closing()) {
+        tapOn(runtime, *pages->closeButton());
+      }
+    }
+  }
+  return true;
+}
+
+// From the result dialog back to the summary (its Next button, which the
+// back key presses), writing
+// shots of the summary's reaction for twenty seconds.
+void backToSummary(rt::Runtime& runtime, const Args& a, vostrelka::Game& game) {
+  using vostrelka::StateManager;
+  const auto& next = game.recap->nextButton();
+  for (int i = 0; i < 30 && next->enabled(); ++i) runtime.step(FRAME);  // off for the arrival
+  for (int i = 0; i < 600 && !next->enabled(); ++i) runtime.step(FRAME);
+  rt::NativeEvent back;
+  back.type = "keyDown";
+  back.keyCode = rt::KEY_BACK;
+  back.cancelable = true;
+  runtime.dispatchEvent(back);
+  for (int f = 0, shown = 0; f < START_FRAMES && shown <= 1200; ++f) {
+    runtime.step(FRAME);
+    if (!std::dynamic_pointer_cast<vostrelka::EmpireSummary>(StateManager::currentScene()) ||
+        StateManager::isChanging())
+      continue;
+    shot(runtime, a, shown++, "after");
+  }
 }
 
 }  // namespace
@@ -176,9 +257,11 @@ int main(int argc, char** argv) {
       }
       for (; f < START_FRAMES && StateManager::isChanging(); ++f) runtime.step(FRAME);
       vostrelka::RandomNumber::r.setSeed(a.seed);
-      bool asked = StateManager::changeState(
-          StateManager::SCENE_GAME,
-          val::Value::object({{"empire", a.empire}, {"challenge", a.challenge}, {"star", a.star}}));
+      bool asked = a.fromSummary ? launchFromSummary(runtime, a, f)
+                                 : StateManager::changeState(StateManager::SCENE_GAME,
+                                                             val::Value::object({{"empire", a.empire},
+                                                                                 {"challenge", a.challenge},
+                                                                                 {"star", a.star}}));
       std::shared_ptr<vostrelka::Game> game;
       for (; asked && f < START_FRAMES; ++f) {
         runtime.step(FRAME);
@@ -215,6 +298,7 @@ int main(int argc, char** argv) {
                     a.challenge.c_str(), a.star, won ? "won" : "lost", frames, coins, world->enemiesKilled,
                     message.c_str());
         std::fflush(stdout);
+        if (a.fromSummary && game->recap) backToSummary(runtime, a, *game);
       }
       vostrelka::Vostrelka::shutdown();
       root->removeFromParent(true);

@@ -1,0 +1,508 @@
+// The empire summary under the real state machine, over pictures of known
+// sizes: the layout formulas on several stages, the counters, the tab, the
+// reaction to the last run (which line plays, what is queued behind it and
+// when the rows open and close), the launch of a challenge with and without
+// the how-to-play pages and the reminder line, the desktop keys, and the
+// taps that open dialogs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "CoreHarness.h"
+#include "managers/DyksManager.h"
+#include "managers/EmpiresManager.h"
+#include "managers/SaveManager.h"
+#include "managers/Settings.h"
+#include "managers/VOControl.h"
+#include "states/scene/EmpireSummary.h"
+#include "ui/modal/DYKModal.h"
+#include "ui/modal/GameInstructionsModal.h"
+#include "utils/PositionHelper.h"
+#include "utils/RandomNumber.h"
+
+namespace vostrelka::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::vector<std::uint8_t> contentFile(const std::string& path) {
+  std::ifstream in(std::string(VK_SOURCE_DIR) + "/content/" + path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class SummaryTest : public MachineFixture {
+ protected:
+  void SetUp() override {
+    MachineFixture::SetUp();
+    VOControl::resetForTests();
+    EmpireSummary::resetVoicesForTests();
+    SoundSeam::playSFXFn = [this](const std::string& name, double, int) { sounds.push_back(name); };
+    addEmptyAtlas("ui", {{"menus/btn_blue_sm", {130, 130}},
+                         {"menus/btn_red_sm", {130, 130}},
+                         {"menus/icon_questionmark_white", {90, 90}},
+                         {"menus/icon_debug", {90, 90}},
+                         {"menus/icon_home", {90, 90}},
+                         {"starParticle", {32, 32}}});
+    addEmptyAtlas("empire_summary", {{"star_on", {40, 40}},        {"star_off", {40, 40}},
+                                     {"txt_race", {130, 26}},      {"txt_time", {130, 26}},
+                                     {"txt_survive", {130, 26}},   {"trophy_time", {80, 96}},
+                                     {"trophy_skull", {80, 96}},   {"trophy_runner", {80, 96}},
+                                     {"txt_facts", {80, 40}},      {"txt_challenges", {150, 40}},
+                                     {"coin_gold", {64, 64}},      {"coin_silver", {64, 64}},
+                                     {"bt/icon_lock", {64, 64}},   {"bt/icon_unlocked", {64, 64}},
+                                     {"bt/icon_star", {64, 64}},   {"factoid_new", {60, 28}},
+                                     {"dyk/dyk_Large_coin", {440, 440}}, {"bt/close_btn1_up", {70, 70}}});
+    for (const char* e : {"china", "egypt", "india", "maya", "rome"}) summaryAtlas(e, 80);
+    Assets::registerBinary("starParticlePEX", contentFile("data/starParticlePEX.pex"));
+    Assets::registerBinary("challenges-config", contentFile("data/challenges-config.xml"));
+    Assets::registerBinary("factoids", contentFile("data/factoids.xml"));
+    EmpiresManager::resetForTests();
+    DyksManager::resetForTests();
+  }
+  void TearDown() override {
+    VOControl::resetForTests();
+    EmpireSummary::resetVoicesForTests();
+    EmpiresManager::resetForTests();
+    DyksManager::resetForTests();
+    PositionHelper::resetStageRectForTests();
+    MachineFixture::TearDown();
+  }
+  static void summaryAtlas(const std::string& e, int titleHeight) {
+    addEmptyAtlas(e + "_summary", {{"panel", {590, 700}},
+                                   {"txt_title", {300, titleHeight}},
+                                   {"facts_shadow", {240, 90}},
+                                   {"bt/btn_challenge", {300, 100}},
+                                   {"bt/btn_challenge_shadow", {300, 24}},
+                                   {"bt/instructionsPanel", {290, 100}},
+                                   {"bt/instructionsGo", {130, 64}},
+                                   {"bt/factoid_btn1_up", {100, 100}},
+                                   {"bt/factoid_btn1_down", {100, 100}}});
+  }
+
+  // Enters the summary and stops on the frame its reaction starts, so that
+  // the lines are seen from their start whatever their length.
+  void arrive(const val::Value& v) {
+    if (summary()) enter("home");
+    ASSERT_TRUE(StateManager::changeState("empireSummary", v));
+    for (int i = 0; i < 600; ++i) {
+      if (loader->autoComplete) loader->complete();
+      if (auto s = summary(); s && s->reactionStarted()) return;
+      step();
+    }
+    FAIL() << "the summary did not open";
+  }
+  std::shared_ptr<EmpireSummary> summary() const {
+    return std::dynamic_pointer_cast<EmpireSummary>(StateManager::currentScene());
+  }
+  VOControl& vo() const { return *summary()->voControl(); }
+  Strings queue() const { return Strings(vo().voIdQueue.begin(), vo().voIdQueue.end()); }
+  // The clip under way ends, as when its sound completes.
+  void endClip() { vo().stop(false); }
+  void seconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
+  std::vector<bool> rowsOpen() const {
+    std::vector<bool> open;
+    for (const auto& r : summary()->challengeBtns()) open.push_back(r->showingInstructions());
+    return open;
+  }
+  static val::Value vars(std::initializer_list<std::pair<std::string, val::Value>> entries) {
+    return val::Value::object(entries);
+  }
+
+  Strings sounds;
+};
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(SummaryTest, LayoutFollowsTheStageAndTheContent) {
+  arrive(empire("egypt"));
+  struct Case {
+    const char* name;
+    int width, height, titleHeight;
+  };
+  const Case cases[] = {
+      {"tablet, short content", 1024, 768, 80},
+      {"wide phone", 1136, 640, 80},
+      {"content taller than the stage", 1024, 768, 700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Config::stageWidth = c.width;
+    Config::stageHeight = c.height;
+    PositionHelper::resetStageRectForTests();
+    summaryAtlas("egypt", c.titleHeight);
+    auto s = std::make_shared<EmpireSummary>();
+    const double W = c.width, H = c.height;
+    // The panel: right edge 45 beyond the stage, background at least the stage's height.
+    EXPECT_DOUBLE_EQ(s->panel()->x(), W - 590 + 45);
+    EXPECT_DOUBLE_EQ(s->panel()->y(), 0);
+    EXPECT_DOUBLE_EQ(s->panel()->getChildAt(0)->height(), std::max(700.0, H));
+    EXPECT_DOUBLE_EQ(s->panelContent()->x(), 70);
+    EXPECT_DOUBLE_EQ(s->factoids()->x(), 420);
+    EXPECT_DOUBLE_EQ(s->factsHeader()->x(), 590 - 240);
+    EXPECT_DOUBLE_EQ(s->factsHeader()->y(), 0);
+    // The list: five items, the gap shares what is left, within -10..10.
+    const auto& list = *s->panelContent();
+    ASSERT_EQ(list.numItems(), 5);
+    int content = 0;
+    for (int i = 2; i < 5; ++i) content = static_cast<int>(content + list.itemAt(i)->height());
+    content = static_cast<int>(content + list.itemAt(0)->height());
+    content = static_cast<int>(content + list.itemAt(1)->height());
+    const double gap = std::clamp(std::floor((H - content) / 5 + 0.5), -10.0, 10.0);
+    auto* port = list.viewPort().get();
+    for (int i = 1; i < 5; ++i) {
+      disp::Rectangle above = list.itemAt(i - 1)->getBounds(port), here = list.itemAt(i)->getBounds(port);
+      EXPECT_DOUBLE_EQ(here.y - (above.y + above.height), gap) << "item " << i;
+    }
+    EXPECT_DOUBLE_EQ(list.itemAt(0)->getBounds(port).y, 10);
+    const double y = content > H ? std::floor((H - content + 33) / 2 + 0.5) : std::floor((H - content) / 2 - 20 + 0.5);
+    EXPECT_DOUBLE_EQ(list.y(), y);
+    if (c.titleHeight == 700) EXPECT_EQ(gap, -10);
+    else EXPECT_EQ(gap, 10);
+    // Coins and tab against the panel's left edge; coins 5 above the bottom.
+    EXPECT_DOUBLE_EQ(s->coins()->x(), s->panel()->x());
+    EXPECT_DOUBLE_EQ(s->coins()->y(), H - s->coins()->height() - 5);
+    ASSERT_TRUE(s->empireTab());
+    EXPECT_DOUBLE_EQ(s->empireTab()->x(), s->panel()->x());
+    EXPECT_EQ(s->environment()->guideX(), static_cast<int>(std::floor(s->panel()->x() / 2 + 0.5)));
+    // The question mark: left edge 10, bottom edge 10 above the stage's.
+    const auto& q = *s->instructionsButton();
+    EXPECT_DOUBLE_EQ(q.scaleX(), 0.6);
+    EXPECT_DOUBLE_EQ(q.x(), 10);
+    EXPECT_NEAR(q.y() + q.height(), H - 10, 0.5);
+    EXPECT_EQ(q.destY, static_cast<int>(q.y()));
+    s->dispose();
+  }
+}
+
+TEST_F(SummaryTest, CountersReadTheSavedProgress) {
+  struct Case {
+    const char* name;
+    int unlocked, stars, coins;
+    bool debugDyks;
+    const char *counter, *starsText, *coinText;
+  };
+  const Case cases[] = {
+      {"nothing yet", 0, 0, 0, false, "0/10", "0/9", "0"},
+      {"some", 3, 2, 145, false, "3/10", "2/9", "145"},
+      {"debug unlocks every factoid", 1, 9, 7, true, "10/10", "9/9", "7"},
+  };
+  const char* challenges[] = {"champion", "kill", "survive"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveManager::eraseAll();
+    for (int i = 0; i < c.unlocked; ++i) SaveManager::setEmpireDykUnlocked("egypt", i);
+    for (int i = 0; i < c.stars; ++i) SaveManager::setEmpireStar("egypt", challenges[i / 3], i % 3 + 1);
+    SaveManager::increaseEmpireCoins("egypt", c.coins);
+    SaveManager::setSetting(Settings::DEBUG_UNLOCK_DYKS, c.debugDyks);
+    SaveManager::setSetting(Settings::UI_INSTRUCTIONS_DISPLAYED, true);
+    arrive(empire("egypt"));
+    EXPECT_EQ(summary()->counterText()->text(), c.counter);
+    EXPECT_EQ(summary()->starsText()->text(), c.starsText);
+    EXPECT_EQ(summary()->coinText()->text(), c.coinText);
+    enter("home");
+  }
+}
+
+TEST_F(SummaryTest, TheLastEmpireHasNoTabAndThePanelIsThenTheThirdChild) {
+  const std::string last = EmpiresManager::empiresList().back();
+  arrive(empire(last));
+  EXPECT_FALSE(summary()->empireTab());
+  EXPECT_EQ(summary()->getChildIndex(summary()->panel().get()), 2);
+  arrive(empire("egypt"));
+  ASSERT_TRUE(summary()->empireTab());
+  EXPECT_EQ(summary()->getChildIndex(summary()->empireTab().get()), 2);
+  EXPECT_EQ(summary()->getChildIndex(summary()->panel().get()), 3);
+}
+
+// ---------------------------------------------------------------- the reaction to the last run
+
+TEST_F(SummaryTest, TheFirstMatchingReactionDecidesTheLines) {
+  struct Case {
+    const char* name;
+    val::Value vars;
+    std::string playing;  // "" : silent at first; "WIN", "LOSE": the pool's first line
+    Strings queued;
+    bool dykPage;
+  };
+  const Case cases[] = {
+      {"from the home screen", empire("rome"), "rome_intro", {}, false},
+      {"a failed run", vars({{"empire", "rome"}, {"challengeCompleted", false}}), "LOSE", {"rome_intro"}, false},
+      {"a won run, no new star", vars({{"empire", "rome"}, {"challengeCompleted", true}}), "WIN", {"rome_intro"}, false},
+      {"a new star: the line waits 1.5 s",
+       vars({{"empire", "rome"}, {"challengeCompleted", true}, {"winningChallenge", "kill"}, {"winningStar", 1}}),
+       "", {}, false},
+      {"a factoid: its page first",
+       vars({{"empire", "rome"}, {"challengeCompleted", true}, {"unlockedDyks", 1}}), "", {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveManager::eraseAll();
+    EmpireSummary::resetVoicesForTests();
+    if (c.dykPage) SaveManager::setEmpireDykUnlocked("rome", 0);
+    arrive(c.vars);
+    auto s = summary();
+    const bool page = std::any_of(s->children().begin(), s->children().end(), [](const auto& child) {
+      return std::dynamic_pointer_cast<DYKModal>(child) != nullptr;
+    });
+    EXPECT_EQ(page, c.dykPage);
+    if (!c.dykPage) {
+      const std::string line = c.playing == "WIN"    ? EmpireSummary::winnerVoices()[0]
+                               : c.playing == "LOSE" ? EmpireSummary::looserVoices()[0]
+                                                     : c.playing;
+      EXPECT_EQ(vo().playing() ? vo().voId : "", line);
+      EXPECT_EQ(queue(), c.queued);
+    }
+    EXPECT_TRUE(SaveManager::getSetting("vo.intro.rome").toBoolean() || c.dykPage || c.playing.empty());
+    enter("home");
+  }
+}
+
+TEST_F(SummaryTest, ANewStarCelebratesOnItsTimeline) {
+  SaveManager::setEmpireStar("rome", "kill", 1);
+  SaveManager::setSetting("vo.intro.rome", true);
+  arrive(vars({{"empire", "rome"},
+                               {"challengeCompleted", true},
+                               {"winningChallenge", "kill"},
+                               {"winningStar", 1},
+                               {"empireJustUnlocked", true}}));
+  auto s = summary();
+  auto row = s->challengeBtns()[1];
+  EXPECT_EQ(s->challengeBtns()[0]->showingInstructions(), false);
+  EXPECT_TRUE(row->showingInstructions()) << "the winning row opens at once, silently";
+  EXPECT_FALSE(row->enabled());
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "star_earned"), 1);
+  EXPECT_FALSE(vo().playing());
+  const double start = s->juggler()->elapsedTime();
+  while (s->juggler()->elapsedTime() - start < 1.05) step();
+  EXPECT_FALSE(row->showingInstructions()) << "closed at 1.0 s";
+  EXPECT_FALSE(row->enabled());
+  EXPECT_EQ(s->empireTab()->unlockCalls(), 0);
+  while (s->juggler()->elapsedTime() - start < 1.55) step();
+  EXPECT_EQ(s->empireTab()->unlockCalls(), 1);
+  EXPECT_TRUE(vo().voId == "yes_you_unlocked_new" || vo().voId == "great_job_new_empire") << vo().voId;
+  EXPECT_TRUE(row->enabled()) << "usable again from 1.5 s";
+  // The introduction was heard: the rows open when the line ends.
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{false, false, false}));
+  endClip();
+  seconds(0.5);
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(SummaryTest, TheIntroductionOpensTheRowsAndClosesThemAgainOnceAStarIsEarned) {
+  SaveManager::setEmpireStar("rome", "champion", 1);
+  arrive(empire("rome"));
+  ASSERT_EQ(vo().voId, "rome_intro");
+  EXPECT_TRUE(SaveManager::getSetting("vo.intro.rome").toBoolean());
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{false, false, false})) << "closed until the line ends";
+  endClip();
+  step();
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{true, false, false}));
+  seconds(0.2);
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{true, true, false}));
+  seconds(0.2);
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{true, true, true}));
+  seconds(2.6);
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{false, true, true})) << "3.0 s after opening";
+  seconds(0.45);
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{false, false, false}));
+  // Another visit: the rows open at once, no line.
+  arrive(empire("rome"));
+  EXPECT_FALSE(vo().playing());
+  seconds(0.5);
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(SummaryTest, EgyptOnAFreshInstallationIntroducesTheGameEvenWhenAClipFailsToLoad) {
+  // The game's introduction cannot be loaded: the chain still moves on.
+  VOControl::soundPool["game_intro"] = audio::Sound::load("vo/no-such-clip.mp3");
+  arrive(empire("egypt"));
+  for (int i = 0; i < 30 && vo().voId != "challenge_intro"; ++i) step();
+  EXPECT_EQ(vo().voId, "challenge_intro");
+  EXPECT_TRUE(traced("clip \"game_intro\" ends at once"));
+  EXPECT_TRUE(SaveManager::getSetting(Settings::UI_INSTRUCTIONS_DISPLAYED).toBoolean());
+  seconds(0.5);
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{true, true, true}));
+  endClip();
+  seconds(4);
+  EXPECT_EQ(rowsOpen(), (std::vector<bool>{true, true, true})) << "no star yet: the rows stay open";
+  // The next visit to Egypt: its own introduction.
+  arrive(empire("egypt"));
+  EXPECT_EQ(vo().voId, "egypt_intro");
+}
+
+TEST_F(SummaryTest, ClosingAMenuOverTheSceneDropsTheStepsStillWaiting) {
+  SaveManager::setEmpireStar("rome", "kill", 1);
+  enter("empireSummary",
+        vars({{"empire", "rome"}, {"challengeCompleted", true}, {"winningChallenge", "kill"}, {"winningStar", 1}}));
+  summary()->sceneResuming();
+  seconds(2);
+  EXPECT_FALSE(vo().playing()) << "the 1.5 s step was dropped";
+  EXPECT_TRUE(summary()->challengeBtns()[1]->showingInstructions());
+}
+
+TEST_F(SummaryTest, LeavingStopsTheGuideAndDropsWhatWaitsForHim) {
+  enter("home");
+  arrive(empire("rome"));
+  ASSERT_EQ(vo().voId, "rome_intro");
+  auto s = summary();
+  auto player = s->voControl();
+  ASSERT_FALSE(player->callbackQueue.empty()) << "the rows wait for the line";
+  ASSERT_TRUE(StateManager::changeState("home"));
+  settle();
+  EXPECT_FALSE(player->playing());
+  EXPECT_TRUE(player->callbackQueue.empty());
+  EXPECT_TRUE(player->voIdQueue.empty());
+  for (const auto& r : s->challengeBtns()) EXPECT_FALSE(r->showingInstructions());
+  EXPECT_FALSE(framework->juggler()->contains(s->juggler().get())) << "the scene's clock is off the main one";
+}
+
+TEST_F(SummaryTest, PoolsAreSpokenInTheirShuffledOrderThenRepeat) {
+  Strings nine;
+  for (int i = 0; i < 9; ++i) nine.push_back(EmpireSummary::nextWinnerVoice());
+  Strings sorted = nine, expected = EmpireSummary::WINNER_VOICES;
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(sorted, expected) << "each praise line once";
+  EXPECT_EQ(EmpireSummary::nextWinnerVoice(), nine[0]);
+  Strings eight;
+  for (int i = 0; i < 8; ++i) eight.push_back(EmpireSummary::nextLooserVoice());
+  EXPECT_EQ(eight, EmpireSummary::looserVoices());
+  EXPECT_EQ(EmpireSummary::nextLooserVoice(), eight[0]);
+}
+
+// ---------------------------------------------------------------- launch
+
+// The next draw of the shared generator, without taking it.
+double peekDraw() {
+  RandomNumber copy = RandomNumber::r;
+  return copy.extractNumber();
+}
+// Draws from the shared generator until its next draw is on the wanted side.
+void nextDrawAbove(bool above) {
+  for (int i = 0; i < 1000 && (peekDraw() > 0.5) != above; ++i) RandomNumber::r.extractNumber();
+}
+
+TEST_F(SummaryTest, ALaunchStartsTheRunWithTheRowsNextStarAndTheReminderWhenItsRuleHolds) {
+  struct Case {
+    const char* name;
+    bool seenInstructions, completed, unlockedDyks, drawAbove;
+    bool reminder, pages;
+  };
+  const Case cases[] = {
+      {"every condition holds", true, true, false, true, true, false},
+      {"the draw is low", true, true, false, false, false, false},
+      {"the run found a factoid", true, true, true, true, false, false},
+      {"the run was lost", true, false, false, true, false, false},
+      {"the very first launch: the pages, never the line", false, true, false, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveManager::eraseAll();
+    SaveManager::setSetting("vo.intro.maya", true);
+    SaveManager::setSetting(Settings::GAME_INSTRUCTIONS_DISPLAYED, c.seenInstructions);
+    SaveManager::setEmpireStar("maya", "kill", 1);
+    if (c.unlockedDyks) SaveManager::setEmpireDykUnlocked("maya", 0);
+    val::Value v = vars({{"empire", "maya"}, {"challengeCompleted", c.completed}});
+    if (c.unlockedDyks) v.set("unlockedDyks", 1);
+    arrive(v);
+    for (int i = 0; i < 60 && vo().playing(); ++i) endClip();  // past any page and lines
+    auto s = summary();
+    auto row = s->challengeBtns()[1];
+    nextDrawAbove(c.drawAbove);
+    row->dispatchEventWith(EmpireSummaryChallengeButton::CHALLENGE_TRIGGERED);
+    for (const auto& r : s->challengeBtns()) EXPECT_FALSE(r->enabled());
+    EXPECT_EQ(s->reminderPlayed(), c.reminder);
+    EXPECT_EQ(vo().playing() && vo().voId == "dont_miss_dyk", c.reminder);
+    seconds(0.55);
+    auto pages = std::find_if(s->children().begin(), s->children().end(), [](const auto& child) {
+      return std::dynamic_pointer_cast<GameInstructionsModal>(child) != nullptr;
+    });
+    EXPECT_EQ(pages != s->children().end(), c.pages);
+    if (c.pages) {
+      auto modal = std::dynamic_pointer_cast<GameInstructionsModal>(*pages);
+      EXPECT_TRUE(modal->skipButton());
+      EXPECT_TRUE(modal->startsGame());
+      EXPECT_TRUE(SaveManager::getSetting(Settings::GAME_INSTRUCTIONS_DISPLAYED).toBoolean());
+      EXPECT_FALSE(sm->changingState);
+    } else if (c.reminder) {
+      EXPECT_FALSE(sm->changingState) << "the run waits for the line";
+      endClip();
+      EXPECT_TRUE(sm->changingState);
+    } else {
+      EXPECT_TRUE(sm->changingState);
+    }
+    if (sm->changingState) {
+      EXPECT_EQ(sm->wantedStateName, "game");
+      EXPECT_EQ(sm->wantedStateVars.getString("challenge"), "kill");
+      EXPECT_EQ(sm->wantedStateVars.getInt("star"), 2) << "the row's next star";
+      EXPECT_EQ(sm->wantedStateVars.getString("empire"), "maya");
+    }
+    settle();
+    enter("home");
+  }
+}
+
+// ---------------------------------------------------------------- keys and taps
+
+TEST_F(SummaryTest, DesktopKeysPlayTheTestLines) {
+  SaveManager::setSetting("vo.intro.china", true);
+  arrive(empire("china"));
+  EXPECT_FALSE(summary()->listensForKeys()) << "not on " << Config::platform;
+  Config::platform = Config::PLATFORM_DESKTOP;
+  arrive(empire("china"));
+  ASSERT_TRUE(summary()->listensForKeys());
+  auto key = [this](int code) {
+    rt::NativeEvent e;
+    e.type = "keyDown";
+    e.keyCode = code;
+    runtime->dispatchEvent(e);
+  };
+  key('W');
+  EXPECT_EQ(vo().voId, EmpireSummary::winnerVoices()[0]);
+  key('L');
+  EXPECT_EQ(vo().voId, EmpireSummary::looserVoices()[0]);
+  EXPECT_TRUE(queue().empty()) << "each cuts the line before it";
+  key('D');
+  EXPECT_EQ(vo().voId, "dont_miss_dyk");
+  key('X');
+  EXPECT_EQ(vo().voId, "dont_miss_dyk");
+  key('W');
+  EXPECT_EQ(vo().voId, EmpireSummary::winnerVoices()[1]) << "the pool's counter moved on";
+}
+
+TEST_F(SummaryTest, AFactoidTapOpensItsPageButNotDuringADrag) {
+  SaveManager::setSetting("vo.intro.egypt", true);
+  SaveManager::setSetting(Settings::UI_INSTRUCTIONS_DISPLAYED, true);
+  SaveManager::setEmpireDykUnlocked("egypt", 0);
+  arrive(empire("egypt"));
+  auto s = summary();
+  auto tile = s->factoids()->factoidBtns()[0];
+  auto pages = [&] {
+    return std::count_if(s->children().begin(), s->children().end(),
+                         [](const auto& child) { return std::dynamic_pointer_cast<DYKModal>(child) != nullptr; });
+  };
+  s->factoids()->scroller()->dispatchEventWith(scroll::events::BEGIN_INTERACTION);
+  tile->dispatchEventWith(disp::events::TRIGGERED, true);
+  EXPECT_EQ(pages(), 0);
+  s->factoids()->scroller()->dispatchEventWith(scroll::events::END_INTERACTION);
+  tile->dispatchEventWith(disp::events::TRIGGERED, true);
+  EXPECT_EQ(pages(), 1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "fact_tap"), 1);
+}
+
+TEST_F(SummaryTest, TheQuestionMarkOpensThePagesWithoutARun) {
+  SaveManager::setSetting(Settings::UI_INSTRUCTIONS_DISPLAYED, true);
+  arrive(empire("egypt"));
+  auto s = summary();
+  s->instructionsButton()->dispatchEventWith(disp::events::TRIGGERED, true);
+  auto pages = std::find_if(s->children().begin(), s->children().end(), [](const auto& child) {
+    return std::dynamic_pointer_cast<GameInstructionsModal>(child) != nullptr;
+  });
+  ASSERT_NE(pages, s->children().end());
+  EXPECT_FALSE(std::dynamic_pointer_cast<GameInstructionsModal>(*pages)->startsGame());
+}
+
+}  // namespace
+}  // namespace vostrelka::testing
