@@ -1,5 +1,5 @@
-// The stand-in scenes under the real state machine: the flow clicked
-// through with taps (a run ends in its result dialog), the game scene's
+// The scenes under the real state machine: the flow clicked through (the
+// story by swipes, the stand-ins by taps; a run ends in its result dialog), the game scene's
 // world and music, the back key on the scenes and the debug menu.
 #include <gtest/gtest.h>
 
@@ -41,6 +41,27 @@ class SceneFlow : public MachineFixture {
     runtime->dispatchEvent(e);
     step();
   }
+  // A swipe to the left across the middle of the screen.
+  void swipeLeft() {
+    rt::NativeEvent e;
+    e.y = runtime->screenHeight() / 3.0;
+    e.x = runtime->screenWidth() * 0.8;
+    e.type = "touchBegin";
+    runtime->dispatchEvent(e);
+    e.type = "touchMove";
+    e.x = runtime->screenWidth() * 0.2;
+    runtime->dispatchEvent(e);
+    e.type = "touchEnd";
+    runtime->dispatchEvent(e);
+    step();
+  }
+  // The story read to its end: the swipe past the last panel leads on, and
+  // the state machine starts the change to the home screen.
+  void readStory() {
+    for (int i = 0; i < 5; ++i) swipeLeft();
+    for (int i = 0; i < 240 && !sm->changingState; ++i) step();
+    ASSERT_TRUE(sm->changingState);
+  }
   bool backKey() {
     rt::NativeEvent e;
     e.type = "keyDown";
@@ -55,7 +76,9 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   ASSERT_TRUE(StateManager::changeState("story"));
   settle();
   EXPECT_EQ(StateManager::stateName(), "story");
-  tap();
+  EXPECT_EQ(played, Strings{"music@0.5"}) << "the story's music";
+  played.clear();
+  readStory();
   settle();
   EXPECT_EQ(StateManager::stateName(), "home");
   tap();
@@ -109,9 +132,9 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
 TEST_F(SceneFlow, TapsDuringATransitionDoNothing) {
   ASSERT_TRUE(StateManager::changeState("story"));
   settle();
-  tap();
+  readStory();
   // Under way to "home": the covering curtain takes the taps.
-  step(30);
+  step(10);
   tap();
   tap();
   settle();
