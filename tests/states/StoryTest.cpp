@@ -10,6 +10,9 @@
 
 #include "CoreHarness.h"
 #include "states/scene/Story.h"
+#include "core/LoaderSeam.h"
+#include "managers/Tracking.h"
+#include <filesystem>
 
 namespace vostrelka::testing {
 namespace {
@@ -336,6 +339,51 @@ TEST_F(StoryTest, ResumingReturnsToTheBuiltStateWithoutReplayingTheEntry) {
   for (const auto& p : story->panels()) EXPECT_TRUE(atStart(*p)) << "nothing is replayed";
   story->onSkip();
   EXPECT_TRUE(story->exiting()) << "nothing moving: the skip leads on at once";
+}
+
+}  // namespace
+}  // namespace vostrelka::testing
+
+namespace vostrelka::testing {
+namespace {
+
+// Not part of the run: the story over the built bundle with the real
+// loader, pictures of a panel turning and of the exit ripple written to the
+// temporary folder to look at (--gtest_also_run_disabled_tests).
+class StoryPicture : public StageFixture {};
+
+TEST_F(StoryPicture, DISABLED_WritesPicturesOfThePanelsAndTheExit) {
+  startStage();
+  root = std::make_shared<Vostrelka>(*runtime, *framework);
+  framework->nativeStage()->addChild(root);
+  LoaderSeam::install(nullptr);
+  LoaderSeam::initGameLoader();
+  Tracking::init();
+  StateManager::init();
+  auto shot = [&](const std::string& name) {
+    auto file = std::filesystem::temp_directory_path() / ("vk-story-" + name + ".png");
+    EXPECT_TRUE(runtime->screenshot(file));
+    std::printf("wrote %s\n", file.c_str());
+  };
+  ASSERT_TRUE(StateManager::changeState("story"));
+  std::shared_ptr<Story> story;
+  for (int i = 0; i < 600 && !(story && !StateManager::isChanging()); ++i) {
+    step();
+    story = std::dynamic_pointer_cast<Story>(StateManager::currentScene());
+  }
+  ASSERT_TRUE(story);
+  step(120);
+  for (int i = 1; i < 5; ++i) {
+    story->onNext();
+    step(i == 4 ? 20 : 90);
+    shot("panel" + std::to_string(i + 1));
+  }
+  step(90);
+  story->onSkip();
+  step(40);
+  shot("exit-0.7s");
+  step(30);
+  shot("exit-1.2s");
 }
 
 }  // namespace

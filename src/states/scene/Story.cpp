@@ -306,6 +306,8 @@ void Story::updateFilter() {
   _displacement.scaleY = _filterStrength * 200 * filterScale_;
   if (!filterSource_ || !filterTarget_ || !filterImage_) return;
   if (!_displacement.apply(filterSource_, filterTarget_)) return;
+  // The first update makes the texture; later ones refill it in place.
+  if (filterTexture_ && filterTexture_->updatePixels(filterTarget_)) return;
   filterTexture_ = disp::Texture::fromSurface(filterTarget_, filterScale_);
   filterImage_->setTexture(filterTexture_);
 }

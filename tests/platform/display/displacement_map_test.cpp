@@ -2,7 +2,7 @@
 // takes (map value, scale, map offset, wrapping, edges), the noise that
 // feeds it (repeatable, tiling when stitched, centred on "no movement"),
 // and reading a texture's pixels back (the software copy and the region of
-// an atlas picture placed in its frame).
+// an atlas picture placed in its frame), and refilling a texture in place.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -131,6 +131,23 @@ TEST(CopyPixels, ReadsTheSoftwareCopyOfARegionPlacedInItsFrame) {
   EXPECT_EQ(px(out, 1, 2), 0u);
   SDL_FreeSurface(out);
   EXPECT_FALSE(copyPixels(*Texture::empty(4, 4))) << "no pixels to read";
+}
+
+TEST(UpdatePixels, RefillsARootInPlaceUnderANewPixelsIdAndRefusesAnotherSize) {
+  rt::Runtime runtime(vktest::headlessOptions(32, 32));
+  auto first = numbered(8, 8);
+  auto texture = Texture::fromSurface(first.get());
+  const auto id = texture->pixelsId();
+  auto next = surface(8, 8);
+  SDL_FillRect(next.get(), nullptr, 0x80FF0000);
+  ASSERT_TRUE(texture->updatePixels(next.get()));
+  EXPECT_NE(texture->pixelsId(), id) << "pictures of the old pixels are not reused";
+  EXPECT_EQ(px(texture->softwarePixels(), 3, 5), 0x80FF0000u);
+  EXPECT_FALSE(texture->opaque());
+  auto wrong = surface(8, 4);
+  EXPECT_FALSE(texture->updatePixels(wrong.get()));
+  Rectangle region(0, 0, 4, 4);
+  EXPECT_FALSE(Texture::fromTexture(texture, &region)->updatePixels(next.get())) << "only a root";
 }
 
 }  // namespace
