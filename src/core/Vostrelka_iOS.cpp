@@ -2,26 +2,15 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
 #include "ane/IFA.h"
 #include "ane/MobileAppTracker.h"
 #include "core/Config.h"
 #include "platform/runtime/trace.h"
 #include "ui/SplashVideo.h"
+#include "utils/SettingsFile.h"
 
 namespace vostrelka {
-
-namespace {
-
-std::string trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
-
-}  // namespace
 
 bool AttributionSettings::validAdvertiserId(const std::string& s) {
   if (s.empty() || s.size() > 20) return false;
@@ -41,15 +30,9 @@ AttributionSettings AttributionSettings::load(const std::filesystem::path& dataD
   AttributionSettings out;
   std::string fileId, fileKey;
   if (!dataDir.empty()) {
-    std::ifstream in(dataDir / FILE_NAME);
-    std::string line;
-    while (in && std::getline(in, line)) {
-      auto eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
-      if (key == "advertiserId") fileId = value;
-      else if (key == "conversionKey") fileKey = value;
-    }
+    const auto values = SettingsFile::read(dataDir / FILE_NAME, "[Vostrelka_iOS] ");
+    if (auto it = values.find("advertiserId"); it != values.end()) fileId = it->second;
+    if (auto it = values.find("conversionKey"); it != values.end()) fileKey = it->second;
   }
   const char* envId = std::getenv("VOSTRELKA_MAT_ADVERTISER_ID");
   const char* envKey = std::getenv("VOSTRELKA_MAT_CONVERSION_KEY");

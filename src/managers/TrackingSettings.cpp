@@ -3,21 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "platform/runtime/trace.h"
+#include "utils/SettingsFile.h"
 
 namespace vostrelka {
 
 namespace {
-
-std::string trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
 
 bool allOf(const std::string& s, size_t from, size_t n, bool hexOnly) {
   if (from + n > s.size()) return false;
@@ -71,15 +64,9 @@ bool TrackingSettings::validApplicationKey(const std::string& s) {
 TrackingSettings TrackingSettings::load(const std::filesystem::path& dataDir) {
   TrackingSettings out;
   if (!dataDir.empty()) {
-    std::ifstream in(dataDir / FILE_NAME);
-    std::string line;
-    while (in && std::getline(in, line)) {
-      const auto eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      const std::string key = trim(line.substr(0, eq));
-      for (const Field& f : kFields)
-        if (key == f.fileKey) out.*f.member = trim(line.substr(eq + 1));
-    }
+    const auto values = SettingsFile::read(dataDir / FILE_NAME, "[Tracking] ");
+    for (const Field& f : kFields)
+      if (auto it = values.find(f.fileKey); it != values.end()) out.*f.member = it->second;
   }
   for (const Field& f : kFields) {
     const char* env = std::getenv(f.envName);
