@@ -10,6 +10,9 @@
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/skeleton/world_clock.h"
 #include "states/scene/End.h"
+#include "core/LoaderSeam.h"
+#include "managers/Tracking.h"
+#include <filesystem>
 
 namespace vostrelka::testing {
 namespace {
@@ -207,6 +210,48 @@ TEST_F(EndTest, APieceTakenOffThePageDoesNotEndTheScene) {
   EXPECT_EQ(skel::WorldClock::clock.size(), 3u);
   pass(2.1);
   EXPECT_TRUE(end->autoScroll()) << "the page still runs";
+}
+
+}  // namespace
+}  // namespace vostrelka::testing
+
+namespace vostrelka::testing {
+namespace {
+
+// Not part of the run: both pages over the built bundle with the real
+// loader, pictures at a few scroll positions written to the temporary
+// folder to look at (--gtest_also_run_disabled_tests).
+class EndPicture : public StageFixture {};
+
+TEST_F(EndPicture, DISABLED_WritesPicturesOfBothPages) {
+  startStage();
+  root = std::make_shared<Vostrelka>(*runtime, *framework);
+  framework->nativeStage()->addChild(root);
+  LoaderSeam::install(nullptr);
+  LoaderSeam::initGameLoader();
+  Tracking::init();
+  StateManager::init();
+  for (bool finished : {false, true}) {
+    ASSERT_TRUE(StateManager::changeState("end", val::Value::object({{"finished", finished}})));
+    std::shared_ptr<End> end;
+    for (int i = 0; i < 900 && !(end && !StateManager::isChanging()); ++i) {
+      step();
+      end = std::dynamic_pointer_cast<End>(StateManager::currentScene());
+    }
+    ASSERT_TRUE(end);
+    step(30);
+    const double max = end->container()->maxVerticalScrollPosition();
+    for (double at : {0.0, 0.3, 0.6, 1.0}) {
+      end->container()->scrollToPosition(0, at * max, 0);
+      step(3);
+      auto file = std::filesystem::temp_directory_path() /
+                  ("vk-end-" + std::string(finished ? "finished-" : "almost-") + std::to_string(int(at * 100)) + ".png");
+      EXPECT_TRUE(runtime->screenshot(file));
+      std::printf("wrote %s\n", file.c_str());
+    }
+    ASSERT_TRUE(StateManager::changeState("home"));
+    step(300);
+  }
 }
 
 }  // namespace

@@ -3,14 +3,20 @@
 // world and music, the back key on the scenes and the debug menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CoreHarness.h"
+#include "test_support.h"
 #include "game/egypt/EgyptWorld.h"
 #include "game/engine/BaseWorld.h"
 #include "game/hud/DashHelp.h"
 #include "game/hud/HUD.h"
+#include "managers/DyksManager.h"
+#include "managers/EmpiresManager.h"
 #include "managers/Settings.h"
 #include "states/menu/DebugMenu.h"
 #include "states/scene/EmpireSummary.h"
+#include "states/scene/End.h"
 #include "states/scene/Game.h"
 #include "ui/modal/ChallengeEnd.h"
 #include "ui/modal/PauseModal.h"
@@ -127,6 +133,37 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   EXPECT_FALSE(game->recap->jugglerAttached()) << "the result went with the game";
   EXPECT_EQ(tracker->eventNames(), (Strings{"Scene story", "Scene home", "Scene empireSummary", "Scene game",
                                             "Modal challengeEnd", "Scene empireSummary"}));
+}
+
+TEST_F(SceneFlow, WinningTheLastStarLeadsToTheEndScreenAndItsCloseBackToTheSummary) {
+  const auto data = std::filesystem::path(VK_SOURCE_DIR) / "content/data";
+  Assets::registerBinary("challenges-config", vktest::readBytes(data / "challenges-config.xml"));
+  Assets::registerBinary("factoids", vktest::readBytes(data / "factoids.xml"));
+  EmpiresManager::resetForTests();
+  DyksManager::resetForTests();
+  SaveManager::debugWriteAll();  // every star but Egypt's champion star 1, a factoid missing
+  enter("game", run("egypt", "champion", 1));
+  auto game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
+  ASSERT_TRUE(game);
+  game->gameOver(true);
+  ASSERT_TRUE(game->recap);
+  const auto& next = game->recap->nextButton();
+  for (int i = 0; i < 10 && next->enabled(); ++i) step();
+  for (int i = 0; i < 120 && !next->enabled(); ++i) step();
+  EXPECT_FALSE(backKey()) << "the back key is Next";
+  for (int i = 0; i < 120 && !sm->changingState; ++i) step();
+  settle();
+  ASSERT_EQ(StateManager::stateName(), "end");
+  auto end = std::dynamic_pointer_cast<End>(StateManager::currentScene());
+  ASSERT_TRUE(end);
+  EXPECT_FALSE(end->finishedPage()) << "a factoid is still missing";
+  step(150);
+  EXPECT_TRUE(end->autoScroll());
+  EXPECT_FALSE(backKey()) << "the back key closes the page";
+  settle();
+  EXPECT_EQ(StateManager::stateName(), "empireSummary");
+  EXPECT_EQ(StateManager::sceneVars().getString("empire"), "egypt");
+  EXPECT_EQ(StateManager::sceneVars().getString("winningChallenge"), "champion");
 }
 
 TEST_F(SceneFlow, TapsDuringATransitionDoNothing) {
