@@ -13,6 +13,9 @@
 #include "platform/display/texture.h"
 #include "platform/runtime/runtime.h"
 #include "test_support.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace disp;
 
@@ -114,11 +117,44 @@ TEST(FractalNoise, RepeatsTilesWhenStitchedAndCentresOnNoMovement) {
   EXPECT_TRUE(fractalNoise(0, 10, 40, 20, 2, 5, true, true).values.empty());
 }
 
-TEST(CopyPixels, ReadsTheSoftwareCopyOfARegionPlacedInItsFrame) {
-  rt::Runtime runtime(vktest::headlessOptions(32, 32));
+// Reading pixels back and refilling them, on each renderer: software (its
+// in-memory copy) and, where the machine has one, accelerated (read back
+// from the graphics card).
+class PixelsTest : public ::testing::TestWithParam<rt::RendererChoice> {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver keeps memory for the process (see render_test.cpp).
+    if (accelerated()) __lsan_disable();
+#endif
+    rt::Options o = vktest::headlessOptions(32, 32);
+    o.renderer = GetParam();
+    try {
+      runtime = std::make_unique<rt::Runtime>(o);
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << e.what();
+    }
+  }
+  void TearDown() override {
+    runtime.reset();
+#if defined(__SANITIZE_ADDRESS__)
+    if (accelerated()) __lsan_enable();
+#endif
+  }
+  bool accelerated() const { return GetParam() == rt::RendererChoice::Accelerated; }
+  std::unique_ptr<rt::Runtime> runtime;
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, PixelsTest,
+                         ::testing::Values(rt::RendererChoice::Software, rt::RendererChoice::Accelerated),
+                         [](const auto& info) {
+                           return info.param == rt::RendererChoice::Software ? "Software" : "Accelerated";
+                         });
+
+TEST_P(PixelsTest, CopyPixelsReadsARegionPlacedInItsFrame) {
   auto src = numbered(8, 8);
   auto root = Texture::fromSurface(src.get());
-  ASSERT_TRUE(root->softwarePixels());
+  EXPECT_EQ(root->softwarePixels() != nullptr, !accelerated());
   Rectangle region(2, 3, 4, 2), frame(-1, 0, 6, 3);
   auto picture = Texture::fromTexture(root, &region, &frame);
   SDL_Surface* out = copyPixels(*picture);
@@ -133,17 +169,21 @@ TEST(CopyPixels, ReadsTheSoftwareCopyOfARegionPlacedInItsFrame) {
   EXPECT_FALSE(copyPixels(*Texture::empty(4, 4))) << "no pixels to read";
 }
 
-TEST(UpdatePixels, RefillsARootInPlaceUnderANewPixelsIdAndRefusesAnotherSize) {
-  rt::Runtime runtime(vktest::headlessOptions(32, 32));
+TEST_P(PixelsTest, UpdatePixelsRefillsARootInPlaceUnderANewPixelsId) {
   auto first = numbered(8, 8);
   auto texture = Texture::fromSurface(first.get());
   const auto id = texture->pixelsId();
   auto next = surface(8, 8);
-  SDL_FillRect(next.get(), nullptr, 0x80FF0000);
+  SDL_FillRect(next.get(), nullptr, 0xFFFF0000);
+  px(next.get(), 3, 5) = 0x80102030;
   ASSERT_TRUE(texture->updatePixels(next.get()));
   EXPECT_NE(texture->pixelsId(), id) << "pictures of the old pixels are not reused";
-  EXPECT_EQ(px(texture->softwarePixels(), 3, 5), 0x80FF0000u);
   EXPECT_FALSE(texture->opaque());
+  SDL_Surface* back = copyPixels(*texture);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(px(back, 0, 0), 0xFFFF0000u) << "the new pixels are the ones shown";
+  EXPECT_EQ(px(back, 3, 5), 0x80102030u);
+  SDL_FreeSurface(back);
   auto wrong = surface(8, 4);
   EXPECT_FALSE(texture->updatePixels(wrong.get()));
   Rectangle region(0, 0, 4, 4);
