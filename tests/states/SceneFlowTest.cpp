@@ -1,16 +1,22 @@
-// The stand-in scenes under the real state machine: the flow clicked
-// through with taps (a run ends in its result dialog), the game scene's
+// The scenes under the real state machine: the flow clicked through (the
+// story by swipes, the stand-ins by taps; a run ends in its result dialog), the game scene's
 // world and music, the back key on the scenes and the debug menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CoreHarness.h"
+#include "test_support.h"
 #include "game/egypt/EgyptWorld.h"
 #include "game/engine/BaseWorld.h"
 #include "game/hud/DashHelp.h"
 #include "game/hud/HUD.h"
+#include "managers/DyksManager.h"
+#include "managers/EmpiresManager.h"
 #include "managers/Settings.h"
 #include "states/menu/DebugMenu.h"
 #include "states/scene/EmpireSummary.h"
+#include "states/scene/End.h"
 #include "states/scene/Game.h"
 #include "ui/modal/ChallengeEnd.h"
 #include "ui/modal/PauseModal.h"
@@ -59,6 +65,27 @@ class SceneFlow : public MachineFixture {
     runtime->dispatchEvent(e);
     step();
   }
+  // A swipe to the left across the middle of the screen.
+  void swipeLeft() {
+    rt::NativeEvent e;
+    e.y = runtime->screenHeight() / 3.0;
+    e.x = runtime->screenWidth() * 0.8;
+    e.type = "touchBegin";
+    runtime->dispatchEvent(e);
+    e.type = "touchMove";
+    e.x = runtime->screenWidth() * 0.2;
+    runtime->dispatchEvent(e);
+    e.type = "touchEnd";
+    runtime->dispatchEvent(e);
+    step();
+  }
+  // The story read to its end: the swipe past the last panel leads on, and
+  // the state machine starts the change to the home screen.
+  void readStory() {
+    for (int i = 0; i < 5; ++i) swipeLeft();
+    for (int i = 0; i < 240 && !sm->changingState; ++i) step();
+    ASSERT_TRUE(sm->changingState);
+  }
   bool backKey() {
     rt::NativeEvent e;
     e.type = "keyDown";
@@ -74,7 +101,9 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   ASSERT_TRUE(StateManager::changeState("story"));
   settle();
   EXPECT_EQ(StateManager::stateName(), "story");
-  tap();
+  EXPECT_EQ(played, Strings{"music@0.5"}) << "the story's music";
+  played.clear();
+  readStory();
   settle();
   EXPECT_EQ(StateManager::stateName(), "home");
   tap();
@@ -136,12 +165,43 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
                                             "Modal challengeEnd", "Scene empireSummary"}));
 }
 
+TEST_F(SceneFlow, WinningTheLastStarLeadsToTheEndScreenAndItsCloseBackToTheSummary) {
+  const auto data = std::filesystem::path(VK_SOURCE_DIR) / "content/data";
+  Assets::registerBinary("challenges-config", vktest::readBytes(data / "challenges-config.xml"));
+  Assets::registerBinary("factoids", vktest::readBytes(data / "factoids.xml"));
+  EmpiresManager::resetForTests();
+  DyksManager::resetForTests();
+  SaveManager::debugWriteAll();  // every star but Egypt's champion star 1, a factoid missing
+  enter("game", run("egypt", "champion", 1));
+  auto game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
+  ASSERT_TRUE(game);
+  game->gameOver(true);
+  ASSERT_TRUE(game->recap);
+  const auto& next = game->recap->nextButton();
+  for (int i = 0; i < 10 && next->enabled(); ++i) step();
+  for (int i = 0; i < 120 && !next->enabled(); ++i) step();
+  EXPECT_FALSE(backKey()) << "the back key is Next";
+  for (int i = 0; i < 120 && !sm->changingState; ++i) step();
+  settle();
+  ASSERT_EQ(StateManager::stateName(), "end");
+  auto end = std::dynamic_pointer_cast<End>(StateManager::currentScene());
+  ASSERT_TRUE(end);
+  EXPECT_FALSE(end->finishedPage()) << "a factoid is still missing";
+  step(150);
+  EXPECT_TRUE(end->autoScroll());
+  EXPECT_FALSE(backKey()) << "the back key closes the page";
+  settle();
+  EXPECT_EQ(StateManager::stateName(), "empireSummary");
+  EXPECT_EQ(StateManager::sceneVars().getString("empire"), "egypt");
+  EXPECT_EQ(StateManager::sceneVars().getString("winningChallenge"), "champion");
+}
+
 TEST_F(SceneFlow, TapsDuringATransitionDoNothing) {
   ASSERT_TRUE(StateManager::changeState("story"));
   settle();
-  tap();
+  readStory();
   // Under way to "home": the covering curtain takes the taps.
-  step(30);
+  step(10);
   tap();
   tap();
   settle();

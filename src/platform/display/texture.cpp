@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/runtime/runtime.h"
@@ -269,6 +270,24 @@ int Texture::rootPixelWidth() const {
 int Texture::rootPixelHeight() const {
   if (parent_) return parent_->rootPixelHeight();
   return gpu_ ? gpu_->height : static_cast<int>(rootHeight_ * scale_);
+}
+
+bool Texture::updatePixels(const SDL_Surface* argb) {
+  if (parent_ || !gpu_ || !gpu_->get() || !argb) return false;
+  if (argb->format->format != SDL_PIXELFORMAT_ARGB8888 || argb->w != gpu_->width || argb->h != gpu_->height)
+    return false;
+  if (SDL_UpdateTexture(gpu_->texture, nullptr, argb->pixels, argb->pitch) != 0) {
+    rt::tracef("[display] texture update failed: ", SDL_GetError());
+    return false;
+  }
+  if (SDL_Surface* kept = gpu_->pixels) {
+    for (int y = 0; y < argb->h; ++y)
+      std::memcpy(static_cast<Uint8*>(kept->pixels) + y * kept->pitch,
+                  static_cast<const Uint8*>(argb->pixels) + y * argb->pitch, static_cast<std::size_t>(argb->w) * 4);
+  }
+  gpu_->opaque = allOpaque(const_cast<SDL_Surface*>(argb), SDL_Rect{0, 0, argb->w, argb->h});
+  gpu_->id = GpuTexture::nextId();
+  return true;
 }
 
 void Texture::dispose() {

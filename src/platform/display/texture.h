@@ -58,6 +58,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
   static TexturePtr fromTexture(TexturePtr parent, const Rectangle* region = nullptr,
                                 const Rectangle* frame = nullptr, bool rotated = false);
 
+  // Replaces a root texture's pixels in place with those of `argb` (an
+  // ARGB8888 surface of the same pixel size): no new allocation, for
+  // pictures redrawn every frame. The pixels get a new pixelsId(), so that
+  // pictures made from the old ones are not shown again. False (nothing
+  // changed) for a sub-texture, another size or format, or no GPU copy.
+  bool updatePixels(const SDL_Surface* argb);
+
   // ---- properties
   // The size in points (the frame's when there is one).
   double width() const;
