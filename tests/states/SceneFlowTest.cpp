@@ -3,14 +3,18 @@
 // world and music, the back key on the scenes and the debug menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CoreHarness.h"
 #include "game/egypt/EgyptWorld.h"
 #include "game/engine/BaseWorld.h"
 #include "game/hud/DashHelp.h"
 #include "game/hud/HUD.h"
+#include "managers/EmpiresManager.h"
 #include "managers/Settings.h"
 #include "states/menu/DebugMenu.h"
 #include "states/scene/EmpireSummary.h"
+#include "states/scene/EmpiresSelect.h"
 #include "states/scene/Game.h"
 #include "ui/modal/ChallengeEnd.h"
 #include "ui/modal/PauseModal.h"
@@ -29,11 +33,20 @@ class SceneFlow : public MachineFixture {
       return std::make_shared<FakeLoop>(&music_, music);
     };
   }
-  // A finger down and up in the middle of the device screen.
-  void tap() {
+  void TearDown() override {
+    EmpiresManager::resetForTests();
+    MachineFixture::TearDown();
+  }
+  // A finger down and up in the middle of the device screen (or of `area`,
+  // in stage points).
+  void tap(const disp::Rectangle* area = nullptr) {
     rt::NativeEvent e;
     e.x = runtime->screenWidth() / 2.0;
     e.y = runtime->screenHeight() / 2.0;
+    if (area) {
+      e.x = (area->x + area->width / 2) * runtime->screenWidth() / Config::stageWidth;
+      e.y = (area->y + area->height / 2) * runtime->screenHeight() / Config::stageHeight;
+    }
     e.type = "touchBegin";
     runtime->dispatchEvent(e);
     step();
@@ -52,16 +65,32 @@ class SceneFlow : public MachineFixture {
 };
 
 TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
+  // The home screen's Play button and Egypt's card, from the challenge data.
+  addEmptyAtlas("ui_home", {{"bt/homeplay_btn", {260, 110}}});
+  addEmptyAtlas("ui_empires", {{"bg_egypt", {260, 320}}, {"shadow", {370, 40}}});
+  Assets::registerBinary("challenges-config",
+                         vktest::readBytes(std::filesystem::path(VK_SOURCE_DIR) / "content/data/challenges-config.xml"));
+  EmpiresManager::resetForTests();
   ASSERT_TRUE(StateManager::changeState("story"));
   settle();
   EXPECT_EQ(StateManager::stateName(), "story");
   tap();
   settle();
   EXPECT_EQ(StateManager::stateName(), "home");
-  tap();
+  auto home = std::dynamic_pointer_cast<EmpiresSelect>(StateManager::currentScene());
+  ASSERT_TRUE(home);
+  auto play = home->playButton()->getBounds(nullptr);
+  tap(&play);
+  step(100);  // the camera moves to the cards
+  ASSERT_FALSE(home->cards().empty());
+  auto egypt = home->cards()[0]->getBounds(nullptr);
+  tap(&egypt);
+  step(15);  // the card's route waits 0.2 s
   settle();
   EXPECT_EQ(StateManager::stateName(), "empireSummary");
   EXPECT_EQ(StateManager::sceneVars().getString("empire"), "egypt");
+  EXPECT_EQ(played, Strings{"music@0.5"}) << "the home screen's music";
+  played.clear();
   tap();
   settle();
   ASSERT_EQ(StateManager::stateName(), "game");
