@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "CoreHarness.h"
@@ -45,12 +46,12 @@ class HomeScene : public MachineFixture {
                               {"sky2", {800, 420}},
                               {"ground1", {800, 400}},
                               {"ground2", {800, 400}},
-                              {"ground3", {400, 400}},
+                              {"ground3", {800, 400}},
                               {"back_fog", {256, 80}},
                               {"fog_bottom", {256, 120}},
                               {"dragon_statue", {260, 300}},
                               {"logo", {560, 220}},
-                              {"character_hero", {180, 260}},
+                              {"character_hero", {180, 340}},
                               {"character_priest", {140, 220}},
                               {"character_dragon", {220, 180}},
                               {"character_mummy", {140, 200}},
@@ -72,7 +73,7 @@ class HomeScene : public MachineFixture {
                               {"crosspromo_splash", {640, 440}},
                               {"crosspromo_splash_appstore", {200, 64}}});
     std::map<std::string, std::pair<int, int>> cards = {
-        {"shadow", {370, 40}}, {"lock", {90, 100}}, {"txt_locked", {200, 36}}, {"hat", {263, 80}}};
+        {"shadow", {370, 40}}, {"lock", {90, 100}}, {"txt_locked", {220, 50}}, {"hat", {263, 80}}};
     for (const char* e : {"china", "egypt", "india", "maya", "rome"}) {
       cards[std::string("bg_") + e] = {260, 320};
       cards[std::string("bg_") + e + "_locked"] = {260, 320};
@@ -467,6 +468,45 @@ TEST_F(HomeScene, LeavingTheStageStopsEveryTimerOfTheScreen) {
   EXPECT_FALSE(framework->juggler()->contains(home->juggler().get()));
   EXPECT_TRUE(home->juggler()->empty()) << "the idle animations are gone";
   EXPECT_EQ(home->scrollingEmpires()->numItems(), 0) << "the cards went with the list";
+}
+
+}  // namespace
+}  // namespace vostrelka::testing
+
+namespace vostrelka::testing {
+namespace {
+
+// Not part of the run: the home screen over the built bundle with the real
+// loader, its home view and its empires view written to the temporary
+// folder to look at (--gtest_also_run_disabled_tests). VK_DEVICE picks the
+// device (default ipad).
+class HomePicture : public StageFixture {};
+
+TEST_F(HomePicture, DISABLED_WritesPicturesOfBothViews) {
+  const char* device = std::getenv("VK_DEVICE");
+  startStage(device ? device : "ipad");
+  root = std::make_shared<Vostrelka>(*runtime, *framework);
+  framework->nativeStage()->addChild(root);
+  LoaderSeam::install(nullptr);
+  LoaderSeam::initGameLoader();
+  Tracking::init();
+  StateManager::init();
+  SaveManager::setSetting("debug.unlock_empires", std::getenv("VK_UNLOCK") != nullptr);
+  auto shot = [&](const std::string& name) {
+    auto file = std::filesystem::temp_directory_path() / ("vk-home-" + name + ".png");
+    EXPECT_TRUE(runtime->screenshot(file));
+    std::printf("wrote %s\n", file.c_str());
+  };
+  ASSERT_TRUE(StateManager::changeState("home"));
+  step(400);
+  auto home = std::dynamic_pointer_cast<EmpiresSelect>(StateManager::currentScene());
+  ASSERT_TRUE(home);
+  shot("view");
+  home->onPlay();
+  step(45);
+  shot("moving");
+  step(100);
+  shot("empires");
 }
 
 }  // namespace
