@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "CoreHarness.h"
 #include "managers/EmpiresManager.h"
@@ -42,7 +44,31 @@ class HomeScene : public MachineFixture {
       played.push_back(buf);
       return std::make_shared<FakeLoop>(&music_, music);
     };
-    addEmptyAtlas("ui_home", {{"sky1", {800, 420}},
+    addEmptyAtlas("ui_home", homePictures());
+    std::map<std::string, std::pair<int, int>> cards = {
+        {"shadow", {370, 40}}, {"lock", {90, 100}}, {"txt_locked", {220, 50}}, {"hat", {263, 80}}};
+    for (const char* e : {"china", "egypt", "india", "maya", "rome"}) {
+      cards[std::string("bg_") + e] = {260, 320};
+      cards[std::string("bg_") + e + "_locked"] = {260, 320};
+    }
+    addEmptyAtlas("ui_empires", cards);
+    addEmptyAtlas("ui", {{"menus/btn_red_sm", {130, 130}},
+                         {"menus/btn_red_sm_shadow", {130, 130}},
+                         {"menus/icon_debug", {80, 80}},
+                         {"menus/icon_x_red", {80, 80}}});
+    useChallenges(contentFile("challenges-config.xml"));
+    Config::debug = false;
+  }
+  void TearDown() override {
+    home.reset();
+    StageManager::backFunctionModal = {};
+    EmpiresManager::resetForTests();
+    MachineFixture::TearDown();
+  }
+
+  // The home screen's pictures at the sizes the bundle draws them.
+  static std::map<std::string, std::pair<int, int>> homePictures() {
+    return {{"sky1", {800, 420}},
                               {"sky2", {800, 420}},
                               {"ground1", {800, 400}},
                               {"ground2", {800, 400}},
@@ -71,28 +97,8 @@ class HomeScene : public MachineFixture {
                               {"bt/btn_red_sm_shadow", {100, 100}},
                               {"bt/icon_home", {64, 64}},
                               {"crosspromo_splash", {640, 440}},
-                              {"crosspromo_splash_appstore", {200, 64}}});
-    std::map<std::string, std::pair<int, int>> cards = {
-        {"shadow", {370, 40}}, {"lock", {90, 100}}, {"txt_locked", {220, 50}}, {"hat", {263, 80}}};
-    for (const char* e : {"china", "egypt", "india", "maya", "rome"}) {
-      cards[std::string("bg_") + e] = {260, 320};
-      cards[std::string("bg_") + e + "_locked"] = {260, 320};
-    }
-    addEmptyAtlas("ui_empires", cards);
-    addEmptyAtlas("ui", {{"menus/btn_red_sm", {130, 130}},
-                         {"menus/btn_red_sm_shadow", {130, 130}},
-                         {"menus/icon_debug", {80, 80}},
-                         {"menus/icon_x_red", {80, 80}}});
-    useChallenges(contentFile("challenges-config.xml"));
-    Config::debug = false;
+                              {"crosspromo_splash_appstore", {200, 64}}};
   }
-  void TearDown() override {
-    home.reset();
-    StageManager::backFunctionModal = {};
-    EmpiresManager::resetForTests();
-    MachineFixture::TearDown();
-  }
-
   static std::vector<uint8_t> contentFile(const std::string& name) {
     return vktest::readBytes(std::filesystem::path(VK_SOURCE_DIR) / "content/data" / name);
   }
@@ -220,6 +226,57 @@ TEST_F(HomeScene, TheHomeViewIsLaidOutFromThePictures) {
   EXPECT_EQ(home->menuButton()->destY, 10);
   EXPECT_FALSE(home->debugButton()->visible());
   EXPECT_FALSE(home->empires()->visible());
+}
+
+TEST_F(HomeScene, TheLayoutFollowsOtherPictureSizes) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::pair<int, int>> sizes;
+    std::function<void(const EmpiresSelect&)> check;
+  };
+  const Case cases[] = {
+      {"a sky shorter than half the stage: the ground begins where it ends",
+       {{"sky1", {800, 300}}, {"sky2", {800, 300}}},
+       [](const EmpiresSelect& h) {
+         EXPECT_EQ(h.verticalCenter(), 300);
+         EXPECT_EQ(h.sky()->y(), 0);
+         EXPECT_EQ(h.ground()->y(), 300);
+         EXPECT_EQ(h.logos()->y(), 20);
+       }},
+      {"a sky so short that the logo would leave the top edge",
+       {{"sky1", {800, 250}}, {"sky2", {800, 250}}},
+       [](const EmpiresSelect& h) {
+         EXPECT_EQ(h.logos()->y(), 10);
+         EXPECT_EQ(h.logos()->getChildAt(0)->y(), 38);
+       }},
+      {"ground pictures that end above the bottom edge are stretched to 18 below it",
+       {{"ground1", {800, 200}}, {"ground2", {800, 200}}, {"ground3", {800, 200}}},
+       [](const EmpiresSelect& h) {
+         EXPECT_EQ(h.ground()->origHeight, 384 + 18);
+         EXPECT_DOUBLE_EQ(h.ground()->scaleY(), 402 / 200.0);
+         // The empires view's height is measured on the stretched ground.
+         EXPECT_EQ(h.ground()->destHeight, static_cast<int>(std::ceil(402 * (402 / 200.0))) + 18);
+       }},
+      {"front buttons that would pass the bottom edge are lifted",
+       {{"bt/homeplay_btn", {260, 300}}, {"bt/homeplay_btn_shadow", {260, 300}}},
+       [](const EmpiresSelect& h) {
+         // Play 305 high with its shadow, the link row 10 below it; the
+         // group (Play's top at 0.5: its centre 152.5 rounds to 153) ends
+         // 20 below the bottom edge.
+         EXPECT_EQ(h.termsButton()->getBounds(h.frontButtons().get()).y, 305 + 10);
+         EXPECT_EQ(h.frontButtons()->y(), std::floor(768 - (305 + 10 + 66 - 0.5) + 20 + 0.5));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto pictures = homePictures();
+    for (const auto& [name, size] : c.sizes) pictures[name] = size;
+    addEmptyAtlas("ui_home", pictures);
+    openHome();
+    c.check(*home);
+    ASSERT_TRUE(StateManager::changeState("empireSummary", empire("egypt")));
+    settle();
+  }
 }
 
 TEST_F(HomeScene, TheCardsFollowTheChallengeDataAndTheListOpensOnTheLastUnlockedCard) {
