@@ -17,6 +17,7 @@
 #include "states/menu/DebugMenu.h"
 #include "states/scene/EmpireSummary.h"
 #include "states/scene/End.h"
+#include "states/scene/EmpiresSelect.h"
 #include "states/scene/Game.h"
 #include "ui/modal/ChallengeEnd.h"
 #include "ui/modal/PauseModal.h"
@@ -53,11 +54,20 @@ class SceneFlow : public MachineFixture {
     disp::Rectangle b = obj.getBounds(nullptr);
     tapAt(b.x + b.width / 2, b.y + b.height / 2);
   }
-  // A finger down and up in the middle of the device screen.
-  void tap() {
+  void TearDown() override {
+    EmpiresManager::resetForTests();
+    MachineFixture::TearDown();
+  }
+  // A finger down and up in the middle of the device screen (or of `area`,
+  // in stage points).
+  void tap(const disp::Rectangle* area = nullptr) {
     rt::NativeEvent e;
     e.x = runtime->screenWidth() / 2.0;
     e.y = runtime->screenHeight() / 2.0;
+    if (area) {
+      e.x = (area->x + area->width / 2) * runtime->screenWidth() / Config::stageWidth;
+      e.y = (area->y + area->height / 2) * runtime->screenHeight() / Config::stageHeight;
+    }
     e.type = "touchBegin";
     runtime->dispatchEvent(e);
     step();
@@ -98,6 +108,12 @@ class SceneFlow : public MachineFixture {
 
 TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   SaveManager::setSetting(Settings::GAME_INSTRUCTIONS_DISPLAYED, true);  // no how-to-play pages first
+  // The home screen's Play button and Egypt's card, from the challenge data.
+  addEmptyAtlas("ui_home", {{"bt/homeplay_btn", {260, 110}}});
+  addEmptyAtlas("ui_empires", {{"bg_egypt", {260, 320}}, {"shadow", {370, 40}}});
+  Assets::registerBinary("challenges-config",
+                         vktest::readBytes(std::filesystem::path(VK_SOURCE_DIR) / "content/data/challenges-config.xml"));
+  EmpiresManager::resetForTests();
   ASSERT_TRUE(StateManager::changeState("story"));
   settle();
   EXPECT_EQ(StateManager::stateName(), "story");
@@ -106,14 +122,22 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   readStory();
   settle();
   EXPECT_EQ(StateManager::stateName(), "home");
-  tap();
+  auto home = std::dynamic_pointer_cast<EmpiresSelect>(StateManager::currentScene());
+  ASSERT_TRUE(home);
+  auto play = home->playButton()->getBounds(nullptr);
+  tap(&play);
+  step(100);  // the camera moves to the cards
+  ASSERT_FALSE(home->cards().empty());
+  auto egypt = home->cards()[0]->getBounds(nullptr);
+  tap(&egypt);
+  step(15);  // the card's route waits 0.2 s
   settle();
   EXPECT_EQ(StateManager::stateName(), "empireSummary");
   EXPECT_EQ(StateManager::sceneVars().getString("empire"), "egypt");
   // The first row: a tap opens it, a tap on the open row launches its next star.
   auto summary = std::dynamic_pointer_cast<EmpireSummary>(StateManager::currentScene());
   ASSERT_TRUE(summary);
-  EXPECT_EQ(played, Strings{"music@0.1"}) << "the summary's own music, quietly";
+  EXPECT_EQ(played, (Strings{"music@0.5", "music@0.1"})) << "the home screen's music, then the summary's own, quietly";
   played.clear();
   auto row = summary->challengeBtns().front();
   ASSERT_EQ(row->challengeID(), "champion");

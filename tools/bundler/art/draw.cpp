@@ -342,6 +342,115 @@ bool opHills(const Pen& p) {
   return true;
 }
 
+// A standing cartoon character in its box, facing right: "hero" (the runner
+// in a red tunic and headband), "priest" (a robed priest with a staff),
+// "mummy" (wrapped in bandages), "dragon" (a green winged dragon) or
+// "statue" (a stone dragon on a plinth). Big heads and eyes so that a child
+// tells them apart at a glance.
+bool opFigure(const Pen& p) {
+  std::string kind = str(p.layer, "kind", "hero");
+  cairo_t* cr = p.cr;
+  double x = p.x, y = p.y, w = p.w, h = p.h;
+  const Rgba ink = hex(0x1d3557), white = hex(0xffffff);
+  auto blob = [&](double cx, double cy, double rx, double ry, const Rgba& c) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    fillStroke(cr, c, ink, std::max(2.0, p.m() * 0.02));
+  };
+  auto box = [&](double bx, double by, double bw, double bh, double r, const Rgba& c) {
+    roundedRect(cr, bx, by, bw, bh, r);
+    fillStroke(cr, c, ink, std::max(2.0, p.m() * 0.02));
+  };
+  auto eyes = [&](double cx, double cy, double r) {
+    blob(cx - r * 1.1, cy, r, r * 1.2, white);
+    blob(cx + r * 1.1, cy, r, r * 1.2, white);
+    setSource(cr, ink);
+    cairo_arc(cr, cx - r * 0.8, cy, r * 0.5, 0, 2 * kPi);
+    cairo_arc(cr, cx + r * 1.4, cy, r * 0.5, 0, 2 * kPi);
+    cairo_fill(cr);
+  };
+  auto smile = [&](double cx, double cy, double r) {
+    setSource(cr, ink);
+    cairo_set_line_width(cr, std::max(2.0, r * 0.25));
+    cairo_arc(cr, cx, cy, r, 0.15 * kPi, 0.85 * kPi);
+    cairo_stroke(cr);
+  };
+  if (kind == "hero" || kind == "priest" || kind == "mummy") {
+    const bool mummy = kind == "mummy", priest = kind == "priest";
+    Rgba skin = mummy ? hex(0xeee0c0) : hex(0xf2c28b);
+    Rgba body = mummy ? hex(0xe6d3a8) : priest ? hex(0x6a1b9a) : hex(0xe63946);
+    double head = w * 0.3, cx = x + w / 2;
+    // legs, body, arms, head
+    box(cx - w * 0.2, y + h * 0.72, w * 0.15, h * 0.26, w * 0.05, mummy ? skin : hex(0x5d4037));
+    box(cx + w * 0.05, y + h * 0.72, w * 0.15, h * 0.26, w * 0.05, mummy ? skin : hex(0x5d4037));
+    box(cx - w * 0.28, y + h * 0.4, w * 0.56, priest ? h * 0.56 : h * 0.38, w * 0.12, body);
+    box(cx - w * 0.42, y + h * 0.43, w * 0.14, h * 0.26, w * 0.06, mummy ? skin : body);
+    box(cx + w * 0.28, y + h * 0.43, w * 0.14, h * 0.26, w * 0.06, mummy ? skin : body);
+    if (priest) {  // staff with a golden sun
+      box(x + w * 0.86, y + h * 0.18, w * 0.06, h * 0.8, w * 0.03, hex(0x8d6e63));
+      blob(x + w * 0.89, y + h * 0.16, w * 0.09, w * 0.09, hex(0xffc107));
+    }
+    blob(cx, y + h * 0.22, head, head, skin);
+    if (mummy) {  // bandage lines across the head and body
+      setSource(cr, hex(0xb8a47a));
+      cairo_set_line_width(cr, std::max(2.0, w * 0.025));
+      for (int i = 0; i < 6; ++i) {
+        double ly = y + h * (0.08 + i * 0.12);
+        cairo_move_to(cr, cx - w * 0.26, ly);
+        cairo_line_to(cr, cx + w * 0.26, ly + h * 0.04);
+      }
+      cairo_stroke(cr);
+    } else if (priest) {  // tall hat
+      box(cx - head * 0.8, y, head * 1.6, h * 0.1, head * 0.3, hex(0xffc107));
+    } else {  // headband and spiky hair
+      box(cx - head, y + h * 0.1, head * 2, h * 0.06, h * 0.03, hex(0xffc107));
+    }
+    eyes(cx + head * 0.15, y + h * 0.22, head * 0.22);
+    smile(cx + head * 0.2, y + h * 0.27, head * 0.3);
+    return true;
+  }
+  if (kind == "dragon" || kind == "statue") {
+    const bool statue = kind == "statue";
+    Rgba skin = statue ? hex(0x9e9e9e) : hex(0x2a9d8f), belly = statue ? hex(0xbdbdbd) : hex(0xffd166);
+    Rgba wing = statue ? hex(0x757575) : hex(0xe76f51);
+    double top = statue ? y : y, bh = statue ? h * 0.82 : h;
+    if (statue) box(x + w * 0.1, y + h * 0.8, w * 0.8, h * 0.2, w * 0.03, hex(0x8d99ae));
+    // wing, tail, body, belly, neck and head
+    cairo_move_to(cr, x + w * 0.45, top + bh * 0.45);
+    cairo_line_to(cr, x + w * 0.2, top + bh * 0.05);
+    cairo_line_to(cr, x + w * 0.05, top + bh * 0.35);
+    cairo_line_to(cr, x + w * 0.3, top + bh * 0.55);
+    cairo_close_path(cr);
+    fillStroke(cr, wing, ink, std::max(2.0, p.m() * 0.02));
+    cairo_move_to(cr, x + w * 0.3, top + bh * 0.75);
+    cairo_curve_to(cr, x + w * 0.1, top + bh * 0.8, x, top + bh * 0.6, x + w * 0.05, top + bh * 0.5);
+    cairo_curve_to(cr, x + w * 0.1, top + bh * 0.7, x + w * 0.2, top + bh * 0.7, x + w * 0.35, top + bh * 0.65);
+    cairo_close_path(cr);
+    fillStroke(cr, skin, ink, std::max(2.0, p.m() * 0.02));
+    blob(x + w * 0.48, top + bh * 0.68, w * 0.24, bh * 0.26, skin);
+    blob(x + w * 0.52, top + bh * 0.72, w * 0.13, bh * 0.18, belly);
+    box(x + w * 0.58, top + bh * 0.3, w * 0.12, bh * 0.35, w * 0.06, skin);
+    blob(x + w * 0.74, top + bh * 0.25, w * 0.18, bh * 0.15, skin);
+    // horns, eye and nostril
+    cairo_move_to(cr, x + w * 0.66, top + bh * 0.14);
+    cairo_line_to(cr, x + w * 0.62, top + bh * 0.02);
+    cairo_line_to(cr, x + w * 0.72, top + bh * 0.12);
+    cairo_close_path(cr);
+    fillStroke(cr, belly, ink, 2);
+    blob(x + w * 0.76, top + bh * 0.21, w * 0.05, w * 0.06, white);
+    setSource(cr, ink);
+    cairo_arc(cr, x + w * 0.775, top + bh * 0.21, w * 0.025, 0, 2 * kPi);
+    cairo_arc(cr, x + w * 0.89, top + bh * 0.25, w * 0.015, 0, 2 * kPi);
+    cairo_fill(cr);
+    return true;
+  }
+  p.error = "unknown figure '" + kind + "'";
+  return false;
+}
+
 bool opSilhouette(const Pen& p) {
   Rgba c;
   if (!p.colour("color", "dark", c)) return false;
@@ -960,6 +1069,7 @@ bool drawLayers(cairo_t* cr, const nlohmann::json& layers, double w, double h, c
     else if (op == "text") ok = opText(pen);
     else if (op == "dots") ok = opDots(pen);
     else if (op == "particle") ok = opParticle(pen);
+    else if (op == "figure") ok = opFigure(pen);
     else error = "unknown op '" + op + "'";
     cairo_restore(cr);
     if (!ok) return false;
