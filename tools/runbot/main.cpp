@@ -2,10 +2,12 @@
 //        [--bundle DIR] [--data-dir DIR]
 //
 // Starts the real game headless on a manual clock, goes through the state
-// machine to the run of one empire, challenge and star, and plays it with
-// the bot (or gives no input), touching the screen only through the
-// runtime's touch events. Prints one line:
+// machine to the game scene of one empire, challenge and star, lets its
+// countdown run, plays the run with the bot (or gives no input), touching
+// the screen only through the runtime's touch events, then presses the
+// result dialog's Next button and follows its route. Prints two lines:
 //   result <empire> <challenge> <star> won|lost frames=<n> coins=<n> kills=<n> message="<text>"
+//   route next -> <the state reached, or none>
 // Exit 0 whatever the result; 2 on a bad command line or a run that could
 // not start.
 #include <algorithm>
@@ -40,6 +42,7 @@ namespace {
 constexpr double FRAME = 1.0 / 60;
 constexpr int START_FRAMES = 60 * 60;     // to reach the run
 constexpr int RUN_FRAMES = 60 * 60 * 10;  // a run longer than 10 minutes has no result
+constexpr int ROUTE_FRAMES = 60 * 30;     // the result dialog's arrival and its route
 
 const char* const USAGE =
     "usage: runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]\n"
@@ -119,6 +122,35 @@ void touch(rt::Runtime& runtime, const char* type, double stageX, double stageY)
   e.x = stageX * sx;
   e.y = stageY * sy;
   runtime.dispatchEvent(e);
+}
+
+// A finger down and up at the centre of a display object.
+void tapOn(rt::Runtime& runtime, disp::DisplayObject& o) {
+  const disp::Rectangle b = o.getBounds(nullptr);
+  touch(runtime, "touchBegin", b.x + b.width / 2, b.y + b.height / 2);
+  runtime.step(FRAME);
+  touch(runtime, "touchEnd", b.x + b.width / 2, b.y + b.height / 2);
+}
+
+// Presses the result dialog's Next button once its arrival has ended and
+// steps until the state machine has reached the screen it leads to; that
+// state's name, or "none".
+std::string followRoute(rt::Runtime& runtime, vostrelka::Game& game) {
+  using vostrelka::StateManager;
+  auto recap = game.recap();
+  if (!recap || !recap->nextButton()) return "none";
+  auto next = recap->nextButton();
+  int f = 0;
+  // The buttons are off from the first frame of the arrival until it ends.
+  for (; f < ROUTE_FRAMES && (f < 5 || !next->enabled()); ++f) runtime.step(FRAME);
+  if (!next->enabled()) return "none";
+  tapOn(runtime, *next);
+  for (; f < ROUTE_FRAMES; ++f) {
+    runtime.step(FRAME);
+    if (StateManager::stateName() != StateManager::SCENE_GAME && !StateManager::isChanging())
+      return StateManager::stateName().empty() ? "none" : StateManager::stateName();
+  }
+  return "none";
 }
 
 void shot(rt::Runtime& runtime, const Args& a, int frame) {
@@ -206,14 +238,17 @@ int main(int argc, char** argv) {
           shot(runtime, a, frames);
         }
         // The result as the result dialog over the frozen run has it.
-        for (int i = 0; i < 60 && game->isOver() && !game->recap; ++i) runtime.step(FRAME);
-        const vostrelka::ChallengeRun* run = game->recap ? &game->recap->run() : nullptr;
+        for (int i = 0; i < 60 && game->isOver() && !game->recap(); ++i) runtime.step(FRAME);
+        const vostrelka::ChallengeRun* run = game->recap() ? &game->recap()->run() : nullptr;
         const bool won = run && run->completed;
         std::string message = game->isOver() ? game->resultMessage() : "no result after " + std::to_string(frames) + " frames";
         int coins = run ? run->coins : 0;
         std::printf("result %s %s %d %s frames=%d coins=%d kills=%d message=\"%s\"\n", a.empire.c_str(),
                     a.challenge.c_str(), a.star, won ? "won" : "lost", frames, coins, world->enemiesKilled,
                     message.c_str());
+        std::fflush(stdout);
+        const std::string reached = game->isOver() ? followRoute(runtime, *game) : "none";
+        std::printf("route next -> %s\n", reached.c_str());
         std::fflush(stdout);
       }
       vostrelka::Vostrelka::shutdown();
