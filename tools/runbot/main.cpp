@@ -47,7 +47,7 @@ constexpr int ROUTE_FRAMES = 60 * 30;     // the result dialog's arrival and its
 const char* const USAGE =
     "usage: runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]\n"
     "              [--bundle DIR] [--data-dir DIR]\n"
-    "  EMPIRE: egypt rome maya china india; CHALLENGE: champion kill survive; STAR: 1 2 3\n";
+    "  EMPIRE: egypt rome maya china india; CHALLENGE: champion kill survive (or 1 2 3); STAR: 1 2 3\n";
 
 struct Args {
   std::string empire, challenge;
@@ -101,6 +101,9 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
   static const std::vector<std::string_view> empires = {"egypt", "rome", "maya", "china", "india"};
   static const std::vector<std::string_view> challenges = {"champion", "kill", "survive"};
   if (std::find(empires.begin(), empires.end(), pos[0]) == empires.end()) return error = "unknown empire", false;
+  // A challenge by name, or by its place in that list (1 to 3).
+  long long place = 0;
+  if (toInt(pos[1], place) && place >= 1 && place <= 3) pos[1] = challenges[static_cast<std::size_t>(place - 1)];
   if (std::find(challenges.begin(), challenges.end(), pos[1]) == challenges.end())
     return error = "unknown challenge", false;
   long long star = 0;
@@ -124,40 +127,52 @@ void touch(rt::Runtime& runtime, const char* type, double stageX, double stageY)
   runtime.dispatchEvent(e);
 }
 
+void shot(rt::Runtime& runtime, const Args& a, int frame) {
+  if (a.shots.empty() || frame % a.every != 0) return;
+  char name[64];
+  std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+  runtime.screenshot(std::filesystem::path(a.shots) / name);
+}
+
+// The frames from the request of the game scene on (the countdown, the run,
+// the result and its route), each one a possible picture.
+struct SceneClock {
+  rt::Runtime& runtime;
+  const Args& args;
+  int frame = 0;
+  void step() {
+    runtime.step(FRAME);
+    shot(runtime, args, frame++);
+  }
+};
+
 // A finger down and up at the centre of a display object.
-void tapOn(rt::Runtime& runtime, disp::DisplayObject& o) {
+void tapOn(SceneClock& clock, disp::DisplayObject& o) {
   const disp::Rectangle b = o.getBounds(nullptr);
-  touch(runtime, "touchBegin", b.x + b.width / 2, b.y + b.height / 2);
-  runtime.step(FRAME);
-  touch(runtime, "touchEnd", b.x + b.width / 2, b.y + b.height / 2);
+  touch(clock.runtime, "touchBegin", b.x + b.width / 2, b.y + b.height / 2);
+  clock.step();
+  touch(clock.runtime, "touchEnd", b.x + b.width / 2, b.y + b.height / 2);
 }
 
 // Presses the result dialog's Next button once its arrival has ended and
 // steps until the state machine has reached the screen it leads to; that
 // state's name, or "none".
-std::string followRoute(rt::Runtime& runtime, vostrelka::Game& game) {
+std::string followRoute(SceneClock& clock, vostrelka::Game& game) {
   using vostrelka::StateManager;
   auto recap = game.recap();
   if (!recap || !recap->nextButton()) return "none";
   auto next = recap->nextButton();
   int f = 0;
   // The buttons are off from the first frame of the arrival until it ends.
-  for (; f < ROUTE_FRAMES && (f < 5 || !next->enabled()); ++f) runtime.step(FRAME);
+  for (; f < ROUTE_FRAMES && (f < 5 || !next->enabled()); ++f) clock.step();
   if (!next->enabled()) return "none";
-  tapOn(runtime, *next);
+  tapOn(clock, *next);
   for (; f < ROUTE_FRAMES; ++f) {
-    runtime.step(FRAME);
+    clock.step();
     if (StateManager::stateName() != StateManager::SCENE_GAME && !StateManager::isChanging())
       return StateManager::stateName().empty() ? "none" : StateManager::stateName();
   }
   return "none";
-}
-
-void shot(rt::Runtime& runtime, const Args& a, int frame) {
-  if (a.shots.empty() || frame % a.every != 0) return;
-  char name[64];
-  std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-  runtime.screenshot(std::filesystem::path(a.shots) / name);
 }
 
 }  // namespace
@@ -211,9 +226,10 @@ int main(int argc, char** argv) {
       bool asked = StateManager::changeState(
           StateManager::SCENE_GAME,
           val::Value::object({{"empire", a.empire}, {"challenge", a.challenge}, {"star", a.star}}));
+      SceneClock clock{runtime, a};
       std::shared_ptr<vostrelka::Game> game;
       for (; asked && f < START_FRAMES; ++f) {
-        runtime.step(FRAME);
+        clock.step();
         game = std::dynamic_pointer_cast<vostrelka::Game>(StateManager::currentScene());
         if (game && game->world && game->world->worldScrolling) break;
       }
@@ -234,11 +250,10 @@ int main(int argc, char** argv) {
                                                                  : "touchEnd",
                     g.x, g.y);
           }
-          runtime.step(FRAME);
-          shot(runtime, a, frames);
+          clock.step();
         }
         // The result as the result dialog over the frozen run has it.
-        for (int i = 0; i < 60 && game->isOver() && !game->recap(); ++i) runtime.step(FRAME);
+        for (int i = 0; i < 60 && game->isOver() && !game->recap(); ++i) clock.step();
         const vostrelka::ChallengeRun* run = game->recap() ? &game->recap()->run() : nullptr;
         const bool won = run && run->completed;
         std::string message = game->isOver() ? game->resultMessage() : "no result after " + std::to_string(frames) + " frames";
@@ -247,7 +262,7 @@ int main(int argc, char** argv) {
                     a.challenge.c_str(), a.star, won ? "won" : "lost", frames, coins, world->enemiesKilled,
                     message.c_str());
         std::fflush(stdout);
-        const std::string reached = game->isOver() ? followRoute(runtime, *game) : "none";
+        const std::string reached = game->isOver() ? followRoute(clock, *game) : "none";
         std::printf("route next -> %s\n", reached.c_str());
         std::fflush(stdout);
       }
