@@ -196,7 +196,7 @@ TEST_F(SceneFlow, TheRunShowsItsHudOnTopAndTheDashHelpUntilThePlayerHasDashed) {
   game->showHelp();  // nothing to show
 }
 
-// Not part of the run: a run of the stand-in game over the built bundle
+// Not part of the run: a run of the game over the built bundle
 // with the real loader, its last frame written to the temporary folder to
 // look at the HUD in place (--gtest_also_run_disabled_tests).
 class RunPicture : public StageFixture {};

@@ -72,8 +72,8 @@ Game::~Game() = default;
 
 void Game::readChallengeConfig() {
   if (!challengeConfig_) {
-    rt::tracef("[Game] no challenge \"", challenge, "\" at star ", star, " for \"", empire,
-               "\" in the challenge data: no run");
+    rt::tracef("[Game] the challenge data is missing \"", challenge, "\" at star ", star, " of \"", empire,
+               "\": no run");
     return;
   }
   const pugi::xml_node& c = challengeConfig_;
@@ -81,7 +81,8 @@ void Game::readChallengeConfig() {
     challengeLength = INFINITY;
   } else {
     if (!c.attribute("length"))
-      rt::tracef("[Game] challenge \"", challenge, "\" at star ", star, " for \"", empire, "\" has no length");
+      rt::tracef("[Game] the challenge data is missing the length of \"", challenge, "\" at star ", star, " of \"",
+                 empire, "\"");
     challengeLength = numberAttr(c, "length");
   }
   challengeSectionsType = intAttr(c, "sectionsType");
@@ -105,7 +106,6 @@ void Game::buildRun() {
   GameWorldClass worldClass = StateManager::currentGameWorldClass();
   if (!worldClass) {
     rt::tracef("[Game] no world for empire \"", empire, "\": no run");
-    challengeConfig_ = {};
     return;
   }
   // The HUD exists before the world (the world reports to it) but is drawn

@@ -121,8 +121,9 @@ class Game : public disp::Sprite, public SceneHooks {
 
   // ---- read-only views (the state machine, tools, tests)
   bool isDisposed() const { return disposed_; }
-  // The data held this run's challenge: the run was built.
-  bool hasRun() const { return !challengeConfig_.empty(); }
+  // The run has a world: the data held its challenge (or a caller gave it
+  // one by hand).
+  bool hasRun() const { return world != nullptr; }
   const std::shared_ptr<CountdownModal>& countdownModal() const { return countdownModal_; }
   const std::shared_ptr<PauseModal>& pauseModal() const { return pauseModal_; }
   const std::shared_ptr<ChallengeEnd>& recap() const { return recap_; }

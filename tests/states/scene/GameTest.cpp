@@ -205,7 +205,7 @@ TEST_F(GameScene, PublishesTheSettingsOfItsChallengeAsTheDataGivesThem) {
     EXPECT_EQ(g.world->challenge, c.challenge);
     game->removeFromParent(true);
   }
-  EXPECT_TRUE(traced("[Game] challenge \"champion\" at star 2 for \"egypt\" has no length"));
+  EXPECT_TRUE(traced("[Game] the challenge data is missing the length of \"champion\" at star 2 of \"egypt\""));
 }
 
 TEST_F(GameScene, BuildsItsLayersInOrderWithTheHudOnTop) {
@@ -234,7 +234,7 @@ TEST_F(GameScene, AChallengeMissingFromTheDataBuildsNoRunAndGoesBackToTheSummary
   ASSERT_TRUE(StateManager::changeState("game", run("egypt", "survive", 3)));
   settle();
   settle();
-  EXPECT_TRUE(traced("[Game] no challenge \"survive\" at star 3 for \"egypt\" in the challenge data: no run"));
+  EXPECT_TRUE(traced("[Game] the challenge data is missing \"survive\" at star 3 of \"egypt\": no run"));
   EXPECT_EQ(StateManager::stateName(), "empireSummary");
   EXPECT_EQ(StateManager::sceneVars().getString("empire"), "egypt");
   EXPECT_TRUE(worlds.empty()) << "no world was built";
