@@ -15,9 +15,9 @@
 // A request whose challenge the data does not hold builds no run: the scene
 // traces it and goes back to the empire's summary once it opens.
 //
-// Outside the state machine (benchmarks, tools): fill StateManager's scene
-// vars and world table, construct, call sceneOpening() to put the run clock
-// on the frame clock, then either let the countdown end or call startGame().
+// Outside the state machine (benchmarks, tools): with "challenges-config"
+// loaded, fill StateManager's scene vars and world table, construct, call
+// sceneOpening() (run clock on), then let the countdown end or startGame().
 #include <cstdint>
 #include <limits>
 #include <memory>
