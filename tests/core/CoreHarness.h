@@ -25,6 +25,7 @@
 #include "core/StageManager.h"
 #include "core/StateManager.h"
 #include "core/Vostrelka.h"
+#include "managers/EmpiresManager.h"
 #include "managers/SaveManager.h"
 #include "managers/SoundManager.h"
 #include "managers/Tracking.h"
@@ -246,6 +247,14 @@ class MachineFixture : public StageFixture {
     };
     StateManager::init();
     sm = StateManager::instance;
+    // The game's challenge data: a run is built only for a challenge it holds.
+    Assets::registerBinary(EmpiresManager::DATA_NAME,
+                           vktest::readBytes(std::filesystem::path(VK_SOURCE_DIR) / "content/data/challenges-config.xml"));
+    EmpiresManager::resetForTests();
+  }
+  void TearDown() override {
+    EmpiresManager::resetForTests();
+    StageFixture::TearDown();
   }
 
   // Replaces a state's class by a recording scene.

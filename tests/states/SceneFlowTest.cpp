@@ -153,14 +153,14 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   EXPECT_TRUE(std::dynamic_pointer_cast<EgyptWorld>(game->world));
   EXPECT_EQ(game->world->challenge, "champion");
   EXPECT_EQ(game->star, 1);
-  ASSERT_TRUE(game->countdownModal) << "the run opens with its countdown";
+  ASSERT_TRUE(game->countdownModal()) << "the run opens with its countdown";
   EXPECT_FALSE(game->world->worldScrolling);
   EXPECT_TRUE(played.empty()) << "the music waits for the run";
   tap();
   EXPECT_EQ(StateManager::stateName(), "game") << "a tap during the countdown ends nothing";
   EXPECT_FALSE(game->isOver());
   step(4 * 60 + 20);
-  EXPECT_FALSE(game->countdownModal);
+  EXPECT_FALSE(game->countdownModal());
   EXPECT_TRUE(game->world->worldScrolling) << "the run starts when the countdown has gone";
   EXPECT_EQ(played, Strings{"music@0.4"});
   double camera = game->world->scrollCurrent;
@@ -171,11 +171,11 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   EXPECT_TRUE(game->world->heroJumping) << "the scene's touches reach the world";
   game->gameOver(true);
   // The run ends won, with its result over the frozen run.
-  ASSERT_TRUE(game->recap);
-  EXPECT_EQ(game->recap->parent(), game.get());
+  ASSERT_TRUE(game->recap());
+  EXPECT_EQ(game->recap()->parent(), game.get());
   EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get())) << "the run stands still behind its result";
   EXPECT_TRUE(SaveManager::getEmpireStar("egypt", "champion", 1));
-  const auto& next = game->recap->nextButton();
+  const auto& next = game->recap()->nextButton();
   for (int i = 0; i < 10 && next->enabled(); ++i) step();  // off for the arrival
   for (int i = 0; i < 120 && !next->enabled(); ++i) step();
   EXPECT_FALSE(backKey()) << "the back key is Next";
@@ -184,7 +184,7 @@ TEST_F(SceneFlow, TapsLeadThroughEveryScene) {
   EXPECT_EQ(StateManager::stateName(), "empireSummary");
   EXPECT_TRUE(StateManager::sceneVars().getBool("challengeCompleted"));
   EXPECT_EQ(StateManager::sceneVars().getString("winningChallenge"), "champion");
-  EXPECT_FALSE(game->recap->jugglerAttached()) << "the result went with the game";
+  EXPECT_FALSE(game->recap()->jugglerAttached()) << "the result went with the game";
   EXPECT_EQ(tracker->eventNames(), (Strings{"Scene story", "Scene home", "Scene empireSummary", "Scene game",
                                             "Modal challengeEnd", "Scene empireSummary"}));
 }
@@ -200,8 +200,8 @@ TEST_F(SceneFlow, WinningTheLastStarLeadsToTheEndScreenAndItsCloseBackToTheSumma
   auto game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
   ASSERT_TRUE(game);
   game->gameOver(true);
-  ASSERT_TRUE(game->recap);
-  const auto& next = game->recap->nextButton();
+  ASSERT_TRUE(game->recap());
+  const auto& next = game->recap()->nextButton();
   for (int i = 0; i < 10 && next->enabled(); ++i) step();
   for (int i = 0; i < 120 && !next->enabled(); ++i) step();
   EXPECT_FALSE(backKey()) << "the back key is Next";
@@ -295,22 +295,22 @@ TEST_F(SceneFlow, TheRunShowsItsHudOnTopAndTheDashHelpUntilThePlayerHasDashed) {
   EXPECT_EQ(game->gameHUD->challenge(), "kill");
   EXPECT_EQ(game->getChildIndex(game->gameHUD.get()), game->numChildren() - 1) << "drawn over the run";
   EXPECT_LT(game->getChildIndex(game->dashHelp.get()), game->getChildIndex(game->gameHUD.get()));
-  EXPECT_TRUE(game->showDashHelp);
+  EXPECT_TRUE(game->showDashHelp());
   game->hideHelp(false);  // a shield: the help stays wanted
-  EXPECT_TRUE(game->showDashHelp);
+  EXPECT_TRUE(game->showDashHelp());
   game->hideHelp(true);  // a dash: stored for good
-  EXPECT_FALSE(game->showDashHelp);
+  EXPECT_FALSE(game->showDashHelp());
   EXPECT_TRUE(SaveManager::getSetting(Settings::USER_DASHED).toBoolean());
   enter("home");
   enter("game", run("egypt", "kill", 1));
   game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
   ASSERT_TRUE(game && game->gameHUD);
   EXPECT_FALSE(game->dashHelp) << "a player who has dashed gets no help";
-  EXPECT_FALSE(game->showDashHelp);
+  EXPECT_FALSE(game->showDashHelp());
   game->showHelp();  // nothing to show
 }
 
-// Not part of the run: a run of the stand-in game over the built bundle
+// Not part of the run: a run of the game over the built bundle
 // with the real loader, its last frame written to the temporary folder to
 // look at the HUD in place (--gtest_also_run_disabled_tests).
 class RunPicture : public StageFixture {};

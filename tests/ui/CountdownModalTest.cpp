@@ -39,7 +39,6 @@ class CountdownTest : public ModalFixture {
     game->star = 1;
     game->world = std::make_shared<CountdownWorld>(game.get(), challenge);
     countdown = std::make_shared<CountdownModal>(*game);
-    game->countdownModal = countdown;
     game->addChild(countdown);
     Layers::uiBottom()->addChild(game);
     game->sceneOpening();
@@ -98,7 +97,6 @@ TEST_F(CountdownTest, CountsThreeTwoOneGoThenStartsTheRunAfterTheSlide) {
   EXPECT_TRUE(game->started());
   EXPECT_TRUE(game->world->worldScrolling);
   EXPECT_TRUE(gone.expired()) << "removed and disposed";
-  EXPECT_FALSE(game->countdownModal);
 }
 
 TEST_F(CountdownTest, TheChallengePlacesItsCharacters) {

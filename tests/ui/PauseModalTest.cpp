@@ -134,7 +134,7 @@ TEST_F(PauseTest, TheGamePausesInTheDialogAndResumesFromIt) {
   enter("game", run("rome", "kill", 2));
   auto game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
   ASSERT_TRUE(game);
-  EXPECT_TRUE(game->countdownModal) << "the countdown runs first";
+  EXPECT_TRUE(game->countdownModal()) << "the countdown runs first";
   back();  // the scene's back key pauses
   ASSERT_TRUE(game->pauseModal());
   EXPECT_FALSE(framework->juggler()->contains(Game::juggler.get()));

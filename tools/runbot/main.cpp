@@ -6,10 +6,12 @@
 // first launch the how-to-play pages are skipped with their skip button).
 //
 // Starts the real game headless on a manual clock, goes through the state
-// machine to the run of one empire, challenge and star, and plays it with
-// the bot (or gives no input), touching the screen only through the
-// runtime's touch events. Prints one line:
+// machine to the game scene of one empire, challenge and star, lets its
+// countdown run, plays the run with the bot (or gives no input), touching
+// the screen only through the runtime's touch events, then presses the
+// result dialog's Next button and follows its route. Prints two lines:
 //   result <empire> <challenge> <star> won|lost frames=<n> coins=<n> kills=<n> message="<text>"
+//   route next -> <the state reached, or none>
 // Exit 0 whatever the result; 2 on a bad command line or a run that could
 // not start.
 #include <algorithm>
@@ -34,8 +36,8 @@
 #include "platform/runtime/trace.h"
 #include "states/scene/EmpireSummary.h"
 #include "states/scene/Game.h"
-#include "ui/modal/GameInstructionsModal.h"
 #include "ui/modal/ChallengeEnd.h"
+#include "ui/modal/GameInstructionsModal.h"
 #include "utils/RandomNumber.h"
 
 // The system libraries' own allocations at exit are not the game's leaks.
@@ -46,21 +48,22 @@ namespace {
 constexpr double FRAME = 1.0 / 60;
 constexpr int START_FRAMES = 60 * 60;     // to reach the run
 constexpr int RUN_FRAMES = 60 * 60 * 10;  // a run longer than 10 minutes has no result
+constexpr int ROUTE_FRAMES = 60 * 30;     // the result dialog's arrival and its route
 
 const char* const USAGE =
     "usage: runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]\n"
     "              [--bundle DIR] [--data-dir DIR] [--from-summary]\n"
-    "  EMPIRE: egypt rome maya china india; CHALLENGE: champion kill survive; STAR: 1 2 3\n";
+    "  EMPIRE: egypt rome maya china india; CHALLENGE: champion kill survive (or 1 2 3); STAR: 1 2 3\n";
 
 struct Args {
   std::string empire, challenge;
   int star = 0;
   bool noInput = false;
+  bool fromSummary = false;
   std::int32_t seed = 1;
   std::string shots;
   int every = 0;
   std::string bundle, dataDir;
-  bool fromSummary = false;
 };
 
 bool toInt(std::string_view s, long long& out) {
@@ -106,6 +109,9 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
   static const std::vector<std::string_view> empires = {"egypt", "rome", "maya", "china", "india"};
   static const std::vector<std::string_view> challenges = {"champion", "kill", "survive"};
   if (std::find(empires.begin(), empires.end(), pos[0]) == empires.end()) return error = "unknown empire", false;
+  // A challenge by name, or by its place in that list (1 to 3).
+  long long place = 0;
+  if (toInt(pos[1], place) && place >= 1 && place <= 3) pos[1] = challenges[static_cast<std::size_t>(place - 1)];
   if (std::find(challenges.begin(), challenges.end(), pos[1]) == challenges.end())
     return error = "unknown challenge", false;
   long long star = 0;
@@ -137,7 +143,7 @@ void shot(rt::Runtime& runtime, const Args& a, int frame, const char* prefix = "
 }
 
 // A tap at the centre of an object's stage bounds.
-void tapOn(rt::Runtime& runtime, const disp::DisplayObject& obj) {
+void tapAt(rt::Runtime& runtime, const disp::DisplayObject& obj) {
   disp::Rectangle b = obj.getBounds(nullptr);
   touch(runtime, "touchBegin", b.x + b.width / 2, b.y + b.height / 2);
   runtime.step(FRAME);
@@ -170,36 +176,27 @@ bool launchFromSummary(rt::Runtime& runtime, Args& a, int& f) {
   if (!row) return false;
   a.star = row->nextStar();
   if (!row->showingInstructions()) {
-    tapOn(runtime, *row);
+    tapAt(runtime, *row);
     for (int i = 0; i < 30; ++i, ++f) runtime.step(FRAME);
   }
-  tapOn(runtime, *row);
+  tapAt(runtime, *row);
   // The launch after 0.5 s; a first launch opens the how-to-play pages.
   for (int i = 0; i < 90 && !StateManager::isChanging(); ++i, ++f) {
     runtime.step(FRAME);
     for (int c = 0; c < summary->numChildren(); ++c) {
       auto pages = std::dynamic_pointer_cast<vostrelka::GameInstructionsModal>(summary->getChildAt(c));
       if (pages && pages->closeButton() && !pages->transitioning() && !pages->closing()) {
-        tapOn(runtime, *pages->closeButton());
+        tapAt(runtime, *pages->closeButton());
       }
     }
   }
   return true;
 }
 
-// From the result dialog back to the summary (its Next button, which the
-// back key presses), writing
-// shots of the summary's reaction for twenty seconds.
-void backToSummary(rt::Runtime& runtime, const Args& a, vostrelka::Game& game) {
+// With --from-summary, after the route: pictures of the summary's reaction
+// for twenty seconds.
+void shootSummary(rt::Runtime& runtime, const Args& a) {
   using vostrelka::StateManager;
-  const auto& next = game.recap->nextButton();
-  for (int i = 0; i < 30 && next->enabled(); ++i) runtime.step(FRAME);  // off for the arrival
-  for (int i = 0; i < 600 && !next->enabled(); ++i) runtime.step(FRAME);
-  rt::NativeEvent back;
-  back.type = "keyDown";
-  back.keyCode = rt::KEY_BACK;
-  back.cancelable = true;
-  runtime.dispatchEvent(back);
   for (int f = 0, shown = 0; f < START_FRAMES && shown <= 1200; ++f) {
     runtime.step(FRAME);
     if (!std::dynamic_pointer_cast<vostrelka::EmpireSummary>(StateManager::currentScene()) ||
@@ -207,6 +204,47 @@ void backToSummary(rt::Runtime& runtime, const Args& a, vostrelka::Game& game) {
       continue;
     shot(runtime, a, shown++, "after");
   }
+}
+
+// The frames from the request of the game scene on (the countdown, the run,
+// the result and its route), each one a possible picture.
+struct SceneClock {
+  rt::Runtime& runtime;
+  const Args& args;
+  int frame = 0;
+  void step() {
+    runtime.step(FRAME);
+    shot(runtime, args, frame++);
+  }
+};
+
+// A finger down and up at the centre of a display object.
+void tapOn(SceneClock& clock, disp::DisplayObject& o) {
+  const disp::Rectangle b = o.getBounds(nullptr);
+  touch(clock.runtime, "touchBegin", b.x + b.width / 2, b.y + b.height / 2);
+  clock.step();
+  touch(clock.runtime, "touchEnd", b.x + b.width / 2, b.y + b.height / 2);
+}
+
+// Presses the result dialog's Next button once its arrival has ended and
+// steps until the state machine has reached the screen it leads to; that
+// state's name, or "none".
+std::string followRoute(SceneClock& clock, vostrelka::Game& game) {
+  using vostrelka::StateManager;
+  auto recap = game.recap();
+  if (!recap || !recap->nextButton()) return "none";
+  auto next = recap->nextButton();
+  int f = 0;
+  // The buttons are off from the first frame of the arrival until it ends.
+  for (; f < ROUTE_FRAMES && (f < 5 || !next->enabled()); ++f) clock.step();
+  if (!next->enabled()) return "none";
+  tapOn(clock, *next);
+  for (; f < ROUTE_FRAMES; ++f) {
+    clock.step();
+    if (StateManager::stateName() != StateManager::SCENE_GAME && !StateManager::isChanging())
+      return StateManager::stateName().empty() ? "none" : StateManager::stateName();
+  }
+  return "none";
 }
 
 }  // namespace
@@ -262,9 +300,10 @@ int main(int argc, char** argv) {
                                                              val::Value::object({{"empire", a.empire},
                                                                                  {"challenge", a.challenge},
                                                                                  {"star", a.star}}));
+      SceneClock clock{runtime, a};
       std::shared_ptr<vostrelka::Game> game;
       for (; asked && f < START_FRAMES; ++f) {
-        runtime.step(FRAME);
+        clock.step();
         game = std::dynamic_pointer_cast<vostrelka::Game>(StateManager::currentScene());
         if (game && game->world && game->world->worldScrolling) break;
       }
@@ -285,12 +324,11 @@ int main(int argc, char** argv) {
                                                                  : "touchEnd",
                     g.x, g.y);
           }
-          runtime.step(FRAME);
-          shot(runtime, a, frames);
+          clock.step();
         }
         // The result as the result dialog over the frozen run has it.
-        for (int i = 0; i < 60 && game->isOver() && !game->recap; ++i) runtime.step(FRAME);
-        const vostrelka::ChallengeRun* run = game->recap ? &game->recap->run() : nullptr;
+        for (int i = 0; i < 60 && game->isOver() && !game->recap(); ++i) clock.step();
+        const vostrelka::ChallengeRun* run = game->recap() ? &game->recap()->run() : nullptr;
         const bool won = run && run->completed;
         std::string message = game->isOver() ? game->resultMessage() : "no result after " + std::to_string(frames) + " frames";
         int coins = run ? run->coins : 0;
@@ -298,7 +336,10 @@ int main(int argc, char** argv) {
                     a.challenge.c_str(), a.star, won ? "won" : "lost", frames, coins, world->enemiesKilled,
                     message.c_str());
         std::fflush(stdout);
-        if (a.fromSummary && game->recap) backToSummary(runtime, a, *game);
+        const std::string reached = game->isOver() ? followRoute(clock, *game) : "none";
+        std::printf("route next -> %s\n", reached.c_str());
+        std::fflush(stdout);
+        if (a.fromSummary && reached == StateManager::SCENE_EMPIRE_SUMMARY) shootSummary(runtime, a);
       }
       vostrelka::Vostrelka::shutdown();
       root->removeFromParent(true);

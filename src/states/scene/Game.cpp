@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/Config.h"
+#include "core/Delay.h"
+#include "core/SoundSeam.h"
 #include "core/StageManager.h"
 #include "core/StateManager.h"
 #include "game/engine/BaseWorld.h"
@@ -11,13 +13,31 @@
 #include "managers/EmpiresManager.h"
 #include "managers/SaveManager.h"
 #include "managers/Settings.h"
+#include "platform/display/button.h"
+#include "platform/display/quad.h"
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/trace.h"
+#include "ui/AtlasTexture.h"
+#include "ui/buttons/MenusTextureButton.h"
 #include "ui/modal/ChallengeEnd.h"
 #include "ui/modal/CountdownModal.h"
 #include "ui/modal/PauseModal.h"
+#include "utils/PositionHelper.h"
 
 namespace vostrelka {
+
+namespace {
+
+// The challenge data's conversions: a missing attribute reads as 0, a
+// number that is not one as NaN (or 0 for a whole number).
+double numberAttr(const pugi::xml_node& node, const char* name) {
+  return val::stringToNumber(node.attribute(name).value());
+}
+std::int32_t intAttr(const pugi::xml_node& node, const char* name) {
+  return val::doubleToInt32(numberAttr(node, name));
+}
+
+}  // namespace
 
 std::shared_ptr<anim::Juggler> Game::juggler = std::make_shared<anim::Juggler>();
 
@@ -26,139 +46,242 @@ void Game::resetJuggler() {
   juggler = std::make_shared<anim::Juggler>();
 }
 
-Game::Game()
-    : StandInScene("game " + StateManager::sceneVars().getString("empire") + " " +
-                       StateManager::sceneVars().getString("challenge"),
-                   0x5E2E2E) {
-  // Whatever an earlier run left on the shared juggler goes before this one's.
+Game::Game() {
+  setName("game");
+  // The run's own vars: later reads never look at whatever state is current.
+  challengeVars_ = StateManager::sceneVars();
+  empire = challengeVars_.getString("empire");
+  challenge = challengeVars_.getString("challenge");
+  star = challengeVars_.getInt("star");
+  challengeConfig_ = EmpiresManager::getChallengeConfig(empire, challenge, star);
+  tutorialMode = challengeVars_.get("tutorial").toBoolean();
+  readChallengeConfig();
+
+  // One run clock for the process, emptied of whatever the last run left.
+  if (!juggler) juggler = std::make_shared<anim::Juggler>();
   juggler->purge();
-  val::Value vars = StateManager::sceneVars();
-  empire = vars.getString("empire");
-  challenge = vars.getString("challenge");
-  star = vars.getInt("star");
-  tutorialMode = vars.getBool("tutorial");
-  pugi::xml_node config = EmpiresManager::getChallengeConfig(empire, challenge, star);
-  challengeLength = tutorialMode ? INFINITY : config.attribute("length").as_double(0);
-  challengeSectionsType = config.attribute("sectionsType").as_int(0);
-  challengeHideBreakables = config.attribute("hideBreakables").as_bool(false);
-  challengeChampionSpeed = config.attribute("championSpeed").as_int(0);
-  challengeEnemiesTotal = config.attribute("enemiesTotal").as_int(0);
-  if (challenge == "kill") challengeEnemiesToKill = config.attribute("enemiesToKill").as_int(0);
-  challengeEnemiesSpeedIncrease = config.attribute("enemiesRandomSpeedIncrease").as_int(0);
-  challengeEnemiesStandingOdds = config.attribute("enemiesStandingOdds").as_double(0);
-  GameWorldClass worldClass = StateManager::currentGameWorldClass();
-  if (worldClass) {
-    gameHUD = HUD::create(this, challenge);
-    world = worldClass.create(*this, challenge);
-    addChild(world);
-    juggler->add(world);
-    countdownModal = std::make_shared<CountdownModal>(*this);
-    addChild(countdownModal);
-    std::weak_ptr<BaseWorld> w = world;
-    addEventListener(disp::events::TOUCH, [this, w](disp::Event& e) {
-      // The pause dialog answers its own touches.
-      if (paused_) return;
-      if (auto wl = w.lock()) wl->onTouch(e);
-    });
-    if (!SaveManager::getSetting(Settings::USER_DASHED).toBoolean()) {
-      showDashHelp = true;
-      dashHelp = DashHelp::create(juggler);
-      addChild(dashHelp);
-    }
-    addChild(gameHUD);
-  } else {
-    rt::tracef("[Game] no world for empire \"", empire, "\"");
-  }
+
+  if (challengeConfig_) buildRun();
+  addEventListener(disp::events::REMOVED_FROM_STAGE, [this](disp::Event& e) {
+    if (e.target() == static_cast<disp::EventDispatcher*>(this)) destroy();
+  });
   StateManager::sceneIsReady();
 }
 
-void Game::sceneOpening() {
-  if (opened_) return;
-  opened_ = true;
-  // The back key pauses the run.
-  std::weak_ptr<disp::DisplayObject> self = sharedSelf();
-  StageManager::backFunction = [self, this] {
-    if (!self.expired()) onPause();
+Game::~Game() = default;
+
+void Game::readChallengeConfig() {
+  if (!challengeConfig_) {
+    rt::tracef("[Game] the challenge data is missing \"", challenge, "\" at star ", star, " of \"", empire,
+               "\": no run");
+    return;
+  }
+  const pugi::xml_node& c = challengeConfig_;
+  if (tutorialMode) {
+    challengeLength = INFINITY;
+  } else {
+    if (!c.attribute("length"))
+      rt::tracef("[Game] the challenge data is missing the length of \"", challenge, "\" at star ", star, " of \"",
+                 empire, "\"");
+    challengeLength = numberAttr(c, "length");
+  }
+  challengeSectionsType = intAttr(c, "sectionsType");
+  challengeHideBreakables = std::string_view(c.attribute("hideBreakables").value()) == "true";
+  // Each challenge type reads its own settings; the others keep their
+  // initial values.
+  if (challenge == CHALLENGE_CHAMPION) {
+    challengeChampionSpeed = intAttr(c, "championSpeed");
+  } else if (challenge == CHALLENGE_KILL) {
+    challengeEnemiesToKill = intAttr(c, "enemiesToKill");
+    challengeEnemiesTotal = intAttr(c, "enemiesTotal");
+    challengeEnemiesSpeedIncrease = intAttr(c, "enemiesRandomSpeedIncrease");
+  } else if (challenge == CHALLENGE_SURVIVE) {
+    challengeEnemiesStandingOdds = numberAttr(c, "enemiesStandingOdds");
+    challengeEnemiesTotal = intAttr(c, "enemiesTotal");
+    challengeEnemiesSpeedIncrease = intAttr(c, "enemiesRandomSpeedIncrease");
+  }
+}
+
+void Game::buildRun() {
+  GameWorldClass worldClass = StateManager::currentGameWorldClass();
+  if (!worldClass) {
+    rt::tracef("[Game] no world for empire \"", empire, "\": no run");
+    return;
+  }
+  // The HUD exists before the world (the world reports to it) but is drawn
+  // last, over everything else.
+  gameHUD = HUD::create(this, challenge);
+  world = worldClass.create(*this, challengeVars_.getString("challenge"));
+  addChild(world);
+  juggler->add(world);
+
+  countdownModal_ = std::make_shared<CountdownModal>(*this);
+  addChild(countdownModal_);
+
+  // Touches anywhere under the buttons and dialogs steer the hero.
+  touchLayer_ = disp::Quad::create(Config::stageWidth, Config::stageHeight, 0x000000);
+  touchLayer_->setAlpha(0);
+  std::weak_ptr<BaseWorld> w = world;
+  touchLayer_->addEventListener(disp::events::TOUCH, [w](disp::Event& e) {
+    if (auto wl = w.lock()) wl->onTouch(e);
+  });
+  addChild(touchLayer_);
+
+  pauseButton_ = disp::Button::create(atlasTexture("ui", "hud/pause", "Game"), "", nullptr);
+  PositionHelper::align(pauseButton_, -1, -1, 10, 10);
+  addChild(pauseButton_);
+  pauseButton_->addEventListener(disp::events::TRIGGERED, [this](disp::Event&) { onPause(); });
+
+  std::weak_ptr<bool> alive = alive_;
+  StageManager::backFunction = [alive, this] {
+    if (!alive.expired()) onPause();
   };
-  // A game paused by the system while it was being revealed stays frozen.
-  if (paused_) return;
+
+  if (Config::debug) {
+    debugButton_ = std::make_shared<MenusTextureButton>("ui", "menus/btn_red_sm", "menus/icon_debug", 10);
+    addChild(debugButton_);
+    debugButton_->setScale(0.5);
+    debugButton_->addEventListener(disp::events::TRIGGERED, [this](disp::Event&) {
+      // Frozen under the menu only when the machine takes the request: a
+      // dropped one must not leave the run stuck.
+      if (StateManager::changeState(StateManager::MENU_DEBUG)) detachRunClock();
+    });
+    PositionHelper::align(debugButton_, -1, 1, 10, 10);
+  }
+
+  offerDashHelp();
+  addChild(gameHUD);
+}
+
+void Game::offerDashHelp() {
+  if (SaveManager::getSetting(Settings::USER_DASHED).toBoolean()) {
+    showDashHelp_ = false;
+    return;
+  }
+  showDashHelp_ = true;
+  dashHelp = DashHelp::create(juggler);
+  addChild(dashHelp);
+}
+
+// ---------------------------------------------------------------- the run clock
+
+void Game::attachRunClock() {
+  if (disposed_ || startOnOpening_ || pauseModal_ || recap_ || over_) return;
   if (auto main = disp::SceneGraph::currentJuggler()) main->add(juggler);
 }
 
-void Game::sceneRevealed() {
-  if (!paused_ && !over_)
-    if (auto main = disp::SceneGraph::currentJuggler()) main->add(juggler);
-  // Without a world there is no countdown to start the run.
-  if (!countdownModal) startGame();
+void Game::detachRunClock() {
+  if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
 }
 
+void Game::sceneOpening() {
+  if (disposed_) return;
+  const bool first = startOnOpening_;
+  startOnOpening_ = false;
+  if (!first) return;
+  if (!hasRun()) {
+    backToSummary();
+    return;
+  }
+  attachRunClock();
+}
+
+void Game::sceneRevealed() {
+  // A pause (button, back key or deactivation) made while the curtain
+  // opened keeps the run frozen behind its dialog.
+  attachRunClock();
+}
+
+void Game::backToSummary() {
+  // Next frame: the machine may still be finishing the change that built
+  // this scene, and drops requests made meanwhile.
+  std::weak_ptr<bool> alive = alive_;
+  const std::string id = empire;
+  Delay::callNextFrame([alive, this, id] {
+    if (alive.expired() || StateManager::currentState().get() != this) return;
+    rt::tracef("[Game] back to the summary of \"", id, "\"");
+    StateManager::changeState(StateManager::SCENE_EMPIRE_SUMMARY, val::Value::object({{"empire", id}}));
+  });
+}
+
+// ---------------------------------------------------------------- the run
+
 void Game::startGame() {
-  if (started_ || isDisposed()) return;
+  if (started_ || disposed_ || !world) return;
   started_ = true;
-  countdownModal.reset();
-  if (world) world->startRunning();
-  StateManager::playBackgroundMusic("music", 0.4);
+  countdownModal_.reset();  // it removes itself
+  world->startRunning();
+  StateManager::playBackgroundMusic("music", 0.4, 1.0, 0);
 }
 
 void Game::onPause(bool systemPause) {
-  if (paused_ || over_ || isDisposed()) return;
-  paused_ = true;
+  if (recap_ || pauseModal_ || over_ || disposed_ || !world) return;
+  detachRunClock();
   pausedBySystem_ = systemPause;
   ++pauseCount_;
-  if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
-  pauseModal_ = std::make_shared<PauseModal>(empire, challenge, star, true, gameHUD ? gameHUD->coins() : 0, 0,
-                                             !systemPause);
+  pauseModal_ = std::make_shared<PauseModal>(empire, challenge, star, true, gameHUD ? gameHUD->coins() : 0,
+                                             world->dykCollected ? 1 : 0, !systemPause);
   resumeListener_ = pauseModal_->addEventListener(PauseModal::ON_RESUME, [this](disp::Event&) { onResume(); });
   addChild(pauseModal_);
+  if (!systemPause) SoundSeam::playSFX("button", 1.0, 0);
   rt::tracef("[Game] paused", systemPause ? " by the system" : "");
 }
 
 void Game::onResume() {
-  if (!paused_ || isDisposed()) return;
-  paused_ = false;
-  if (pauseModal_) pauseModal_->removeEventListener(resumeListener_);
+  if (!pauseModal_ || disposed_) return;
+  pauseModal_->removeEventListener(resumeListener_);
   resumeListener_ = 0;
   pauseModal_.reset();
-  if (!opened_) return;  // the first opening puts the juggler on
-  if (auto main = disp::SceneGraph::currentJuggler()) main->add(juggler);
+  attachRunClock();
 }
 
 void Game::gameOver(bool challengeComplete, const std::string& message) {
-  if (over_) return;
+  if (over_ || disposed_) return;
   over_ = true;
   resultComplete_ = challengeComplete;
   resultMessage_ = message;
-  if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
+  // Frozen for good behind the result, which leaves by a state change.
+  detachRunClock();
   rt::tracef("[Game] over: ", challengeComplete ? "complete" : "lost", message.empty() ? "" : " - ", message);
-  recap = std::make_shared<ChallengeEnd>(empire, challenge, star, challengeComplete, gameHUD ? gameHUD->coins() : 0,
-                                         world && world->dykCollected ? 1 : 0, message);
-  addChild(recap);
+  recap_ = std::make_shared<ChallengeEnd>(empire, challenge, star, challengeComplete, gameHUD ? gameHUD->coins() : 0,
+                                          world && world->dykCollected ? 1 : 0, message);
+  addChild(recap_);
 }
 
+// ---------------------------------------------------------------- the dash hint
+
 void Game::showHelp() {
-  if (showDashHelp && dashHelp) dashHelp->show();
+  if (showDashHelp_ && dashHelp) dashHelp->show();
 }
 
 void Game::hideHelp(bool userActivated) {
-  if (!showDashHelp) return;
+  if (!showDashHelp_) return;
   if (userActivated) {
     SaveManager::setSetting(Settings::USER_DASHED, true);
-    showDashHelp = false;
+    showDashHelp_ = false;
   }
   if (dashHelp) dashHelp->hide();
 }
 
-void Game::onTap() {
-  // The run's taps belong to the world and the pause dialog answers its own;
-  // a stand-in without a world ends at a tap once it runs.
-  if (started_ && !paused_ && !world) gameOver(true);
+// ---------------------------------------------------------------- teardown
+
+void Game::destroy() {
+  // Off the stage nothing of the run moves any more.
+  detachRunClock();
+  if (gameHUD) {
+    gameHUD->dispose();
+    gameHUD->removeFromParent(false);
+    gameHUD.reset();
+  }
 }
 
 void Game::dispose() {
-  if (isDisposed()) return;
-  if (world) juggler->remove(world);
-  if (auto main = disp::SceneGraph::currentJuggler()) main->remove(juggler);
-  StandInScene::dispose();
+  if (disposed_) return;
+  disposed_ = true;
+  alive_.reset();
+  destroy();
+  if (world && juggler) juggler->remove(world);
+  disp::Sprite::dispose();
 }
 
 }  // namespace vostrelka

@@ -21,8 +21,8 @@ class DashHelpTest : public HudFixture {
   // The game scene's dash help, as the scene builds it for a player who has
   // never dashed.
   void withGameHelp() {
-    game->showDashHelp = true;
-    game->dashHelp = DashHelp::create(Game::juggler);
+    game->offerDashHelp();
+    ASSERT_TRUE(game->dashHelp);
   }
   std::shared_ptr<DashHelp> help_;
 };
@@ -110,7 +110,7 @@ TEST_F(DashHelpTest, AFullBarShowsItUntilTheFirstDash) {
   // A shield hides it only until the bar is full again.
   ASSERT_TRUE(hud->isDashable(false));
   EXPECT_FALSE(h.displayed());
-  EXPECT_TRUE(game->showDashHelp);
+  EXPECT_TRUE(game->showDashHelp());
   EXPECT_FALSE(SaveManager::getSetting(Settings::USER_DASHED).toBoolean());
   run(1.0);
   for (int i = 0; i < 10; ++i) hud->addCoin();
@@ -118,7 +118,7 @@ TEST_F(DashHelpTest, AFullBarShowsItUntilTheFirstDash) {
   // A dash hides it for good and stores that the player has dashed.
   ASSERT_TRUE(hud->isDashable(true));
   EXPECT_FALSE(h.displayed());
-  EXPECT_FALSE(game->showDashHelp);
+  EXPECT_FALSE(game->showDashHelp());
   EXPECT_TRUE(SaveManager::getSetting(Settings::USER_DASHED).toBoolean());
   run(1.0);
   hud->addDYK();
