@@ -1,5 +1,5 @@
 // runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]
-//        [--bundle DIR] [--data-dir DIR]
+//        [--bundle DIR] [--data-dir DIR] [--device NAME] [--paced]
 //
 // Starts the real game headless on a manual clock, goes through the state
 // machine to the run of one empire, challenge and star, and plays it with
@@ -8,7 +8,15 @@
 //   result <empire> <challenge> <star> won|lost frames=<n> coins=<n> kills=<n> message="<text>"
 // Exit 0 whatever the result; 2 on a bad command line or a run that could
 // not start.
+//
+// --paced plays the run in real time: each frame starts at its 60 Hz tick
+// (the game still sees exact 1/60 s frames), and a second line gives the
+// frames' times:
+//   paced frames=<n> mean_ms=<t> p50_ms=<t> p99_ms=<t> max_ms=<t> over_budget=<n> late=<n>
+// over_budget counts frames whose work took longer than 1/60 s; late
+// counts ticks whose frame could not start in time (a dropped frame).
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <cstdlib>
 #include <cstdio>
@@ -16,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bot.h"
@@ -43,7 +52,7 @@ constexpr int RUN_FRAMES = 60 * 60 * 10;  // a run longer than 10 minutes has no
 
 const char* const USAGE =
     "usage: runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]\n"
-    "              [--bundle DIR] [--data-dir DIR]\n"
+    "              [--bundle DIR] [--data-dir DIR] [--device NAME] [--paced]\n"
     "  EMPIRE: egypt rome maya china india; CHALLENGE: champion kill survive; STAR: 1 2 3\n";
 
 struct Args {
@@ -54,6 +63,8 @@ struct Args {
   std::string shots;
   int every = 0;
   std::string bundle, dataDir;
+  std::string device = "ipad";
+  bool paced = false;
 };
 
 bool toInt(std::string_view s, long long& out) {
@@ -73,6 +84,11 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
     std::string_view v;
     long long n = 0;
     if (s == "--no-input") a.noInput = true;
+    else if (s == "--paced") a.paced = true;
+    else if (s == "--device") {
+      if (!value(v) || !rt::findDeviceProfile(v)) return error = "--device needs ipad, iphone5, ipad-retina or desktop", false;
+      a.device = v;
+    }
     else if (s == "--seed") {
       if (!value(v) || !toInt(v, n) || n < INT32_MIN || n > INT32_MAX) return error = "--seed needs a whole number", false;
       a.seed = static_cast<std::int32_t>(n);
@@ -128,6 +144,50 @@ void shot(rt::Runtime& runtime, const Args& a, int frame) {
   runtime.screenshot(std::filesystem::path(a.shots) / name);
 }
 
+// Real-time 60 Hz ticks around the frames, and the frames' times.
+class Pacer {
+ public:
+  explicit Pacer(bool on) : on_(on) {}
+  // Waits for the next tick (none when the frame is late).
+  void begin() {
+    if (!on_) return;
+    auto now = Clock::now();
+    if (times_.empty()) next_ = now;
+    if (now < next_) {
+      std::this_thread::sleep_until(next_);
+    } else if (!times_.empty() && now - next_ > TICK) {
+      late_ += static_cast<int>((now - next_) / TICK);
+      next_ = now;  // behind: do not try to catch up
+    }
+    start_ = Clock::now();
+  }
+  void end() {
+    if (!on_) return;
+    times_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
+    next_ += std::chrono::duration_cast<Clock::duration>(TICK);
+  }
+  void report() const {
+    if (!on_ || times_.empty()) return;
+    std::vector<double> t = times_;
+    std::sort(t.begin(), t.end());
+    double sum = 0;
+    for (double x : t) sum += x;
+    const double budget = 1000.0 / 60;
+    const auto over = std::count_if(t.begin(), t.end(), [&](double x) { return x > budget; });
+    std::printf("paced frames=%zu mean_ms=%.2f p50_ms=%.2f p99_ms=%.2f max_ms=%.2f over_budget=%ld late=%d\n", t.size(),
+                sum / t.size(), t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 99 / 100)], t.back(),
+                static_cast<long>(over), late_);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::duration<double> TICK{1.0 / 60};
+  bool on_;
+  Clock::time_point next_{}, start_{};
+  std::vector<double> times_;
+  int late_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +213,7 @@ int main(int argc, char** argv) {
   o.manualClock = true;
   o.quiet = std::getenv("RUNBOT_TRACE") == nullptr;
   o.bundleDir = a.bundle;
+  o.device = a.device;
   o.dataDir = a.dataDir;
   o.appName = "vostrelka";
   rt::setTraceQuiet(o.quiet);
@@ -194,7 +255,9 @@ int main(int argc, char** argv) {
         std::shared_ptr<vostrelka::BaseWorld> world = game->world;
         runbot::Bot bot;
         int frames = 0;
+        Pacer pacer(a.paced);
         for (; frames < RUN_FRAMES && !game->isOver(); ++frames) {
+          pacer.begin();
           if (!a.noInput) {
             for (const auto& g : bot.decide(*world, game->gameHUD.get(), FRAME))
               touch(runtime, g.kind == runbot::Gesture::Down ? "touchBegin"
@@ -203,6 +266,7 @@ int main(int argc, char** argv) {
                     g.x, g.y);
           }
           runtime.step(FRAME);
+          pacer.end();
           shot(runtime, a, frames);
         }
         // The result as the result dialog over the frozen run has it.
@@ -214,6 +278,7 @@ int main(int argc, char** argv) {
         std::printf("result %s %s %d %s frames=%d coins=%d kills=%d message=\"%s\"\n", a.empire.c_str(),
                     a.challenge.c_str(), a.star, won ? "won" : "lost", frames, coins, world->enemiesKilled,
                     message.c_str());
+        pacer.report();
         std::fflush(stdout);
       }
       vostrelka::Vostrelka::shutdown();

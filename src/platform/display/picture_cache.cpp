@@ -13,6 +13,8 @@ namespace {
 // effect then find their pictures again on later frames.
 constexpr int kAlphaStep = 8;
 constexpr std::uint64_t kKeepFrames = 600;
+// Frames' allowances that may be saved up.
+constexpr std::int64_t kSavedFrames = 8;
 
 // Straight-alpha ARGB texel of the region, transparent outside it.
 inline Uint32 texel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
@@ -102,13 +104,14 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   const std::int64_t area = static_cast<std::int64_t>(w) * h;
   // The first picture of a frame may be as large as the whole budget: SDL's
   // own triangles would be slower still for it.
-  if (w <= 0 || h <= 0 || area > budget_ || (madeThisFrame_ > 0 && madeThisFrame_ + area > frameBudget_))
-    return nullptr;
-  madeThisFrame_ += area;
+  if (w <= 0 || h <= 0 || area > budget_ || (madeThisFrame_ && area > allowance_)) return nullptr;
+  madeThisFrame_ = true;
+  allowance_ = std::max<std::int64_t>(0, allowance_ - area);
   SDL_Surface* out = resample(pixels, src, ex, ey, fx, fy, ox, oy, w, h, color, alpha, smooth);
   if (!out) return nullptr;
   trim(static_cast<std::int64_t>(w) * h);
   Picture p;
+  if (CoverageMap::worthCutting(w, h)) p.bands = CoverageMap::measure(out, SDL_Rect{0, 0, w, h});
   p.texture = Texture::fromSurface(out, 1, false);
   SDL_FreeSurface(out);
   if (!p.texture->sdlTexture()) return nullptr;
@@ -138,7 +141,8 @@ void PictureCache::trim(std::int64_t room) {
 
 void PictureCache::endFrame() {
   ++frame_;
-  madeThisFrame_ = 0;
+  madeThisFrame_ = false;
+  allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);
   if (frame_ % 30 != 0) return;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "platform/runtime/runtime.h"
@@ -85,6 +87,36 @@ struct GpuTexture {
 };
 
 namespace {
+// The software renderer keeps a texture's pixels in memory of its own, in
+// the screen's format; the pictures it turns and tints are read from them.
+// A streaming texture's lock hands out that memory itself (no copy) and it
+// stays where it is for the texture's life, so the picture reader gets a
+// surface over it rather than a second copy of every atlas. nullptr (and
+// no surface) when the renderer does not give it.
+SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* argb, SDL_Surface*& pixels) {
+  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+  if (!tex) return nullptr;
+  void* mem = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &mem, &pitch) != 0 || !mem || pitch < argb->w * 4) {
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y)
+    std::memcpy(static_cast<Uint8*>(mem) + static_cast<std::ptrdiff_t>(y) * pitch,
+                static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
+                static_cast<std::size_t>(argb->w) * 4);
+  if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+  SDL_UnlockTexture(tex);
+  pixels = SDL_CreateRGBSurfaceWithFormatFrom(mem, argb->w, argb->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  if (!pixels) {
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  return tex;
+}
+
 bool allOpaque(SDL_Surface* argb, SDL_Rect r) {
   if (SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) != 0) return false;
   bool opaque = true;
@@ -136,10 +168,11 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPix
     SDL_Surface* upload = argb ? argb : surface;
     if (argb) t->gpu_->opaque = allOpaque(argb, SDL_Rect{0, 0, argb->w, argb->h});
     t->gpu_->ctx = ctx;
-    t->gpu_->texture = SDL_CreateTextureFromSurface(ctx->renderer, upload);
+    if (argb && ctx->software && keepPixels) t->gpu_->texture = sharedPixelsTexture(ctx->renderer, argb, t->gpu_->pixels);
+    if (!t->gpu_->texture) t->gpu_->texture = SDL_CreateTextureFromSurface(ctx->renderer, upload);
     if (!t->gpu_->texture) rt::tracef("[display] texture upload failed: ", SDL_GetError());
     else SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);
-    if (argb && t->gpu_->texture && ctx->software && keepPixels)
+    if (argb && t->gpu_->texture && ctx->software && keepPixels && !t->gpu_->pixels)
       t->gpu_->pixels = argb != surface ? argb : SDL_DuplicateSurface(argb);
     else if (argb && argb != surface)
       SDL_FreeSurface(argb);
