@@ -158,7 +158,7 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   SDL_Texture* tex = p->texture->sdlTexture();
   SDL_SetTextureBlendMode(tex, mode);
   SDL_Rect dst{snap(s[0].x) + p->offsetX, snap(s[0].y) + p->offsetY, p->width, p->height};
-  if (!copyCovered(tex, &p->bands, SDL_Rect{0, 0, p->width, p->height}, dst.x, dst.y, mode, smooth, 255))
+  if (!coverage_ || !copyCovered(tex, &p->bands, SDL_Rect{0, 0, p->width, p->height}, dst.x, dst.y, mode, smooth, 255))
     SDL_RenderCopy(renderer_, tex, nullptr, &dst);
   ++copies_;
   ++drawCalls_;

@@ -4,8 +4,6 @@
 #include <SDL_image.h>
 
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 #include <vector>
 
 #include "platform/runtime/runtime.h"
@@ -92,24 +90,31 @@ namespace {
 // A streaming texture's lock hands out that memory itself (no copy) and it
 // stays where it is for the texture's life, so the picture reader gets a
 // surface over it rather than a second copy of every atlas. nullptr (and
-// no surface) when the renderer does not give it.
-SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* argb, SDL_Surface*& pixels) {
-  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+// no surface) when the renderer does not give it or the source's format
+// cannot be converted directly (a palette or a colour key).
+SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* source, SDL_Surface*& pixels) {
+  if (source->format->palette || SDL_HasColorKey(source)) return nullptr;
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, source->w, source->h);
   if (!tex) return nullptr;
   void* mem = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(tex, nullptr, &mem, &pitch) != 0 || !mem || pitch < argb->w * 4) {
+  if (SDL_LockTexture(tex, nullptr, &mem, &pitch) != 0 || !mem || pitch < source->w * 4) {
     SDL_DestroyTexture(tex);
     return nullptr;
   }
-  if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y)
-    std::memcpy(static_cast<Uint8*>(mem) + static_cast<std::ptrdiff_t>(y) * pitch,
-                static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch,
-                static_cast<std::size_t>(argb->w) * 4);
-  if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+  // converted straight into it: no third copy while an atlas loads
+  if (SDL_MUSTLOCK(source) && SDL_LockSurface(source) != 0) {
+    SDL_UnlockTexture(tex);
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  const bool converted = SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels, source->pitch,
+                                           SDL_PIXELFORMAT_ARGB8888, mem, pitch) == 0;
+  if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
   SDL_UnlockTexture(tex);
-  pixels = SDL_CreateRGBSurfaceWithFormatFrom(mem, argb->w, argb->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  pixels = converted ? SDL_CreateRGBSurfaceWithFormatFrom(mem, source->w, source->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888)
+                     : nullptr;
   if (!pixels) {
     SDL_DestroyTexture(tex);
     return nullptr;
@@ -160,6 +165,16 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPix
   t->rootWidth_ = surface->w / scale;
   t->rootHeight_ = surface->h / scale;
   if (auto ctx = currentContext()) {
+    t->gpu_->ctx = ctx;
+    if (ctx->software && keepPixels) {
+      t->gpu_->texture = sharedPixelsTexture(ctx->renderer, surface, t->gpu_->pixels);
+      if (t->gpu_->texture) {
+        t->gpu_->opaque = allOpaque(t->gpu_->pixels, SDL_Rect{0, 0, surface->w, surface->h});
+        SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);
+        t->computeUVs();
+        return t;
+      }
+    }
     // In the screen's format the software renderer blits without converting
     // each pixel, and opaque pictures can be copied without blending.
     SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
@@ -167,12 +182,10 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPix
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_Surface* upload = argb ? argb : surface;
     if (argb) t->gpu_->opaque = allOpaque(argb, SDL_Rect{0, 0, argb->w, argb->h});
-    t->gpu_->ctx = ctx;
-    if (argb && ctx->software && keepPixels) t->gpu_->texture = sharedPixelsTexture(ctx->renderer, argb, t->gpu_->pixels);
-    if (!t->gpu_->texture) t->gpu_->texture = SDL_CreateTextureFromSurface(ctx->renderer, upload);
+    t->gpu_->texture = SDL_CreateTextureFromSurface(ctx->renderer, upload);
     if (!t->gpu_->texture) rt::tracef("[display] texture upload failed: ", SDL_GetError());
     else SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);
-    if (argb && t->gpu_->texture && ctx->software && keepPixels && !t->gpu_->pixels)
+    if (argb && t->gpu_->texture && ctx->software && keepPixels)
       t->gpu_->pixels = argb != surface ? argb : SDL_DuplicateSurface(argb);
     else if (argb && argb != surface)
       SDL_FreeSurface(argb);
