@@ -57,8 +57,26 @@ SDL_Surface* resample(const SDL_Surface* s, const SDL_Rect& src, double ex, doub
           continue;
         }
         const float wx = static_cast<float>(fu - x0), wy = static_cast<float>(fv - y0);
-        const Uint32 t[4] = {texel(s, src, x0, y0), texel(s, src, x0 + 1, y0), texel(s, src, x0, y0 + 1),
-                             texel(s, src, x0 + 1, y0 + 1)};
+        Uint32 t[4];
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < src.w && y0 + 1 < src.h) {
+          // inside the region: the four texels without the edge tests
+          const auto* r0 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                           (src.y + y0) * s->pitch) + src.x + x0;
+          const auto* r1 = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(r0) + s->pitch);
+          t[0] = r0[0];
+          t[1] = r0[1];
+          t[2] = r1[0];
+          t[3] = r1[1];
+          if ((t[0] | t[1] | t[2] | t[3]) >> 24 == 0) {  // all four clear
+            row[i] = 0;
+            continue;
+          }
+        } else {
+          t[0] = texel(s, src, x0, y0);
+          t[1] = texel(s, src, x0 + 1, y0);
+          t[2] = texel(s, src, x0, y0 + 1);
+          t[3] = texel(s, src, x0 + 1, y0 + 1);
+        }
         const float k[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
         for (int n = 0; n < 4; ++n) {
           const float ta = (t[n] >> 24) / 255.0f * k[n];
