@@ -13,13 +13,17 @@
 // (the game still sees exact 1/60 s frames), and a second line gives the
 // frames' times:
 //   paced frames=<n> mean_ms=<t> p50_ms=<t> p99_ms=<t> max_ms=<t> over_budget=<n> late=<n>
+//         cpu_mean_ms=<t> cpu_p99_ms=<t>
 // over_budget counts frames whose work took longer than 1/60 s; late
-// counts ticks whose frame could not start in time (a dropped frame).
+// counts ticks whose frame could not start in time (a dropped frame); the
+// cpu_ figures are the main thread's CPU time of a frame, which a busy
+// machine does not inflate as it does the wall-clock ones.
 #include <algorithm>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -160,10 +164,12 @@ class Pacer {
       next_ = now;  // behind: do not try to catch up
     }
     start_ = Clock::now();
+    cpuStart_ = threadCpuMs();
   }
   void end() {
     if (!on_) return;
     times_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
+    cpu_.push_back(threadCpuMs() - cpuStart_);
     next_ += std::chrono::duration_cast<Clock::duration>(TICK);
   }
   void report() const {
@@ -174,9 +180,16 @@ class Pacer {
     for (double x : t) sum += x;
     const double budget = 1000.0 / 60;
     const auto over = std::count_if(t.begin(), t.end(), [&](double x) { return x > budget; });
-    std::printf("paced frames=%zu mean_ms=%.2f p50_ms=%.2f p99_ms=%.2f max_ms=%.2f over_budget=%ld late=%d\n", t.size(),
-                sum / t.size(), t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 99 / 100)], t.back(),
-                static_cast<long>(over), late_);
+    std::vector<double> c = cpu_;
+    std::sort(c.begin(), c.end());
+    double cpuSum = 0;
+    for (double x : c) cpuSum += x;
+    const auto p99 = [](const std::vector<double>& v) { return v[std::min(v.size() - 1, v.size() * 99 / 100)]; };
+    std::printf(
+        "paced frames=%zu mean_ms=%.2f p50_ms=%.2f p99_ms=%.2f max_ms=%.2f over_budget=%ld late=%d cpu_mean_ms=%.2f "
+        "cpu_p99_ms=%.2f\n",
+        t.size(), sum / t.size(), t[t.size() / 2], p99(t), t.back(), static_cast<long>(over), late_,
+        cpuSum / c.size(), p99(c));
   }
 
  private:
@@ -184,7 +197,13 @@ class Pacer {
   static constexpr std::chrono::duration<double> TICK{1.0 / 60};
   bool on_;
   Clock::time_point next_{}, start_{};
-  std::vector<double> times_;
+  static double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+  }
+  std::vector<double> times_, cpu_;  // wall and main-thread CPU ms of each frame
+  double cpuStart_ = 0;
   int late_ = 0;
 };
 

@@ -63,7 +63,9 @@ TEST(CoverageMap, BandsHoldTheVisibleColumnsAndTheWidestOpaqueRun) {
     EXPECT_EQ(bands[i].x0, cases[i].x0);
     EXPECT_EQ(bands[i].x1, cases[i].x1);
     EXPECT_EQ(bands[i].opaque1 - bands[i].opaque0, cases[i].opaque1 - cases[i].opaque0);
-    if (cases[i].opaque1 > cases[i].opaque0) EXPECT_EQ(bands[i].opaque0, cases[i].opaque0);
+    if (cases[i].opaque1 > cases[i].opaque0) {
+      EXPECT_EQ(bands[i].opaque0, cases[i].opaque0);
+    }
   }
   // a region of the surface: band rows and columns count from its corner;
   // the last band holds the rows left over
@@ -148,8 +150,9 @@ TEST_F(CutCopies, ShowExactlyWhatTheWholeCopyShows) {
     EXPECT_EQ(differing, 0);
     // the picture is there at all: its opaque red shows at its middle
     const int mx = static_cast<int>(c.x + c.w * 0.5), my = static_cast<int>(c.y + c.h * 4 / 48);
-    if (mx >= 0 && mx < W && my >= 0 && my < H && c.alpha == 1 && c.mode == SDL_BLENDMODE_BLEND)
+    if (mx >= 0 && mx < W && my >= 0 && my < H && c.alpha == 1 && c.mode == SDL_BLENDMODE_BLEND) {
       EXPECT_EQ(cut[my * W + mx] & 0xFFFFFF, 0xFF0000u);
+    }
   }
   EXPECT_GT(coverage.size(), 0);
 }
