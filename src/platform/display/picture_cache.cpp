@@ -1,6 +1,7 @@
 #include "platform/display/picture_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,17 @@ constexpr int kAlphaStep = 8;
 constexpr std::uint64_t kKeepFrames = 600;
 // Frames' allowances that may be saved up.
 constexpr std::int64_t kSavedFrames = 8;
+
+// c / 255 for each byte c, as a table: a division a channel is the
+// resampler's dearest step.
+const std::array<float, 256>& unitBytes() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = c / 255.0f;
+    return t;
+  }();
+  return table;
+}
 
 // Straight-alpha ARGB texel of the region, transparent outside it.
 inline Uint32 texel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
@@ -34,6 +46,7 @@ SDL_Surface* resample(const SDL_Surface* s, const SDL_Rect& src, double ex, doub
   const double ivx = -ey / det * src.h, ivy = ex / det * src.h;
   const float mr = ((color >> 16) & 0xFF) / 255.0f, mg = ((color >> 8) & 0xFF) / 255.0f, mb = (color & 0xFF) / 255.0f;
   const float ma = alpha / 255.0f;
+  const std::array<float, 256>& unit = unitBytes();
   for (int j = 0; j < h; ++j) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch);
     const double py = oy + j + 0.5;
@@ -43,7 +56,7 @@ SDL_Surface* resample(const SDL_Surface* s, const SDL_Rect& src, double ex, doub
       float a = 0, r = 0, g = 0, b = 0;
       if (!smooth) {
         Uint32 t = texel(s, src, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
-        a = (t >> 24) / 255.0f;
+        a = unit[t >> 24];
         r = ((t >> 16) & 0xFF) * a;
         g = ((t >> 8) & 0xFF) * a;
         b = (t & 0xFF) * a;
@@ -79,7 +92,7 @@ SDL_Surface* resample(const SDL_Surface* s, const SDL_Rect& src, double ex, doub
         }
         const float k[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
         for (int n = 0; n < 4; ++n) {
-          const float ta = (t[n] >> 24) / 255.0f * k[n];
+          const float ta = unit[t[n] >> 24] * k[n];
           a += ta;
           r += ((t[n] >> 16) & 0xFF) * ta;
           g += ((t[n] >> 8) & 0xFF) * ta;
