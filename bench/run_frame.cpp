@@ -1,8 +1,17 @@
 // A whole run frame (scene advanced, drawn and shown) on each renderer and
-// screen size: RunFrame/<empire>/<software|accelerated>/<width>x<height>.
-// One iteration is one frame. "CPU" is the main thread's time; the
-// counters add the whole process's CPU (an OpenGL driver may draw on
-// threads of its own) and the draw figures of the frame.
+// screen size. One iteration is one frame; "CPU" is the main thread's time
+// for the whole frame, and the counters split it: drawMs (from the first
+// render layer to the end of the frame, the renderer's queued work and the
+// present included), logicMs (the rest), processCpuMs (every thread, as an
+// OpenGL driver may draw on threads of its own), and the draw figures.
+//
+//   RunFrame/<empire>/<software|accelerated>/<width>x<height>: the real
+//     game in the run of an empire, entered through the state machine and
+//     run for three seconds past its countdown before measuring; it runs on
+//     while measured (600 frames).
+//   SyntheticFrame/<empire>/...: a run-like scene built from the display
+//     and skeleton kits only (run_frame_scene.h), to compare the kits
+//     without the game.
 //
 // software: headless, SDL's software renderer. accelerated: a window on
 // SDL's accelerated renderer; it needs a display (run under `xvfb-run`,
@@ -15,17 +24,65 @@
 
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/runtime.h"
+#include "run_frame_game.h"
 #include "run_frame_scene.h"
 
 namespace {
 
-double processCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
+double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
-void runFrame(benchmark::State& state, const std::string& empire, bool accelerated, int width, int height) {
+void drawFigures(benchmark::State& state, const disp::SceneGraph& graph) {
+  state.counters["drawn"] = graph.lastQuads();
+  state.counters["culled"] = graph.lastCulled();
+  state.counters["calls"] = graph.lastDrawCalls();
+  state.counters["copies"] = graph.lastCopies();
+  state.counters["pictures"] = graph.pictures().size();
+  state.counters["pictureMpx"] = graph.pictures().pixels() / 1e6;
+}
+
+void realRunFrame(benchmark::State& state, const std::string& empire, bool accelerated, int width, int height) {
+  std::unique_ptr<runbench::GameRun> run;
+  try {
+    run = std::make_unique<runbench::GameRun>(runbench::GameRun::options(width, height, accelerated, VK_BENCH_BUNDLE_DIR),
+                                              empire, "kill", 1);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  // pose: the first enemies, effects and HUD figures of the run
+  for (int i = 0; i < 180; ++i) run->step();
+  // the draw starts with the first render layer; the frame ends after step()
+  double drawStart = 0;
+  auto timer = run->runtime().addRenderLayer(-1000, [&](SDL_Renderer*) { drawStart = threadCpuSeconds(); });
+  double draw = 0, whole = 0;
+  const double cpu0 = processCpuSeconds();
+  const auto made0 = run->framework().pictures().made();
+  for (auto _ : state) {
+    const double t0 = threadCpuSeconds();
+    run->step();
+    const double t1 = threadCpuSeconds();
+    draw += t1 - drawStart;
+    whole += t1 - t0;
+  }
+  const double cpu = processCpuSeconds() - cpu0;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["drawMs"] = draw * 1000 / n;
+  state.counters["logicMs"] = (whole - draw) * 1000 / n;
+  state.counters["processCpuMs"] = cpu * 1000 / n;
+  state.counters["picturesMade"] = static_cast<double>(run->framework().pictures().made() - made0) / n;
+  state.counters["over"] = run->game()->isOver() ? 1 : 0;  // 1: the run ended while measured
+  drawFigures(state, run->framework());
+  run->runtime().removeRenderLayer(timer);
+  run.reset();
+}
+
+void syntheticFrame(benchmark::State& state, const std::string& empire, bool accelerated, int width, int height) {
   rt::Options o;
   o.headless = !accelerated;
   o.renderer = accelerated ? rt::RendererChoice::Accelerated : rt::RendererChoice::Software;
@@ -59,12 +116,7 @@ void runFrame(benchmark::State& state, const std::string& empire, bool accelerat
     double cpu = processCpuSeconds() - cpu0;
     state.counters["processCpuMs"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
     state.counters["images"] = scene->imageCount();
-    state.counters["drawn"] = graph.lastQuads();
-    state.counters["culled"] = graph.lastCulled();
-    state.counters["calls"] = graph.lastDrawCalls();
-    state.counters["copies"] = graph.lastCopies();
-    state.counters["pictures"] = graph.pictures().size();
-    state.counters["pictureMpx"] = graph.pictures().pixels() / 1e6;
+    drawFigures(state, graph);
     state.counters["picturesMade"] =
         benchmark::Counter(static_cast<double>(graph.pictures().made() - made0), benchmark::Counter::kAvgIterations);
     scene.reset();
@@ -79,10 +131,13 @@ const bool registered = [] {
   for (const auto& empire : runbench::empires())
     for (bool accelerated : {false, true})
       for (const auto& s : sizes) {
-        std::string name = "RunFrame/" + empire + (accelerated ? "/accelerated/" : "/software/") +
-                           std::to_string(s.w) + "x" + std::to_string(s.h);
-        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
-          runFrame(st, empire, accelerated, s.w, s.h);
+        const std::string tail = empire + (accelerated ? "/accelerated/" : "/software/") + std::to_string(s.w) +
+                                 "x" + std::to_string(s.h);
+        benchmark::RegisterBenchmark(("RunFrame/" + tail).c_str(), [=](benchmark::State& st) {
+          realRunFrame(st, empire, accelerated, s.w, s.h);
+        })->Unit(benchmark::kMillisecond)->Iterations(600);
+        benchmark::RegisterBenchmark(("SyntheticFrame/" + tail).c_str(), [=](benchmark::State& st) {
+          syntheticFrame(st, empire, accelerated, s.w, s.h);
         })->Unit(benchmark::kMillisecond);
       }
   return true;

@@ -1,5 +1,5 @@
 // runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]
-//        [--bundle DIR] [--data-dir DIR] [--from-summary]
+//        [--bundle DIR] [--data-dir DIR] [--from-summary] [--device NAME] [--paced]
 //
 // --from-summary: the run is launched from the empire's summary with taps
 // on the challenge's row (the star is then the row's next star, and on a
@@ -14,14 +14,27 @@
 //   route next -> <the state reached, or none>
 // Exit 0 whatever the result; 2 on a bad command line or a run that could
 // not start.
+//
+// --paced plays the run in real time: each frame starts at its 60 Hz tick
+// (the game still sees exact 1/60 s frames), and a second line gives the
+// frames' times:
+//   paced frames=<n> mean_ms=<t> p50_ms=<t> p99_ms=<t> max_ms=<t> over_budget=<n> late=<n>
+//         cpu_mean_ms=<t> cpu_p99_ms=<t>
+// over_budget counts frames whose work took longer than 1/60 s; late
+// counts ticks whose frame could not start in time (a dropped frame); the
+// cpu_ figures are the main thread's CPU time of a frame, which a busy
+// machine does not inflate as it does the wall-clock ones.
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bot.h"
@@ -52,7 +65,7 @@ constexpr int ROUTE_FRAMES = 60 * 30;     // the result dialog's arrival and its
 
 const char* const USAGE =
     "usage: runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]\n"
-    "              [--bundle DIR] [--data-dir DIR] [--from-summary]\n"
+    "              [--bundle DIR] [--data-dir DIR] [--from-summary] [--device NAME] [--paced]\n"
     "  EMPIRE: egypt rome maya china india; CHALLENGE: champion kill survive (or 1 2 3); STAR: 1 2 3\n";
 
 struct Args {
@@ -64,6 +77,8 @@ struct Args {
   std::string shots;
   int every = 0;
   std::string bundle, dataDir;
+  std::string device = "ipad";
+  bool paced = false;
 };
 
 bool toInt(std::string_view s, long long& out) {
@@ -84,6 +99,11 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
     long long n = 0;
     if (s == "--no-input") a.noInput = true;
     else if (s == "--from-summary") a.fromSummary = true;
+    else if (s == "--paced") a.paced = true;
+    else if (s == "--device") {
+      if (!value(v) || !rt::findDeviceProfile(v)) return error = "--device needs ipad, iphone5, ipad-retina or desktop", false;
+      a.device = v;
+    }
     else if (s == "--seed") {
       if (!value(v) || !toInt(v, n) || n < INT32_MIN || n > INT32_MAX) return error = "--seed needs a whole number", false;
       a.seed = static_cast<std::int32_t>(n);
@@ -247,6 +267,65 @@ std::string followRoute(SceneClock& clock, vostrelka::Game& game) {
   return "none";
 }
 
+// Real-time 60 Hz ticks around the frames, and the frames' times.
+class Pacer {
+ public:
+  explicit Pacer(bool on) : on_(on) {}
+  // Waits for the next tick (none when the frame is late).
+  void begin() {
+    if (!on_) return;
+    auto now = Clock::now();
+    if (times_.empty()) next_ = now;
+    if (now < next_) {
+      std::this_thread::sleep_until(next_);
+    } else if (!times_.empty() && now - next_ > TICK) {
+      late_ += static_cast<int>((now - next_) / TICK);
+      next_ = now;  // behind: do not try to catch up
+    }
+    start_ = Clock::now();
+    cpuStart_ = threadCpuMs();
+  }
+  void end() {
+    if (!on_) return;
+    times_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
+    cpu_.push_back(threadCpuMs() - cpuStart_);
+    next_ += std::chrono::duration_cast<Clock::duration>(TICK);
+  }
+  void report() const {
+    if (!on_ || times_.empty()) return;
+    std::vector<double> t = times_;
+    std::sort(t.begin(), t.end());
+    double sum = 0;
+    for (double x : t) sum += x;
+    const double budget = 1000.0 / 60;
+    const auto over = std::count_if(t.begin(), t.end(), [&](double x) { return x > budget; });
+    std::vector<double> c = cpu_;
+    std::sort(c.begin(), c.end());
+    double cpuSum = 0;
+    for (double x : c) cpuSum += x;
+    const auto p99 = [](const std::vector<double>& v) { return v[std::min(v.size() - 1, v.size() * 99 / 100)]; };
+    std::printf(
+        "paced frames=%zu mean_ms=%.2f p50_ms=%.2f p99_ms=%.2f max_ms=%.2f over_budget=%ld late=%d cpu_mean_ms=%.2f "
+        "cpu_p99_ms=%.2f\n",
+        t.size(), sum / t.size(), t[t.size() / 2], p99(t), t.back(), static_cast<long>(over), late_,
+        cpuSum / c.size(), p99(c));
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::duration<double> TICK{1.0 / 60};
+  bool on_;
+  Clock::time_point next_{}, start_{};
+  static double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+  }
+  std::vector<double> times_, cpu_;  // wall and main-thread CPU ms of each frame
+  double cpuStart_ = 0;
+  int late_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -272,6 +351,7 @@ int main(int argc, char** argv) {
   o.manualClock = true;
   o.quiet = std::getenv("RUNBOT_TRACE") == nullptr;
   o.bundleDir = a.bundle;
+  o.device = a.device;
   o.dataDir = a.dataDir;
   o.appName = "vostrelka";
   rt::setTraceQuiet(o.quiet);
@@ -316,7 +396,9 @@ int main(int argc, char** argv) {
         std::shared_ptr<vostrelka::BaseWorld> world = game->world;
         runbot::Bot bot;
         int frames = 0;
+        Pacer pacer(a.paced);
         for (; frames < RUN_FRAMES && !game->isOver(); ++frames) {
+          pacer.begin();
           if (!a.noInput) {
             for (const auto& g : bot.decide(*world, game->gameHUD.get(), FRAME))
               touch(runtime, g.kind == runbot::Gesture::Down ? "touchBegin"
@@ -325,6 +407,7 @@ int main(int argc, char** argv) {
                     g.x, g.y);
           }
           clock.step();
+          pacer.end();
         }
         // The result as the result dialog over the frozen run has it.
         for (int i = 0; i < 60 && game->isOver() && !game->recap(); ++i) clock.step();
@@ -335,6 +418,7 @@ int main(int argc, char** argv) {
         std::printf("result %s %s %d %s frames=%d coins=%d kills=%d message=\"%s\"\n", a.empire.c_str(),
                     a.challenge.c_str(), a.star, won ? "won" : "lost", frames, coins, world->enemiesKilled,
                     message.c_str());
+        pacer.report();
         std::fflush(stdout);
         const std::string reached = game->isOver() ? followRoute(clock, *game) : "none";
         std::printf("route next -> %s\n", reached.c_str());

@@ -1,6 +1,7 @@
 #include "platform/display/picture_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,19 @@ namespace {
 // effect then find their pictures again on later frames.
 constexpr int kAlphaStep = 8;
 constexpr std::uint64_t kKeepFrames = 600;
+// Frames' allowances that may be saved up.
+constexpr std::int64_t kSavedFrames = 8;
+
+// c / 255 for each byte c, as a table: a division a channel is the
+// resampler's dearest step.
+const std::array<float, 256>& unitBytes() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = c / 255.0f;
+    return t;
+  }();
+  return table;
+}
 
 // Straight-alpha ARGB texel of the region, transparent outside it.
 inline Uint32 texel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
@@ -32,6 +46,7 @@ SDL_Surface* resample(const SDL_Surface* s, const SDL_Rect& src, double ex, doub
   const double ivx = -ey / det * src.h, ivy = ex / det * src.h;
   const float mr = ((color >> 16) & 0xFF) / 255.0f, mg = ((color >> 8) & 0xFF) / 255.0f, mb = (color & 0xFF) / 255.0f;
   const float ma = alpha / 255.0f;
+  const std::array<float, 256>& unit = unitBytes();
   for (int j = 0; j < h; ++j) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch);
     const double py = oy + j + 0.5;
@@ -41,7 +56,7 @@ SDL_Surface* resample(const SDL_Surface* s, const SDL_Rect& src, double ex, doub
       float a = 0, r = 0, g = 0, b = 0;
       if (!smooth) {
         Uint32 t = texel(s, src, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
-        a = (t >> 24) / 255.0f;
+        a = unit[t >> 24];
         r = ((t >> 16) & 0xFF) * a;
         g = ((t >> 8) & 0xFF) * a;
         b = (t & 0xFF) * a;
@@ -55,11 +70,29 @@ SDL_Surface* resample(const SDL_Surface* s, const SDL_Rect& src, double ex, doub
           continue;
         }
         const float wx = static_cast<float>(fu - x0), wy = static_cast<float>(fv - y0);
-        const Uint32 t[4] = {texel(s, src, x0, y0), texel(s, src, x0 + 1, y0), texel(s, src, x0, y0 + 1),
-                             texel(s, src, x0 + 1, y0 + 1)};
+        Uint32 t[4];
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < src.w && y0 + 1 < src.h) {
+          // inside the region: the four texels without the edge tests
+          const auto* r0 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                           (src.y + y0) * s->pitch) + src.x + x0;
+          const auto* r1 = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(r0) + s->pitch);
+          t[0] = r0[0];
+          t[1] = r0[1];
+          t[2] = r1[0];
+          t[3] = r1[1];
+          if ((t[0] | t[1] | t[2] | t[3]) >> 24 == 0) {  // all four clear
+            row[i] = 0;
+            continue;
+          }
+        } else {
+          t[0] = texel(s, src, x0, y0);
+          t[1] = texel(s, src, x0 + 1, y0);
+          t[2] = texel(s, src, x0, y0 + 1);
+          t[3] = texel(s, src, x0 + 1, y0 + 1);
+        }
         const float k[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
         for (int n = 0; n < 4; ++n) {
-          const float ta = (t[n] >> 24) / 255.0f * k[n];
+          const float ta = unit[t[n] >> 24] * k[n];
           a += ta;
           r += ((t[n] >> 16) & 0xFF) * ta;
           g += ((t[n] >> 8) & 0xFF) * ta;
@@ -102,13 +135,14 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   const std::int64_t area = static_cast<std::int64_t>(w) * h;
   // The first picture of a frame may be as large as the whole budget: SDL's
   // own triangles would be slower still for it.
-  if (w <= 0 || h <= 0 || area > budget_ || (madeThisFrame_ > 0 && madeThisFrame_ + area > frameBudget_))
-    return nullptr;
-  madeThisFrame_ += area;
+  if (w <= 0 || h <= 0 || area > budget_ || (madeThisFrame_ && area > allowance_)) return nullptr;
+  madeThisFrame_ = true;
+  allowance_ = std::max<std::int64_t>(0, allowance_ - area);
   SDL_Surface* out = resample(pixels, src, ex, ey, fx, fy, ox, oy, w, h, color, alpha, smooth);
   if (!out) return nullptr;
   trim(static_cast<std::int64_t>(w) * h);
   Picture p;
+  if (CoverageMap::worthCutting(w, h)) p.bands = CoverageMap::measure(out, SDL_Rect{0, 0, w, h});
   p.texture = Texture::fromSurface(out, 1, false);
   SDL_FreeSurface(out);
   if (!p.texture->sdlTexture()) return nullptr;
@@ -138,7 +172,8 @@ void PictureCache::trim(std::int64_t room) {
 
 void PictureCache::endFrame() {
   ++frame_;
-  madeThisFrame_ = 0;
+  madeThisFrame_ = false;
+  allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);
   if (frame_ % 30 != 0) return;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {

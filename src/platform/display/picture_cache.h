@@ -10,18 +10,24 @@
 // A picture is found again by its texture region, its screen edges (to a
 // stage point), colour, alpha (to 8/255) and smoothing; pictures left
 // unused for ten seconds of frames, or beyond the pixel budget (oldest
-// first), are dropped. Making pictures is limited per frame (a picture
-// scaled or faded anew every frame, such as a zooming title, would cost
-// more than drawing it directly): past the limit (the first picture of a
-// frame is always made) `get` answers nullptr and the caller draws the quad
-// its own way.
+// first), are dropped. Making pictures is limited to a number of pixels a
+// frame (a picture scaled or faded anew every frame, such as a zooming
+// title, would cost more than drawing it directly): past the limit `get`
+// answers nullptr and the caller draws the quad its own way. The first
+// picture of a frame is always made; what a frame leaves of its allowance
+// is saved for later ones (up to eight frames' worth), so that a picture
+// larger than one frame's allowance, such as a backdrop scaled up for a
+// large screen, is made once a few frames have saved for it, even while
+// every frame also makes small ones.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include <SDL.h>
 
+#include "platform/display/coverage_map.h"
 #include "platform/display/geom.h"
 #include "platform/display/texture.h"
 
@@ -34,10 +40,12 @@ class PictureCache {
     int width = 0, height = 0;
     int offsetX = 0, offsetY = 0;  // its top-left relative to the quad's first corner
     std::uint64_t lastUsed = 0;
+    // where it has pixels (empty: too small to be worth cutting)
+    std::vector<CoverageMap::Band> bands;
   };
 
   explicit PictureCache(std::int64_t pixelBudget = 16 << 20, std::int64_t framePixels = 1 << 19)
-      : budget_(pixelBudget), frameBudget_(framePixels) {}
+      : budget_(pixelBudget), frameBudget_(framePixels), allowance_(framePixels) {}
 
   // Screen pixels per key step of the edges (the stage's point; at least 1).
   void setQuantum(double pixels) { quantum_ = pixels >= 1 ? pixels : 1; }
@@ -62,7 +70,8 @@ class PictureCache {
   std::map<Key, Picture> pictures_;
   std::int64_t budget_;
   std::int64_t frameBudget_;
-  std::int64_t madeThisFrame_ = 0;  // pixels
+  std::int64_t allowance_;  // pixels that may be made now
+  bool madeThisFrame_ = false;
   double quantum_ = 1;
   std::int64_t pixels_ = 0;
   std::uint64_t frame_ = 0;

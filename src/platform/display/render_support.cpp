@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/display/coverage_map.h"
 #include "platform/display/display_object.h"
 #include "platform/display/picture_cache.h"
 #include "platform/display/texture.h"
@@ -41,8 +42,8 @@ bool sourceRect(const Texture& texture, SDL_Rect& out) {
 }  // namespace
 
 RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::optional<Rectangle> area,
-                             PictureCache* pictures)
-    : renderer_(renderer), pictures_(pictures), matrix_(base) {
+                             PictureCache* pictures, CoverageMap* coverage)
+    : renderer_(renderer), pictures_(pictures), coverage_(coverage), matrix_(base) {
   blendModes_.push_back(SDL_BLENDMODE_BLEND);
   clips_.push_back(SDL_Rect{0, 0, -1, -1});
   if (!renderer_) return;
@@ -157,9 +158,38 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   SDL_Texture* tex = p->texture->sdlTexture();
   SDL_SetTextureBlendMode(tex, mode);
   SDL_Rect dst{snap(s[0].x) + p->offsetX, snap(s[0].y) + p->offsetY, p->width, p->height};
-  SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+  if (!coverage_ || !copyCovered(tex, &p->bands, SDL_Rect{0, 0, p->width, p->height}, dst.x, dst.y, mode, smooth, 255))
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
   ++copies_;
   ++drawCalls_;
+  return true;
+}
+
+bool RenderSupport::copyCovered(SDL_Texture* tex, const std::vector<CoverageMap::Band>* bands, const SDL_Rect& src,
+                                int x, int y, SDL_BlendMode mode, bool smooth, Uint8 alpha) {
+  // transparent pixels change nothing in these modes, so they need not be sent
+  if (!bands || bands->empty() || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_ADD)) return false;
+  const bool straight = mode == SDL_BLENDMODE_BLEND && alpha == 255;  // opaque runs replace what is below
+  auto copy = [&](int bx0, int bx1, int by, int rows) {
+    if (bx1 <= bx0) return;
+    SDL_Rect part{src.x + bx0, src.y + by, bx1 - bx0, rows};
+    SDL_Rect dst{x + bx0, y + by, bx1 - bx0, rows};
+    SDL_RenderCopy(renderer_, tex, &part, &dst);
+  };
+  int by = 0;
+  for (const auto& b : *bands) {
+    const int rows = std::min(CoverageMap::BAND_ROWS, src.h - by);
+    if (straight && b.opaque1 > b.opaque0) {
+      copy(b.x0, b.opaque0, by, rows);
+      copy(b.opaque1, b.x1, by, rows);
+      prepareTexture(tex, SDL_BLENDMODE_NONE, smooth);
+      copy(b.opaque0, b.opaque1, by, rows);
+      prepareTexture(tex, mode, smooth);
+    } else {
+      copy(b.x0, b.x1, by, rows);
+    }
+    by += rows;
+  }
   return true;
 }
 
@@ -199,6 +229,12 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
     // renderer, and pictures stay sharp under smoothing
     int x0 = snap(s[0].x), y0 = snap(s[0].y), x1 = snap(s[3].x), y1 = snap(s[3].y);
     if (x1 <= x0 || y1 <= y0) return true;
+    if (software_ && x1 - x0 == src.w && y1 - y0 == src.h && coverage_ &&
+        copyCovered(tex, coverage_->bands(texture, src), src, x0, y0, mode, smooth, alpha)) {
+      ++copies_;
+      ++drawCalls_;
+      return true;
+    }
     SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                   static_cast<float>(y1 - y0)};
     SDL_RenderCopyF(renderer_, tex, &src, &dst);

@@ -20,6 +20,7 @@
 
 #include <SDL.h>
 
+#include "platform/display/coverage_map.h"
 #include "platform/display/geom.h"
 
 namespace disp {
@@ -34,9 +35,10 @@ class RenderSupport {
   // (renderer pixels) limits the drawing, e.g. to the stage's viewport;
   // without it the whole target is the area.
   // `pictures` (optional, kept across frames by the caller) serves the
-  // software renderer's turned and tinted pictures.
+  // software renderer's turned and tinted pictures; `coverage` (optional,
+  // kept likewise) lets its unscaled copies skip transparent parts.
   RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::optional<Rectangle> area = std::nullopt,
-                PictureCache* pictures = nullptr);
+                PictureCache* pictures = nullptr, CoverageMap* coverage = nullptr);
   ~RenderSupport();
 
   SDL_Renderer* renderer() const { return renderer_; }
@@ -76,11 +78,16 @@ class RenderSupport {
   bool copyQuad(const Point screen[4], SDL_Texture* tex, const Texture& texture, bool smooth,
                 std::uint32_t color, Uint8 alpha);
   void fillQuad(const Point screen[4], std::uint32_t color, Uint8 alpha);
+  // An unscaled copy of `src` at (x, y) sent in the parts `bands` gives;
+  // false (nothing sent) where they do not apply.
+  bool copyCovered(SDL_Texture* tex, const std::vector<CoverageMap::Band>* bands, const SDL_Rect& src, int x, int y,
+                   SDL_BlendMode mode, bool smooth, Uint8 alpha);
   bool copyPicture(const Point screen[4], const Texture& texture, const SDL_Rect& src, bool smooth,
                    std::uint32_t color, Uint8 alpha);
 
   SDL_Renderer* renderer_;
   PictureCache* pictures_;
+  CoverageMap* coverage_;
   Matrix matrix_;
   std::vector<Matrix> matrices_;
   std::vector<SDL_BlendMode> blendModes_;

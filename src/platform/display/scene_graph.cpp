@@ -15,7 +15,8 @@ SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeig
       stage_(Stage::create(stageWidth, stageHeight)),
       nativeStage_(Stage::create(runtime.screenWidth(), runtime.screenHeight())),
       juggler_(std::make_shared<anim::Juggler>()),
-      pictures_(std::make_unique<PictureCache>()) {
+      pictures_(std::make_unique<PictureCache>()),
+      coverage_(std::make_unique<CoverageMap>()) {
   viewport_ = viewport.isEmpty() ? Rectangle(0, 0, runtime.screenWidth(), runtime.screenHeight()) : viewport;
   frameToken_ = runtime_.onFrame([this](double dt) { advanceTime(dt); });
   stageLayer_ = runtime_.addRenderLayer(rt::LAYER_STAGE, [this](SDL_Renderer* r) { renderStage(r); });
@@ -87,7 +88,7 @@ void SceneGraph::advanceTime(double seconds) {
 void SceneGraph::renderStage(SDL_Renderer* renderer) {
   auto stage = stage_;
   pictures_->setQuantum(contentScaleFactor());
-  RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get());
+  RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get(), coverage_.get());
   if (stage->hasVisibleArea()) {
     support.pushObject(*stage);
     stage->render(support, 1.0);
@@ -104,7 +105,7 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
 void SceneGraph::renderNative(SDL_Renderer* renderer) {
   auto stage = nativeStage_;
   if (stage->numChildren() == 0) return;
-  RenderSupport support(renderer, Matrix(), std::nullopt, pictures_.get());
+  RenderSupport support(renderer, Matrix(), std::nullopt, pictures_.get(), coverage_.get());
   if (stage->hasVisibleArea()) {
     support.pushObject(*stage);
     stage->render(support, 1.0);

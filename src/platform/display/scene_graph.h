@@ -9,6 +9,7 @@
 // runs whether the framework is started or not ("enterFrame", touches).
 #include <memory>
 
+#include "platform/display/coverage_map.h"
 #include "platform/display/geom.h"
 #include "platform/display/picture_cache.h"
 #include "platform/display/stage.h"
@@ -80,6 +81,7 @@ class SceneGraph {
   double elapsed_ = 0;
   int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0, lastCopies_ = 0;
   std::unique_ptr<PictureCache> pictures_;
+  std::unique_ptr<CoverageMap> coverage_;
   rt::Token frameToken_ = 0, stageLayer_ = 0, nativeLayer_ = 0, stageHook_ = 0, nativeHook_ = 0,
             resizeToken_ = 0;
 };

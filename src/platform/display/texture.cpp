@@ -86,6 +86,43 @@ struct GpuTexture {
 };
 
 namespace {
+// The software renderer keeps a texture's pixels in memory of its own, in
+// the screen's format; the pictures it turns and tints are read from them.
+// A streaming texture's lock hands out that memory itself (no copy) and it
+// stays where it is for the texture's life, so the picture reader gets a
+// surface over it rather than a second copy of every atlas. nullptr (and
+// no surface) when the renderer does not give it or the source's format
+// cannot be converted directly (a palette or a colour key).
+SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* source, SDL_Surface*& pixels) {
+  if (source->format->palette || SDL_HasColorKey(source)) return nullptr;
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, source->w, source->h);
+  if (!tex) return nullptr;
+  void* mem = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &mem, &pitch) != 0 || !mem || pitch < source->w * 4) {
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  // converted straight into it: no third copy while an atlas loads
+  if (SDL_MUSTLOCK(source) && SDL_LockSurface(source) != 0) {
+    SDL_UnlockTexture(tex);
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  const bool converted = SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels, source->pitch,
+                                           SDL_PIXELFORMAT_ARGB8888, mem, pitch) == 0;
+  if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
+  SDL_UnlockTexture(tex);
+  pixels = converted ? SDL_CreateRGBSurfaceWithFormatFrom(mem, source->w, source->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888)
+                     : nullptr;
+  if (!pixels) {
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  return tex;
+}
+
 bool allOpaque(SDL_Surface* argb, SDL_Rect r) {
   if (SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) != 0) return false;
   bool opaque = true;
@@ -129,6 +166,16 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPix
   t->rootWidth_ = surface->w / scale;
   t->rootHeight_ = surface->h / scale;
   if (auto ctx = currentContext()) {
+    t->gpu_->ctx = ctx;
+    if (ctx->software && keepPixels) {
+      t->gpu_->texture = sharedPixelsTexture(ctx->renderer, surface, t->gpu_->pixels);
+      if (t->gpu_->texture) {
+        t->gpu_->opaque = allOpaque(t->gpu_->pixels, SDL_Rect{0, 0, surface->w, surface->h});
+        SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);
+        t->computeUVs();
+        return t;
+      }
+    }
     // In the screen's format the software renderer blits without converting
     // each pixel, and opaque pictures can be copied without blending.
     SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
@@ -136,7 +183,6 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPix
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_Surface* upload = argb ? argb : surface;
     if (argb) t->gpu_->opaque = allOpaque(argb, SDL_Rect{0, 0, argb->w, argb->h});
-    t->gpu_->ctx = ctx;
     t->gpu_->texture = SDL_CreateTextureFromSurface(ctx->renderer, upload);
     if (!t->gpu_->texture) rt::tracef("[display] texture upload failed: ", SDL_GetError());
     else SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);

@@ -566,6 +566,33 @@ TEST_F(FrameworkTest, PictureCacheKeepsToItsBudgets) {
   EXPECT_EQ(get(20, 20), nullptr);  // larger than the whole budget
 }
 
+// A picture larger than a frame's allowance is made once frames have saved
+// for it, even while each frame's first picture is a small one.
+TEST_F(FrameworkTest, PictureCacheSavesItsAllowanceForALargePicture) {
+  auto tex = quadrants();
+  PictureCache cache(/*pixelBudget*/ 10000, /*framePixels*/ 40);
+  const SDL_Rect src{0, 0, 4, 4};
+  auto get = [&](double w, double h, Uint8 alpha = 255) {
+    return cache.get(*tex, src, Point(w, 0), Point(0, h), 0xFFFFFF, alpha, true);
+  };
+  int frames = 0;
+  const PictureCache::Picture* large = nullptr;
+  for (; frames < 20 && !large; ++frames) {
+    ASSERT_TRUE(get(2, 2, static_cast<Uint8>(8 * (frames + 1))));  // 4 pixels, a new one each frame
+    large = get(10, 10);  // 100 pixels: more than two frames' allowance
+    cache.endFrame();
+  }
+  ASSERT_TRUE(large);
+  EXPECT_GT(frames, 1);
+  EXPECT_LE(frames, 4);
+  // what is saved stops at eight frames' worth, however long nothing is made
+  PictureCache capped(/*pixelBudget*/ 10000, /*framePixels*/ 10);
+  for (int i = 0; i < 50; ++i) capped.endFrame();
+  ASSERT_TRUE(capped.get(*tex, src, Point(1, 0), Point(0, 1), 0xFFFFFF, 255, true));  // the frame's first
+  EXPECT_TRUE(capped.get(*tex, src, Point(8, 0), Point(0, 9), 0xFFFFFF, 255, true));   // 72 <= 80
+  EXPECT_FALSE(capped.get(*tex, src, Point(4, 0), Point(0, 3), 0xFFFFFF, 255, true));  // 12 > 80 - 1 - 72
+}
+
 // One small scene drawn headless, compared with the committed picture.
 // VK_UPDATE_GOLDEN=1 writes the picture anew (look at it before committing).
 TEST_F(FrameworkTest, GoldenFrame) {
