@@ -141,7 +141,10 @@ void ChallengeEnd::build(const std::string& message) {
   _dykBaner = banner(outcome_.dykBannerTexture, false, false);
   addChild(_dykBaner);
 
-  _failedMessageTf = disp::TextField::create(600, 80, "", FONT, 45, 0xFFFFFF, false);
+  // Two lines high: the longer messages ("WATCH OUT FOR THOSE OBSTACLES!")
+  // do not fit one line of 600 points in our face, and a text field drops
+  // the lines that fall below its box.
+  _failedMessageTf = disp::TextField::create(600, 110, "", FONT, 45, 0xFFFFFF, false);
   _failedMessageTf->setAlpha(0);
   if (outcome_.showMessage) {
     _failedMessageTf->setText(message);
