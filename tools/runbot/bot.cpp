@@ -116,6 +116,10 @@ double landing(const std::vector<Box>& boxes, double l, double r, double prevBot
   for (const auto& b : boxes) {
     if (b.gone || b.kind == Kind::Vase || (b.kind == Kind::Platform && !platforms)) continue;
     if (!overlaps(l, r, b.l, b.r)) continue;
+    // The engine pushes two boxes apart along their shallower overlap: a
+    // corner that overlaps less sideways than downwards is a side hit.
+    const double across = std::min(r, b.r) - std::max(l, b.l);
+    if (b.kind == Kind::Solid && across < bottom - b.t + 2) continue;
     if (prevBottom <= b.t + SINK && bottom >= b.t) top = std::min(top, b.t);
   }
   return top;
@@ -217,7 +221,8 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
       if (h.dashing > 0) {
         en.dead = true;
         ++o.kills;
-      } else if (py + HERO_H <= enemyTops[e] + SINK) {
+      } else if (py + HERO_H <= enemyTops[e] + SINK &&
+                 std::min(h.x + HERO_W, en.x + ENEMY_W) - std::max(h.x, en.x) > h.y + HERO_H - en.y + 2) {
         en.dead = true;
         ++o.kills;
         h.vy = -JUMP;
@@ -266,6 +271,9 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   }
   // A finger already down: release it when the hold is over.
   if (down_) {
+    if (std::getenv("RUNBOT_BOT_DEBUG"))
+      std::fprintf(stderr, "f=%d held hero x=%.1f y=%.1f vy=%.1f\n", frame_, w.heroBody->x(), w.heroBody->y(),
+                   w.heroBody->velocity().y);
     if (++held_ >= holdFor_) {
       out.push_back({Gesture::Up, fx, fy});
       down_ = false;
@@ -275,6 +283,12 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   const bool onGround = !w.heroJumping && !w.heroDashing;
   const bool airJump = w.heroDoneDashing && w.heroJumping;
   if (w.heroDashing || !(onGround || airJump)) {
+    if (std::getenv("RUNBOT_BOT_DEBUG")) {
+      std::fprintf(stderr, "f=%d air hero x=%.1f y=%.1f vy=%.1f\n", frame_, w.heroBody->x(), w.heroBody->y(),
+                   w.heroBody->velocity().y);
+      for (const auto& b : w.enemiesBodyActive)
+        std::fprintf(stderr, "   enemy x=%.0f y=%.0f ignore=%d\n", b->x(), b->y(), int(vostrelka::userData(*b).ignore));
+    }
     target_ = -1;
     return out;
   }
@@ -363,6 +377,9 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
       bestHold = HOLDS[h];
     }
   }
+  if (debug)
+    std::fprintf(stderr, "   plan best survived=%d kills=%d stumbles=%d none=%d/%d len=%d mid=%d hold=%d\n", best.survived,
+                 best.kills, best.stumbles, none.survived, none.kills, bestLen, bestMid, bestHold);
   if (bestLen == 0) return out;
   target_ = frame_ + bestMid;
   targetHold_ = bestHold;
