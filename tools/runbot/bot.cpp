@@ -33,6 +33,7 @@ constexpr double HERO_W = 60, HERO_H = 120;
 constexpr double ENEMY_W = 60, ENEMY_H = 120;
 // How far a body standing on the ground may sink into it between steps.
 constexpr double SINK = 16;
+constexpr double MARGIN = 4;
 
 constexpr int HORIZON = 96;      // frames imagined ahead
 constexpr int MAX_WAIT = 40;     // the latest press considered, in frames from now
@@ -114,12 +115,8 @@ struct Hero {
 double landing(const std::vector<Box>& boxes, double l, double r, double prevBottom, double bottom, bool platforms) {
   double top = INFINITY;
   for (const auto& b : boxes) {
-    if (b.gone || b.kind == Kind::Vase || (b.kind == Kind::Platform && !platforms)) continue;
+    if (b.gone || b.kind == Kind::Vase || b.kind == Kind::Solid || (b.kind == Kind::Platform && !platforms)) continue;
     if (!overlaps(l, r, b.l, b.r)) continue;
-    // The engine pushes two boxes apart along their shallower overlap: a
-    // corner that overlaps less sideways than downwards is a side hit.
-    const double across = std::min(r, b.r) - std::max(l, b.l);
-    if (b.kind == Kind::Solid && across < bottom - b.t + 2) continue;
     if (prevBottom <= b.t + SINK && bottom >= b.t) top = std::min(top, b.t);
   }
   return top;
@@ -192,23 +189,34 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
         h.jumping = h.falling = h.doneDashing = false;
       }
     }
-    // Obstacles.
+    // Obstacles. The engine pushes two boxes apart along their shallower
+    // overlap: a corner that overlaps less sideways than downwards is a
+    // side hit.
     for (auto& b : s.boxes) {
       if (b.gone || (b.kind != Kind::Solid && b.kind != Kind::Vase)) continue;
-      if (!overlaps(h.x, h.x + HERO_W, b.l, b.r) || !(h.y + HERO_H > b.t + 1 && h.y < b.b)) continue;
-      const bool fromAbove = py + HERO_H <= b.t + SINK;
+      // The engine already reacts to boxes that touch: a margin keeps clear of them.
+      const double ox = std::min(h.x + HERO_W + MARGIN, b.r) - std::max(h.x - MARGIN, b.l);
+      const double oy = std::min(h.y + HERO_H + MARGIN, b.b) - std::max(h.y - MARGIN, b.t);
+      if (ox <= 0.5 || oy <= 0.5) continue;
+      const bool vertical = oy + 2 <= ox;
+      const bool above = h.y + HERO_H / 2 < (b.t + b.b) / 2;
+      const bool front = h.x + HERO_W / 2 < (b.l + b.r) / 2;
       if (b.kind == Kind::Vase) {
         b.gone = true;
-        if (h.dashing == 0 && !fromAbove) {
+        if (h.dashing == 0 && !(vertical && above)) {
           ++o.stumbles;
           h.vx = STUMBLE_SPEED;
           h.stumbling = STUMBLE_FRAMES;
         }
       } else if (h.dashing > 0) {
         b.gone = true;
-      } else if (py >= b.b - 1) {
-        // From below: the hero passes.
-      } else if (!fromAbove) {
+      } else if (vertical && above) {
+        if (h.vy >= 0) {
+          h.y = b.t - HERO_H;
+          h.vy = 0;
+          h.jumping = h.falling = h.doneDashing = false;
+        }
+      } else if (!vertical && front) {
         o.survived = i;
         return o;
       }
@@ -216,7 +224,8 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
     // Enemies.
     for (std::size_t e = 0; e < s.enemies.size(); ++e) {
       auto& en = s.enemies[e];
-      if (en.dead || !overlaps(h.x, h.x + HERO_W, en.x, en.x + ENEMY_W) || !(h.y + HERO_H > en.y && h.y < en.y + ENEMY_H))
+      if (en.dead || !overlaps(h.x - MARGIN, h.x + HERO_W + MARGIN, en.x, en.x + ENEMY_W) ||
+          !(h.y + HERO_H + MARGIN > en.y && h.y - MARGIN < en.y + ENEMY_H))
         continue;
       if (h.dashing > 0) {
         en.dead = true;
@@ -321,16 +330,24 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
 
   // A full bar: dash when the next moments are safe that way.
   const bool full = hud && hud->powerBar().full() && !hud->powerBar().draining();
-  if (full && onGround) {
+  double known = 0;  // the end of the level generated so far
+  for (const auto& b : scene.boxes)
+    if (b.kind == Kind::Floor) known = std::max(known, b.r);
+  if (full && onGround && hero.x + DASH_SPEED * DASH_FRAMES * DT + 700 < known) {
     Plan dash;
     dash.dash = true;
     const Outcome d = imagine(hero, scene, dash, HORIZON + DASH_FRAMES);
+    // Safe when the hero lands well by itself, or when the jump left after
+    // the dash works over several frames, not just one.
     bool safe = d.survived == HORIZON + DASH_FRAMES;
-    for (int k = DASH_FRAMES; !safe && k < DASH_FRAMES + 20; k += 2) {
-      Plan again = dash;
-      again.pressAt = k;
-      again.hold = 21;
-      safe = imagine(hero, scene, again, HORIZON + DASH_FRAMES).survived == HORIZON + DASH_FRAMES;
+    for (int hold : {10, 21, 30}) {
+      for (int k = DASH_FRAMES - 1, run = 0; !safe && k < DASH_FRAMES + 24; ++k) {
+        Plan again = dash;
+        again.pressAt = k;
+        again.hold = hold;
+        run = imagine(hero, scene, again, HORIZON + DASH_FRAMES).survived == HORIZON + DASH_FRAMES ? run + 1 : 0;
+        safe = run >= 5;
+      }
     }
     if (safe) {
       out.push_back({Gesture::Down, fx, fy});
