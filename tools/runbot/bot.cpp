@@ -12,6 +12,7 @@
 #include "game/hud/HUD.h"
 #include "game/utils/BodyTypes.h"
 #include "game/utils/BodyUserData.h"
+#include "states/scene/Game.h"
 
 namespace runbot {
 
@@ -37,7 +38,7 @@ constexpr double MARGIN = 4;
 
 constexpr int HORIZON = 96;      // frames imagined ahead
 constexpr int MAX_WAIT = 40;     // the latest press considered, in frames from now
-constexpr std::array<int, 6> HOLDS = {1, 5, 10, 15, 21, 30};
+constexpr std::array<int, 9> HOLDS = {1, 5, 10, 15, 21, 30, 40, 50, 60};
 constexpr int BUCKET = 6;        // frames of survival that count as the same
 
 enum class Kind { Floor, Platform, Solid, Vase };
@@ -59,6 +60,10 @@ struct Scene {
   std::vector<Box> boxes;
   std::vector<Enemy> enemies;
   double floorY = 0;
+  // Where the next enemies appear: one a stage width ahead each time the
+  // hero passes the next of these x (none when `spawns` is 0).
+  double nextSpawn = 0, spawnEvery = 0, spawnAhead = 0;
+  int spawns = 0;
 };
 
 struct Plan {
@@ -94,6 +99,13 @@ Scene look(const vostrelka::BaseWorld& w) {
         if (k != Kind::Floor && k != Kind::Platform && vostrelka::userData(*b).ignore) continue;
         s.boxes.push_back({l, t, r, bo, k, b->hasCbType(BodyTypes::ROLLING) ? b->velocity().x : 0});
       }
+  }
+  if (w.challenge != "champion" && w.enemiesSectionLength > 0) {
+    s.spawnEvery = w.enemiesSectionLength;
+    s.spawnAhead = vostrelka::Config::stageWidth;
+    s.nextSpawn = vostrelka::Config::stageWidth + double(w.enemiesSectionLength) * w.enemiesAddedCount;
+    s.spawns = 1000;
+    if (w.challenge == "kill") s.spawns = w.game ? std::max(0, w.game->challengeEnemiesTotal - w.enemiesAddedCount) : 0;
   }
   for (const auto& b : w.enemiesBodyActive) {
     const auto& u = vostrelka::userData(*b);
@@ -165,6 +177,12 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
         b.l += b.vx * DT;
         b.r += b.vx * DT;
       }
+    // An enemy about to appear: standing on the floor is the worst it can do.
+    if (s.spawns > 0 && h.x > s.nextSpawn) {
+      s.enemies.push_back({h.x + s.spawnAhead, s.floorY - ENEMY_H, 0, 0});
+      s.nextSpawn += s.spawnEvery;
+      --s.spawns;
+    }
     std::vector<double> enemyTops(s.enemies.size());
     for (std::size_t e = 0; e < s.enemies.size(); ++e) {
       auto& en = s.enemies[e];
