@@ -41,7 +41,9 @@ constexpr int MAX_WAIT = 40;     // the latest press considered, in frames from 
 constexpr std::array<int, 9> HOLDS = {1, 5, 10, 15, 21, 30, 40, 50, 60};
 constexpr int BUCKET = 6;        // frames of survival that count as the same
 
-enum class Kind { Floor, Platform, Solid, Vase };
+// A rolling object is a disc: the engine's contact with it is seldom
+// straight down, so it counts as a side hit wherever it is touched.
+enum class Kind { Floor, Platform, Solid, Vase, Rolling };
 
 struct Box {
   double l, t, r, b;
@@ -93,7 +95,8 @@ Scene look(const vostrelka::BaseWorld& w) {
         Kind k;
         if (b->hasCbType(BodyTypes::FLOOR)) k = Kind::Floor;
         else if (b->hasCbType(BodyTypes::PLATFORM)) k = Kind::Platform;
-        else if (b->hasCbType(BodyTypes::UNBREAKABLE) || b->hasCbType(BodyTypes::ROLLING)) k = Kind::Solid;
+        else if (b->hasCbType(BodyTypes::ROLLING)) k = Kind::Rolling;
+        else if (b->hasCbType(BodyTypes::UNBREAKABLE)) k = Kind::Solid;
         else if (b->hasCbType(BodyTypes::BREAKABLE)) k = Kind::Vase;
         else continue;
         if (k != Kind::Floor && k != Kind::Platform && vostrelka::userData(*b).ignore) continue;
@@ -127,16 +130,19 @@ struct Hero {
 double landing(const std::vector<Box>& boxes, double l, double r, double prevBottom, double bottom, bool platforms) {
   double top = INFINITY;
   for (const auto& b : boxes) {
-    if (b.gone || b.kind == Kind::Vase || b.kind == Kind::Solid || (b.kind == Kind::Platform && !platforms)) continue;
+    if (b.gone || b.kind == Kind::Vase || b.kind == Kind::Solid || b.kind == Kind::Rolling ||
+        (b.kind == Kind::Platform && !platforms))
+      continue;
     if (!overlaps(l, r, b.l, b.r)) continue;
     if (prevBottom <= b.t + SINK && bottom >= b.t) top = std::min(top, b.t);
   }
   return top;
 }
 
-Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
+Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false) {
   Outcome o;
   for (int i = 0; i < horizon; ++i) {
+    if (trace) std::fprintf(stderr, "     sim i=%d x=%.1f y=%.1f vx=%.0f vy=%.1f\n", i, h.x, h.y, h.vx, h.vy);
     // The finger.
     if (p.dash && i == 0) {
       h.dashing = DASH_FRAMES;
@@ -158,9 +164,13 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
     const bool holding = p.pressAt >= 0 && i >= p.pressAt && i < p.pressAt + p.hold;
     if (holding && !h.falling) h.vy -= HOLD_LIFT * DT;
     if (!h.falling && h.vy > 1) h.jumping = h.falling = true;
-    // The motion.
+    // The motion: the engine moves with the velocity the frame set, then
+    // adds the frame's gravity.
+    if (h.dashing > 0) h.vy = 0;
+    const double py = h.y;
+    h.x += h.vx * DT;
+    h.y += h.vy * DT;
     if (h.dashing > 0) {
-      h.vy = 0;
       if (--h.dashing == 0) {
         h.doneDashing = true;
         h.vx = 500;
@@ -169,9 +179,6 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
       h.vy += GRAVITY * DT;
     }
     if (h.stumbling > 0 && --h.stumbling == 0) h.vx = 500;
-    const double px = h.x, py = h.y;
-    h.x += h.vx * DT;
-    h.y += h.vy * DT;
     for (auto& b : s.boxes)
       if (b.vx != 0) {
         b.l += b.vx * DT;
@@ -183,15 +190,13 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
       s.nextSpawn += s.spawnEvery;
       --s.spawns;
     }
-    std::vector<double> enemyTops(s.enemies.size());
     for (std::size_t e = 0; e < s.enemies.size(); ++e) {
       auto& en = s.enemies[e];
-      enemyTops[e] = en.y;
       if (en.dead) continue;
       en.x += en.speed * DT;
-      en.vy += GRAVITY * DT;
       const double prevB = en.y + ENEMY_H;
       en.y += en.vy * DT;
+      en.vy += GRAVITY * DT;
       const double top = landing(s.boxes, en.x, en.x + ENEMY_W, prevB, en.y + ENEMY_H, true);
       if (top < INFINITY) {
         en.y = top - ENEMY_H;
@@ -211,14 +216,23 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
     // overlap: a corner that overlaps less sideways than downwards is a
     // side hit.
     for (auto& b : s.boxes) {
-      if (b.gone || (b.kind != Kind::Solid && b.kind != Kind::Vase)) continue;
-      // The engine already reacts to boxes that touch: a margin keeps clear of them.
-      const double ox = std::min(h.x + HERO_W + MARGIN, b.r) - std::max(h.x - MARGIN, b.l);
-      const double oy = std::min(h.y + HERO_H + MARGIN, b.b) - std::max(h.y - MARGIN, b.t);
-      if (ox <= 0.5 || oy <= 0.5) continue;
+      if (b.gone || b.kind == Kind::Floor || b.kind == Kind::Platform) continue;
+      const double ox = std::min(h.x + HERO_W, b.r) - std::max(h.x, b.l);
+      const double oy = std::min(h.y + HERO_H, b.b) - std::max(h.y, b.t);
+      const bool front = h.x + HERO_W / 2 < (b.l + b.r) / 2;
+      if (ox <= 0.5 || oy <= 0.5) {
+        // The engine already reacts to boxes that touch: a margin keeps
+        // clear of the side of a hard one.
+        const double mx = ox + 2 * MARGIN, my = oy + 2 * MARGIN;
+        if (b.kind != Kind::Vase && h.dashing == 0 && mx > 0 && my > 0 && (my > mx || b.kind == Kind::Rolling) &&
+            front && !(h.y + HERO_H <= b.t + 0.5)) {
+          o.survived = i;
+          return o;
+        }
+        continue;
+      }
       const bool vertical = oy + 2 <= ox;
       const bool above = h.y + HERO_H / 2 < (b.t + b.b) / 2;
-      const bool front = h.x + HERO_W / 2 < (b.l + b.r) / 2;
       if (b.kind == Kind::Vase) {
         b.gone = true;
         if (h.dashing == 0 && !(vertical && above)) {
@@ -228,6 +242,9 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
         }
       } else if (h.dashing > 0) {
         b.gone = true;
+      } else if (b.kind == Kind::Rolling) {
+        o.survived = i;
+        return o;
       } else if (vertical && above) {
         if (h.vy >= 0) {
           h.y = b.t - HERO_H;
@@ -239,30 +256,36 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon) {
         return o;
       }
     }
-    // Enemies.
-    for (std::size_t e = 0; e < s.enemies.size(); ++e) {
-      auto& en = s.enemies[e];
-      if (en.dead || !overlaps(h.x - MARGIN, h.x + HERO_W + MARGIN, en.x, en.x + ENEMY_W) ||
-          !(h.y + HERO_H + MARGIN > en.y && h.y - MARGIN < en.y + ENEMY_H))
+    // Enemies, told apart the same way: from above a stomp, from the side a trip.
+    for (auto& en : s.enemies) {
+      if (en.dead) continue;
+      const double ox = std::min(h.x + HERO_W, en.x + ENEMY_W) - std::max(h.x, en.x);
+      const double oy = std::min(h.y + HERO_H, en.y + ENEMY_H) - std::max(h.y, en.y);
+      const bool front = h.x + HERO_W / 2 < en.x + ENEMY_W / 2;
+      const bool above = h.y + HERO_H / 2 < en.y + ENEMY_H / 2;
+      if (ox <= 0.5 || oy <= 0.5) {
+        const double mx = ox + 2 * MARGIN, my = oy + 2 * MARGIN;
+        if (h.dashing == 0 && mx > 0 && my > 0 && my > mx && front && !(h.y + HERO_H <= en.y + 0.5)) {
+          o.survived = i;
+          return o;
+        }
         continue;
+      }
+      const bool vertical = oy + 2 <= ox;
       if (h.dashing > 0) {
         en.dead = true;
         ++o.kills;
-      } else if (py + HERO_H <= enemyTops[e] + SINK &&
-                 std::min(h.x + HERO_W, en.x + ENEMY_W) - std::max(h.x, en.x) > h.y + HERO_H - en.y + 2) {
+      } else if (vertical && above) {
         en.dead = true;
         ++o.kills;
         h.vy = -JUMP;
         h.jumping = true;
         h.falling = false;
-      } else if (py >= enemyTops[e] + ENEMY_H - 1) {
-        // From below: nothing happens.
-      } else {
+      } else if (!vertical && front) {
         o.survived = i;
         return o;
       }
     }
-    (void)px;
     // A pitfall.
     if (h.y + HERO_H > s.floorY + 40) {
       o.survived = i;
@@ -394,7 +417,10 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   if (target_ >= 0 && planned >= 0 && planned <= MAX_WAIT) {
     const auto h = std::find(HOLDS.begin(), HOLDS.end(), targetHold_) - HOLDS.begin();
     if (h < static_cast<long>(HOLDS.size()) && compare(table[h][planned], best) == 0) {
-      if (planned == 0) press(targetHold_);
+      if (planned == 0) {
+        if (debug) imagine(hero, scene, Plan{0, targetHold_, false}, HORIZON, true);
+        press(targetHold_);
+      }
       return out;
     }
   }
