@@ -127,14 +127,19 @@ struct Hero {
 
 // The highest top among `boxes` that a body falling from `prevBottom` to
 // `bottom` between `l` and `r` comes down on, or +inf.
-double landing(const std::vector<Box>& boxes, double l, double r, double prevBottom, double bottom, bool platforms) {
+double landing(const std::vector<Box>& boxes, double l, double r, double prevBottom, double bottom, bool platforms,
+               double sink) {
   double top = INFINITY;
   for (const auto& b : boxes) {
     if (b.gone || b.kind == Kind::Vase || b.kind == Kind::Solid || b.kind == Kind::Rolling ||
         (b.kind == Kind::Platform && !platforms))
       continue;
     if (!overlaps(l, r, b.l, b.r)) continue;
-    if (prevBottom <= b.t + SINK && bottom >= b.t) top = std::min(top, b.t);
+    // The engine pushes two boxes apart along their shallower overlap: a
+    // corner that overlaps less sideways than downwards meets the side.
+    const double across = std::min(r, b.r) - std::max(l, b.l);
+    if (across < bottom - b.t + 2) continue;
+    if (prevBottom <= b.t + sink && bottom >= b.t) top = std::min(top, b.t);
   }
   return top;
 }
@@ -197,7 +202,7 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false)
       const double prevB = en.y + ENEMY_H;
       en.y += en.vy * DT;
       en.vy += GRAVITY * DT;
-      const double top = landing(s.boxes, en.x, en.x + ENEMY_W, prevB, en.y + ENEMY_H, true);
+      const double top = landing(s.boxes, en.x, en.x + ENEMY_W, prevB, en.y + ENEMY_H, true, SINK);
       if (top < INFINITY) {
         en.y = top - ENEMY_H;
         en.vy = 0;
@@ -205,7 +210,10 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false)
     }
     // The ground, platforms and the tops of hard objects.
     if (h.vy >= 0) {
-      const double top = landing(s.boxes, h.x, h.x + HERO_W, py + HERO_H, h.y + HERO_H, h.dashing == 0);
+      // Only a hero already on its feet may have sunk a little into the ground;
+      // one coming down lands only from above the top.
+      const double top = landing(s.boxes, h.x, h.x + HERO_W, py + HERO_H, h.y + HERO_H, h.dashing == 0,
+                                 h.jumping ? 1 : SINK);
       if (top < INFINITY) {
         h.y = top - HERO_H;
         h.vy = 0;
@@ -287,7 +295,7 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false)
       }
     }
     // A pitfall.
-    if (h.y + HERO_H > s.floorY + 40) {
+    if (h.y + HERO_H > s.floorY + 8) {
       o.survived = i;
       return o;
     }
