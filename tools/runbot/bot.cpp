@@ -64,8 +64,9 @@ struct Scene {
   double floorY = 0;
   // Where the next enemies appear: one a stage width ahead each time the
   // hero passes the next of these x (none when `spawns` is 0).
-  double nextSpawn = 0, spawnEvery = 0, spawnAhead = 0;
+  double nextSpawn = 0, spawnEvery = 0, spawnAhead = 0, spawnSpread = 0;
   int spawns = 0;
+  bool spawnStanding = false;  // an enemy may also appear standing
 };
 
 struct Plan {
@@ -109,6 +110,10 @@ Scene look(const vostrelka::BaseWorld& w) {
     s.nextSpawn = vostrelka::Config::stageWidth + double(w.enemiesSectionLength) * w.enemiesAddedCount;
     s.spawns = 1000;
     if (w.challenge == "kill") s.spawns = w.game ? std::max(0, w.game->challengeEnemiesTotal - w.enemiesAddedCount) : 0;
+    if (w.game) {
+      s.spawnSpread = w.game->challengeEnemiesSpeedIncrease;
+      s.spawnStanding = w.challenge == "survive" && w.game->challengeEnemiesStandingOdds > 0;
+    }
   }
   for (const auto& b : w.enemiesBodyActive) {
     const auto& u = vostrelka::userData(*b);
@@ -189,9 +194,13 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false)
         b.l += b.vx * DT;
         b.r += b.vx * DT;
       }
-    // An enemy about to appear: standing on the floor is the worst it can do.
-    if (s.spawns > 0 && h.x > s.nextSpawn) {
-      s.enemies.push_back({h.x + s.spawnAhead, s.floorY - ENEMY_H, 0, 0});
+    // An enemy about to appear (a stage width ahead, so only a dash reaches
+    // it soon): it drops in from the top of the screen and runs, or (in some
+    // challenges) stands; every one of these is imagined at once.
+    if (p.dash && s.spawns > 0 && h.x > s.nextSpawn) {
+      // Its speed is not known before it runs: the slowest, middle and fastest.
+      for (double f : {0.0, 0.5, 1.0}) s.enemies.push_back({h.x + s.spawnAhead, 0, 200 + f * s.spawnSpread, 0});
+      if (s.spawnStanding) s.enemies.push_back({h.x + s.spawnAhead, s.floorY - ENEMY_H, 0, 0});
       s.nextSpawn += s.spawnEvery;
       --s.spawns;
     }
@@ -387,7 +396,7 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
     dash.dash = true;
     const Outcome d = imagine(hero, scene, dash, HORIZON + DASH_FRAMES);
     // Safe when the hero lands well by itself, or when the jump left after
-    // the dash works over several frames, not just one.
+    // the dash works over many frames (a sixth of a second), not just a few.
     bool safe = d.survived == HORIZON + DASH_FRAMES;
     for (int hold : {10, 21, 30}) {
       for (int k = DASH_FRAMES - 1, run = 0; !safe && k < DASH_FRAMES + 24; ++k) {
@@ -395,8 +404,12 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
         again.pressAt = k;
         again.hold = hold;
         run = imagine(hero, scene, again, HORIZON + DASH_FRAMES).survived == HORIZON + DASH_FRAMES ? run + 1 : 0;
-        safe = run >= 5;
+        safe = run >= 10;
       }
+    }
+    if (debug) {
+      std::fprintf(stderr, "   dash survived=%d safe=%d next=%.0f every=%.0f n=%d\n", d.survived, int(safe), scene.nextSpawn, scene.spawnEvery, scene.spawns);
+      imagine(hero, scene, dash, HORIZON + DASH_FRAMES, true);
     }
     if (safe) {
       out.push_back({Gesture::Down, fx, fy});
