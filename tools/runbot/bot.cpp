@@ -372,8 +372,19 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
       std::fprintf(stderr, "   enemy x=%.0f y=%.0f s=%.0f vy=%.0f\n", e.x, e.y, e.speed, e.vy);
   }
   const auto v = w.heroBody->velocity();
-  const Hero hero{w.heroBody->x(), w.heroBody->y(), double(w.heroVelocity), v.y, w.heroJumping, w.heroFalling,
-                  w.heroDoneDashing};
+  Hero hero{w.heroBody->x(), w.heroBody->y(), double(w.heroVelocity), v.y, w.heroJumping, w.heroFalling,
+            w.heroDoneDashing};
+  // A hard landing sinks the hero into the ground for a few frames while
+  // the engine pushes it back: imagine it standing on what it stands on.
+  if (onGround) {
+    double best = INFINITY;
+    for (const auto& b : scene.boxes)
+      if ((b.kind == Kind::Floor || b.kind == Kind::Platform || b.kind == Kind::Solid) &&
+          overlaps(hero.x, hero.x + HERO_W, b.l, b.r) && std::abs(hero.y + HERO_H - b.t) < 32 &&
+          std::abs(hero.y + HERO_H - b.t) < std::abs(hero.y + HERO_H - best))
+        best = b.t;
+    if (best < INFINITY) hero.y = best - HERO_H;
+  }
   auto press = [&](int hold) {
     out.push_back({Gesture::Down, fx, fy});
     down_ = true;
