@@ -35,6 +35,7 @@ constexpr double ENEMY_W = 60, ENEMY_H = 120;
 // How far a body standing on the ground may sink into it between steps.
 constexpr double SINK = 16;
 constexpr double MARGIN = 4;
+constexpr double ROLLING_MARGIN = 20;
 
 constexpr int HORIZON = 96;      // frames imagined ahead
 constexpr int MAX_WAIT = 40;     // the latest press considered, in frames from now
@@ -240,7 +241,9 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false)
       if (ox <= 0.5 || oy <= 0.5) {
         // The engine already reacts to boxes that touch: a margin keeps
         // clear of the side of a hard one.
-        const double mx = ox + 2 * MARGIN, my = oy + 2 * MARGIN;
+        // A rolling object's speed changes as it rolls: a wider berth.
+        const double wide = b.kind == Kind::Rolling ? ROLLING_MARGIN : MARGIN;
+        const double mx = ox + 2 * wide, my = oy + 2 * MARGIN;
         if (b.kind != Kind::Vase && h.dashing == 0 && mx > 0 && my > 0 && (my > mx || b.kind == Kind::Rolling) &&
             front && !(h.y + HERO_H <= b.t + 0.5)) {
           o.survived = i;
