@@ -37,8 +37,8 @@ constexpr double SINK = 16;
 constexpr double MARGIN = 4;
 constexpr double ROLLING_MARGIN = 20;
 
-constexpr int HORIZON = 96;      // frames imagined ahead
-constexpr int MAX_WAIT = 40;     // the latest press considered, in frames from now
+constexpr int HORIZON = 120;     // frames imagined ahead
+constexpr int MAX_WAIT = 56;     // the latest press considered, in frames from now
 constexpr std::array<int, 9> HOLDS = {1, 5, 10, 15, 21, 30, 40, 50, 60};
 constexpr int BUCKET = 6;        // frames of survival that count as the same
 
