@@ -358,6 +358,8 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
                    w.heroBody->velocity().y);
       for (const auto& b : w.enemiesBodyActive)
         std::fprintf(stderr, "   enemy x=%.0f y=%.0f ignore=%d\n", b->x(), b->y(), int(vostrelka::userData(*b).ignore));
+      for (const auto& b : look(w).boxes)
+        if (b.kind == Kind::Rolling) std::fprintf(stderr, "   rolling l=%.0f t=%.0f vx=%.0f\n", b.l, b.t, b.vx);
     }
     target_ = -1;
     return out;
