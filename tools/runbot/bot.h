@@ -1,8 +1,15 @@
 #pragma once
 // The runbot's player: it looks at what a player sees of a run (the hero,
-// the ground ahead with its pitfalls, the enemies, whether the power bar is
-// full) and answers with finger gestures in stage units, as a finger would.
-// It writes nothing into the world.
+// the ground ahead with its pitfalls, platforms, obstacles and enemies,
+// whether the power bar is full) and answers with finger gestures in stage
+// units, as a finger would. It writes nothing into the world.
+//
+// It plays as a careful child: before each jump it imagines the next second
+// and a half (the jump's arc from the hero's own rules of motion) for every
+// press it could make soon and for every length of hold, and picks the
+// press that keeps the hero running longest, stomping the enemies it can
+// and breaking as few vases as it can; then it presses in the middle of the
+// span of frames where that press works, not at its last moment.
 #include <vector>
 
 namespace vostrelka {
@@ -17,6 +24,14 @@ struct Gesture {
   double x, y;  // stage units
 };
 
+// What one imagined press gives.
+struct Outcome {
+  int survived = 0;  // frames before the hero trips or falls (the horizon when never)
+  int kills = 0;
+  int stumbles = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
 class Bot {
  public:
   // The gestures for this frame (often none).
@@ -24,12 +39,11 @@ class Bot {
 
  private:
   bool down_ = false;
-  double held_ = 0;       // seconds the finger has been down
-  double holdFor_ = 0;    // how long this press is held
-  bool swiping_ = false;  // a swipe right is under way
-  double sinceDash_ = 1e9;
-  double lastEnemyX_ = 0, lastHeroX_ = 0;
-  bool haveEnemy_ = false;
+  int held_ = 0;     // frames the finger has been down
+  int holdFor_ = 0;  // frames this press is held
+  int frame_ = 0;
+  int target_ = -1;  // the frame of the planned press, or -1
+  int targetHold_ = 0;
 };
 
 }  // namespace runbot

@@ -1,0 +1,35 @@
+# Plays EMPIRE CHALLENGE STAR with runbot (EXE) in a fresh data folder, with
+# the bot when EXPECT is "won" and without input when it is "lost", and
+# checks its one result line: exit 0, the run it was asked for, the expected
+# result, and a message that fits it (none for a win, the challenge's own
+# reason for a loss).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/data)
+set(args ${EMPIRE} ${CHALLENGE} ${STAR} --seed 1 --data-dir ${WORK}/data)
+if(EXPECT STREQUAL "lost")
+  list(APPEND args --no-input)
+endif()
+execute_process(COMMAND ${EXE} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "runbot ${args}: exit ${rc}\n${out}\n--- stderr:\n${err}")
+endif()
+if(NOT out MATCHES "result ([a-z]+) ([a-z]+) ([0-9]) (won|lost) frames=([0-9]+) coins=([0-9]+) kills=([0-9]+) message=\"([^\"]*)\"")
+  message(FATAL_ERROR "runbot ${args}: no result line\n${out}\n--- stderr:\n${err}")
+endif()
+set(line "${CMAKE_MATCH_0}")
+set(result ${CMAKE_MATCH_4})
+set(message "${CMAKE_MATCH_8}")
+if(NOT "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3}" STREQUAL "${EMPIRE} ${CHALLENGE} ${STAR}")
+  message(FATAL_ERROR "runbot ${args}: the result is for another run: ${line}")
+endif()
+if(NOT result STREQUAL EXPECT)
+  message(FATAL_ERROR "runbot ${args}: ${result}, expected ${EXPECT}: ${line}")
+endif()
+if(EXPECT STREQUAL "won" AND NOT message STREQUAL "")
+  message(FATAL_ERROR "runbot ${args}: a won run with a message: ${line}")
+endif()
+if(EXPECT STREQUAL "lost" AND NOT message MATCHES
+   "^(THE CHAMPION WAS AHEAD OF YOU|YOU'VE ONLY DEFEATED [0-9]+ OF [0-9]+ ENEMIES|WATCH OUT FOR THOSE (ENEMIES|OBSTACLES|PITFALLS)!)$")
+  message(FATAL_ERROR "runbot ${args}: a lost run without its reason: ${line}")
+endif()
+message(STATUS "${line}")
