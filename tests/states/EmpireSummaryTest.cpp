@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "CoreHarness.h"
+#include "summary_guides.h"
 #include "managers/DyksManager.h"
 #include "managers/EmpiresManager.h"
 #include "managers/SaveManager.h"
@@ -53,8 +54,16 @@ class SummaryTest : public MachineFixture {
                                      {"coin_gold", {64, 64}},      {"coin_silver", {64, 64}},
                                      {"bt/icon_lock", {64, 64}},   {"bt/icon_unlocked", {64, 64}},
                                      {"bt/icon_star", {64, 64}},   {"factoid_new", {60, 28}},
-                                     {"dyk/dyk_Large_coin", {440, 440}}, {"bt/close_btn1_up", {70, 70}}});
-    for (const char* e : {"china", "egypt", "india", "maya", "rome"}) summaryAtlas(e, 80);
+                                     {"dyk/dyk_Large_coin", {440, 440}}, {"bt/close_btn1_up", {70, 70}},
+                                     {"bt/banner", {230, 90}},     {"bt/txt_nextEmpire", {200, 34}},
+                                     {"bt/txt_newEmpireUnlocked", {210, 60}}, {"bt/txt_x3", {60, 36}},
+                                     {"bt/txt_x4", {61, 36}},      {"bt/txt_x5", {62, 36}},
+                                     {"bt/txt_x6", {63, 36}},      {"bt/btn_red_sm", {100, 100}},
+                                     {"bt/btn_red_sm_shadow", {100, 100}}, {"bt/icon_home", {64, 64}}});
+    for (const char* e : {"china", "egypt", "india", "maya", "rome"}) {
+      summaryAtlas(e, 80);
+      loadSummaryGuide(e);
+    }
     Assets::registerBinary("starParticlePEX", contentFile("data/starParticlePEX.pex"));
     Assets::registerBinary("challenges-config", contentFile("data/challenges-config.xml"));
     Assets::registerBinary("factoids", contentFile("data/factoids.xml"));
@@ -69,16 +78,19 @@ class SummaryTest : public MachineFixture {
     PositionHelper::resetStageRectForTests();
     MachineFixture::TearDown();
   }
+  // The panel's pictures over the backdrop's, the guide's and the tab's.
   static void summaryAtlas(const std::string& e, int titleHeight) {
-    addEmptyAtlas(e + "_summary", {{"panel", {590, 700}},
-                                   {"txt_title", {300, titleHeight}},
-                                   {"facts_shadow", {240, 90}},
-                                   {"bt/btn_challenge", {300, 100}},
-                                   {"bt/btn_challenge_shadow", {300, 24}},
-                                   {"bt/instructionsPanel", {290, 100}},
-                                   {"bt/instructionsGo", {130, 64}},
-                                   {"bt/factoid_btn1_up", {100, 100}},
-                                   {"bt/factoid_btn1_down", {100, 100}}});
+    Pictures p = backdropPictures(e);
+    p.insert({{"panel", {590, 700}},
+              {"txt_title", {300, titleHeight}},
+              {"facts_shadow", {240, 90}},
+              {"bt/btn_challenge", {300, 100}},
+              {"bt/btn_challenge_shadow", {300, 24}},
+              {"bt/instructionsPanel", {290, 100}},
+              {"bt/instructionsGo", {130, 64}},
+              {"bt/factoid_btn1_up", {100, 100}},
+              {"bt/factoid_btn1_down", {100, 100}}});
+    addEmptyAtlas(e + "_summary", p);
   }
 
   // Enters the summary and stops on the frame its reaction starts, so that
@@ -165,7 +177,8 @@ TEST_F(SummaryTest, LayoutFollowsTheStageAndTheContent) {
     EXPECT_DOUBLE_EQ(s->coins()->y(), H - s->coins()->height() - 5);
     ASSERT_TRUE(s->empireTab());
     EXPECT_DOUBLE_EQ(s->empireTab()->x(), s->panel()->x());
-    EXPECT_EQ(s->environment()->guideX(), static_cast<int>(std::floor(s->panel()->x() / 2 + 0.5)));
+    EXPECT_DOUBLE_EQ(s->empireTab()->y(), s->panel()->y());
+    EXPECT_DOUBLE_EQ(s->environment()->x(), std::floor(s->panel()->x() / 2 + 0.5)) << "the backdrop follows the panel";
     // The question mark: left edge 10, bottom edge 10 above the stage's.
     const auto& q = *s->instructionsButton();
     EXPECT_DOUBLE_EQ(q.scaleX(), 0.6);
@@ -205,15 +218,27 @@ TEST_F(SummaryTest, CountersReadTheSavedProgress) {
   }
 }
 
-TEST_F(SummaryTest, TheLastEmpireHasNoTabAndThePanelIsThenTheThirdChild) {
-  const std::string last = EmpiresManager::empiresList().back();
-  arrive(empire(last));
-  EXPECT_FALSE(summary()->empireTab());
-  EXPECT_EQ(summary()->getChildIndex(summary()->panel().get()), 2);
-  arrive(empire("egypt"));
-  ASSERT_TRUE(summary()->empireTab());
-  EXPECT_EQ(summary()->getChildIndex(summary()->empireTab().get()), 2);
-  EXPECT_EQ(summary()->getChildIndex(summary()->panel().get()), 3);
+TEST_F(SummaryTest, EachEmpireStandsOnItsOwnBackdropWithTheTabOfTheNextButTheLast) {
+  const auto& empires = EmpiresManager::empiresList();
+  for (const std::string& e : empires) {
+    SCOPED_TRACE(e);
+    arrive(empire(e));
+    auto s = summary();
+    ASSERT_TRUE(s->environment());
+    EXPECT_EQ(s->environment()->empireID, e);
+    EXPECT_EQ(s->getChildIndex(s->environment().get()), 0) << "under everything";
+    ASSERT_TRUE(s->environment()->heroArmature) << "the guide stands in it";
+    EXPECT_EQ(s->voControl(), s->environment()->voControl) << "the scene speaks through its own guide";
+    if (e == empires.back()) {
+      EXPECT_FALSE(s->empireTab());
+      EXPECT_EQ(s->getChildIndex(s->panel().get()), 2);
+    } else {
+      ASSERT_TRUE(s->empireTab());
+      EXPECT_EQ(s->empireTab()->empireID(), e);
+      EXPECT_EQ(s->getChildIndex(s->empireTab().get()), 2);
+      EXPECT_EQ(s->getChildIndex(s->panel().get()), 3);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- the reaction to the last run
@@ -260,8 +285,11 @@ TEST_F(SummaryTest, TheFirstMatchingReactionDecidesTheLines) {
 }
 
 TEST_F(SummaryTest, ANewStarCelebratesOnItsTimeline) {
+  // The run has just earned Rome's fourth star, which unlocks the Maya.
+  for (int star = 1; star <= 3; ++star) SaveManager::setEmpireStar("rome", "champion", star);
   SaveManager::setEmpireStar("rome", "kill", 1);
   SaveManager::setSetting("vo.intro.rome", true);
+  ASSERT_FALSE(EmpiresManager::isNextEmpireLocked("rome"));
   arrive(vars({{"empire", "rome"},
                                {"challengeCompleted", true},
                                {"winningChallenge", "kill"},
@@ -269,25 +297,38 @@ TEST_F(SummaryTest, ANewStarCelebratesOnItsTimeline) {
                                {"empireJustUnlocked", true}}));
   auto s = summary();
   auto row = s->challengeBtns()[1];
+  auto tab = s->empireTab();
+  ASSERT_TRUE(tab);
   EXPECT_EQ(s->challengeBtns()[0]->showingInstructions(), false);
   EXPECT_TRUE(row->showingInstructions()) << "the winning row opens at once, silently";
   EXPECT_FALSE(row->enabled());
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "star_earned"), 1);
   EXPECT_FALSE(vo().playing());
+  EXPECT_FALSE(tab->routes()) << "the tab waits, looking locked, for the unlock step";
+  EXPECT_TRUE(tab->lockImage()->visible());
   const double start = s->juggler()->elapsedTime();
   while (s->juggler()->elapsedTime() - start < 1.05) step();
   EXPECT_FALSE(row->showingInstructions()) << "closed at 1.0 s";
   EXPECT_FALSE(row->enabled());
-  EXPECT_EQ(s->empireTab()->unlockCalls(), 0);
+  EXPECT_FALSE(tab->routes());
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "empire_unlocked"), 0);
   while (s->juggler()->elapsedTime() - start < 1.55) step();
-  EXPECT_EQ(s->empireTab()->unlockCalls(), 1);
+  EXPECT_TRUE(tab->routes()) << "unlocked at 1.5 s";
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "empire_unlocked"), 1);
   EXPECT_TRUE(vo().voId == "yes_you_unlocked_new" || vo().voId == "great_job_new_empire") << vo().voId;
+  EXPECT_FALSE(s->environment()->actionPending()) << "the line's lip-sync track alone moves the guide's face";
   EXPECT_TRUE(row->enabled()) << "usable again from 1.5 s";
   // The introduction was heard: the rows open when the line ends.
   EXPECT_EQ(rowsOpen(), (std::vector<bool>{false, false, false}));
   endClip();
+  EXPECT_TRUE(s->environment()->actionPending()) << "the guide idles again";
+  EXPECT_EQ(s->environment()->mouth->animation().lastAnimationName(), "smile");
   seconds(0.5);
   EXPECT_EQ(rowsOpen(), (std::vector<bool>{true, true, true}));
+  seconds(1.5);
+  EXPECT_DOUBLE_EQ(tab->empireTab()->y(), EmpireLockTab::UNLOCKED_Y) << "the picture slid down";
+  EXPECT_DOUBLE_EQ(tab->lockImage()->scaleX(), 0) << "the padlock shrank away";
+  EXPECT_NEAR(tab->unlockImage()->scaleX(), 1, 0.05) << "the badge sprang in";
 }
 
 TEST_F(SummaryTest, TheIntroductionOpensTheRowsAndClosesThemAgainOnceAStarIsEarned) {

@@ -240,9 +240,11 @@ TEST_F(SceneFlow, BackKeyLeavesFromStoryAndHomeAndDoesNothingDuringAChange) {
   EXPECT_FALSE(backKey()) << "the change empties the back function: the key is swallowed";
   EXPECT_FALSE(runtime->quitRequested());
   settle();
-  EXPECT_FALSE(backKey()) << "the summary stand-in sets no back function";
-  ASSERT_TRUE(StateManager::changeState("home"));
+  // On the summary the key does what the backdrop's home button does.
+  EXPECT_FALSE(backKey()) << "the summary takes the key, the app stays";
+  EXPECT_FALSE(runtime->quitRequested());
   settle();
+  EXPECT_EQ(StateManager::stateName(), "home");
   EXPECT_TRUE(StageManager::backFunction.isLeaveApp());
   EXPECT_TRUE(backKey());
   EXPECT_TRUE(runtime->quitRequested());

@@ -17,6 +17,7 @@
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/trace.h"
 #include "ui/AtlasTexture.h"
+#include "ui/levelsummary/SummaryEnvironments.h"
 #include "ui/modal/DYKModal.h"
 #include "ui/modal/GameInstructionsModal.h"
 #include "utils/PositionHelper.h"
@@ -150,7 +151,13 @@ void EmpireSummary::buildScene() {
   _factoids = FactoidsContainer::create(_empire);
   factsHeader_ = disp::Sprite::create();
   _panelContent = scroll::ScrollContainer::create();
-  _environment = SummaryGuideSlot::create(_empire);
+  _environment = EmpireSummaryEnvironment::forEmpire(_empire);
+  if (!_environment) {
+    // An empire without a backdrop of its own still gets a guide to speak
+    // its lines and a home button.
+    rt::tracef("[", WHO, "] the Egypt backdrop stands in for empire \"", _empire, "\"");
+    _environment = EmpireSummaryEnvironment::make<EgyptSummaryEnvironment>();
+  }
   _coins = disp::Sprite::create();
   _environment->addEventListener("onout", [this](disp::Event& e) { onOut(e); });
 
@@ -254,10 +261,10 @@ void EmpireSummary::buildScene() {
 
   // The next empire's tab, under the panel.
   if (auto next = EmpiresManager::getNextEmpire(_empire); next && !next->empty()) {
-    _empireTab = NextEmpireTabSlot::create(_empire, EmpiresManager::isNextEmpireLocked(_empire),
+    _empireTab = EmpireLockTab::create(_empire, EmpiresManager::isNextEmpireLocked(_empire),
                                            EmpiresManager::getEmpireStarsNeeded(*next), varOn("empireJustUnlocked"));
     addChildAt(_empireTab, 2);
-    _empireTab->setX(_coins->x());
+    _empireTab->setPosition(_coins->x(), _panel->y());
   }
 
   _factoids->addEventListener(disp::events::TRIGGERED, [this](disp::Event& e) { onFactoidTriggered(e); });
@@ -293,7 +300,7 @@ void EmpireSummary::resetScene() {
   _factoids->setX(420);
   PositionHelper::align(_panel, 1, -1, -45, 0);
   _coins->setX(_panel->x());
-  if (_empireTab) _empireTab->setX(_panel->x());
+  if (_empireTab) _empireTab->setPosition(_panel->x(), _panel->y());
   _coins->setY(Config::stageHeight - _coins->height() - 5);
   _environment->setX(static_cast<int>(round(_panel->x() / 2)));
 }
@@ -311,7 +318,7 @@ void EmpireSummary::sceneExiting() {
 }
 
 std::shared_ptr<VOControl> EmpireSummary::voControl() const {
-  return _environment ? _environment->voControl() : nullptr;
+  return _environment ? _environment->voControl : nullptr;
 }
 
 // ---------------------------------------------------------------- the reaction to the last run

@@ -38,10 +38,10 @@
 #include "platform/display/text_field.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scroll/scroll_container.h"
-#include "states/scene/NextEmpireTabSlot.h"
-#include "states/scene/SummaryGuideSlot.h"
 #include "ui/buttons/EmpireSummaryChallengeButton.h"
 #include "ui/buttons/MenusTextureButton.h"
+#include "ui/levelsummary/EmpireLockTab.h"
+#include "ui/levelsummary/EmpireSummaryEnvironment.h"
 #include "ui/levelsummary/FactoidTiles.h"
 #include "ui/levelsummary/FactoidsContainer.h"
 
@@ -85,14 +85,14 @@ class EmpireSummary : public disp::Sprite, public SceneHooks, public VoiceOverOw
 
   // ---- read access (tests and tools)
   const std::string& empire() const { return _empire; }
-  const SummaryGuideSlotPtr& environment() const { return _environment; }
+  const EmpireSummaryEnvironmentPtr& environment() const { return _environment; }
   const TweeningSpritePtr& panel() const { return _panel; }
   const scroll::ScrollContainerPtr& panelContent() const { return _panelContent; }
   const FactoidsContainerPtr& factoids() const { return _factoids; }
   const disp::SpritePtr& coins() const { return _coins; }
   const disp::SpritePtr& factsHeader() const { return factsHeader_; }
   const disp::SpritePtr& challengesHeader() const { return challengesHeader_; }
-  const NextEmpireTabSlotPtr& empireTab() const { return _empireTab; }
+  const EmpireLockTabPtr& empireTab() const { return _empireTab; }
   const std::vector<EmpireSummaryChallengeButtonPtr>& challengeBtns() const { return _challengeBtns; }
   const std::shared_ptr<MenusTextureButton>& instructionsButton() const { return _btn_instructions; }
   const std::shared_ptr<MenusTextureButton>& debugButton() const { return debugBtn_; }
@@ -132,8 +132,8 @@ class EmpireSummary : public disp::Sprite, public SceneHooks, public VoiceOverOw
   void teardown();
 
   TweeningSpritePtr _panel;
-  NextEmpireTabSlotPtr _empireTab;
-  SummaryGuideSlotPtr _environment;
+  EmpireLockTabPtr _empireTab;
+  EmpireSummaryEnvironmentPtr _environment;
   FactoidsContainerPtr _factoids;
   scroll::ScrollContainerPtr _panelContent;
   std::shared_ptr<MenusTextureButton> _btn_instructions, debugBtn_;
