@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "bench_options.h"
+#include "test_support.h"
 #include "platform/display/displacement_map.h"
 #include "platform/display/texture.h"
 #include "platform/runtime/runtime.h"
@@ -17,7 +17,7 @@ namespace {
 
 // A panel at 1x (600 x 430) or at retina 2x (1200 x 860).
 void BM_RippleFrame(benchmark::State& state) {
-  rt::Runtime runtime(vkbench::headlessOptions(1024, 768));
+  rt::Runtime runtime(vktest::headlessOptions(1024, 768));
   const int scale = static_cast<int>(state.range(0));
   const int w = 600 * scale, h = 430 * scale;
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "bench_options.h"
+#include "test_support.h"
 #include "platform/display/bitmap_font.h"
 #include "platform/display/image.h"
 #include "platform/display/quad.h"
@@ -16,7 +16,7 @@
 namespace {
 
 std::unique_ptr<rt::Runtime> makeRuntime() {
-  return std::make_unique<rt::Runtime>(vkbench::headlessOptions(1024, 768));
+  return std::make_unique<rt::Runtime>(vktest::headlessOptions(1024, 768));
 }
 
 void BM_RenderImages(benchmark::State& state) {

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "bench_options.h"
+#include "test_support.h"
 #include "platform/loader/loader_queue.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
@@ -35,7 +35,7 @@ void loadQueue(benchmark::State& state, bool manualClock) {
   const size_t bytes = static_cast<size_t>(state.range(1));
   Bundle bundle(files, bytes);
   rt::setTraceQuiet(true);
-  rt::Options o = vkbench::headlessOptions(16, 16);
+  rt::Options o = vktest::headlessOptions(16, 16);
   o.manualClock = manualClock;
   o.bundleDir = bundle.dir.string();
   rt::Runtime runtime(o);
