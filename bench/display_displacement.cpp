@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "test_support.h"
 #include "platform/display/displacement_map.h"
 #include "platform/display/texture.h"
 #include "platform/runtime/runtime.h"
@@ -16,13 +17,7 @@ namespace {
 
 // A panel at 1x (600 x 430) or at retina 2x (1200 x 860).
 void BM_RippleFrame(benchmark::State& state) {
-  rt::Options o;
-  o.headless = true;
-  o.manualClock = true;
-  o.quiet = true;
-  o.width = 1024;
-  o.height = 768;
-  rt::Runtime runtime(o);
+  rt::Runtime runtime(vktest::headlessOptions(1024, 768));
   const int scale = static_cast<int>(state.range(0));
   const int w = 600 * scale, h = 430 * scale;
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "test_support.h"
 #include "platform/display/bitmap_font.h"
 #include "platform/display/image.h"
 #include "platform/display/quad.h"
@@ -15,13 +16,7 @@
 namespace {
 
 std::unique_ptr<rt::Runtime> makeRuntime() {
-  rt::Options o;
-  o.headless = true;
-  o.manualClock = true;
-  o.quiet = true;
-  o.width = 1024;
-  o.height = 768;
-  return std::make_unique<rt::Runtime>(o);
+  return std::make_unique<rt::Runtime>(vktest::headlessOptions(1024, 768));
 }
 
 void BM_RenderImages(benchmark::State& state) {

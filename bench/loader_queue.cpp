@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "test_support.h"
 #include "platform/loader/loader_queue.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
@@ -34,12 +35,8 @@ void loadQueue(benchmark::State& state, bool manualClock) {
   const size_t bytes = static_cast<size_t>(state.range(1));
   Bundle bundle(files, bytes);
   rt::setTraceQuiet(true);
-  rt::Options o;
-  o.headless = true;
+  rt::Options o = vktest::headlessOptions(16, 16);
   o.manualClock = manualClock;
-  o.quiet = true;
-  o.width = 16;
-  o.height = 16;
   o.bundleDir = bundle.dir.string();
   rt::Runtime runtime(o);
   for (auto _ : state) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
 #include "core/Config.h"
 #include "game/china/ChinaWorld.h"
 #include "game/egypt/EgyptWorld.h"
@@ -54,12 +55,7 @@ void BM_WorldStep(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   rt::setTraceQuiet(true);
-  rt::Options o;
-  o.headless = true;
-  o.manualClock = true;
-  o.quiet = true;
-  o.width = 1024;
-  o.height = 768;
+  rt::Options o = vktest::headlessOptions(1024, 768);
   // The invincibility setting goes to a scratch save, never the player's.
   std::error_code ec;
   const auto data = std::filesystem::temp_directory_path(ec) / ("vk-bench-world-" + std::to_string(::getpid()));

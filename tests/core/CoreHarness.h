@@ -195,6 +195,18 @@ class StageFixture : public ::testing::Test {
     Layers::init();
   }
 
+  // The stage, the root and the state machine on the real loader, over the
+  // built bundle (the picture tools).
+  void startBundleMachine(const std::string& device = "ipad") {
+    startStage(device);
+    root = std::make_shared<Vostrelka>(*runtime, *framework);
+    framework->nativeStage()->addChild(root);
+    LoaderSeam::install(nullptr);
+    LoaderSeam::initGameLoader();
+    Tracking::init();
+    StateManager::init();
+  }
+
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) runtime->step(FRAME);
   }

@@ -11,6 +11,8 @@
 #include <map>
 
 #include "CoreHarness.h"
+#include "bundle_game.h"
+#include "touch.h"
 #include "managers/EmpiresManager.h"
 #include "managers/Settings.h"
 #include "platform/display/touch.h"
@@ -114,30 +116,18 @@ class HomeScene : public MachineFixture {
     step();  // the list's opening page is set on the next frame
   }
 
-  void finger(const char* type, double x, double y) {
-    rt::NativeEvent e;
-    e.type = type;
-    e.x = x * runtime->screenWidth() / Config::stageWidth;
-    e.y = y * runtime->screenHeight() / Config::stageHeight;
-    runtime->dispatchEvent(e);
-  }
+  void finger(const char* type, double x, double y) { vktest::finger(*runtime, type, x, y); }
   void tap(double x, double y) {
     finger("touchBegin", x, y);
     finger("touchEnd", x, y);
     step();
   }
   void tapOn(const disp::DisplayObject& o) {
-    auto b = o.getBounds(nullptr);
-    tap(b.x + b.width / 2, b.y + b.height / 2);
+    const auto c = vktest::centreOf(o);
+    tap(c.x, c.y);
   }
   // True when the key was left to the system (the app leaves).
-  bool backKey() {
-    rt::NativeEvent e;
-    e.type = "keyDown";
-    e.keyCode = rt::KEY_BACK;
-    e.cancelable = true;
-    return runtime->dispatchEvent(e);
-  }
+  bool backKey() { return vktest::backKey(*runtime); }
   void pass(double seconds) { step(static_cast<int>(std::lround(seconds * 60))); }
   // One finger: down at the first point, moves, up at the last.
   void draw(const std::vector<Point>& path) {
@@ -541,19 +531,9 @@ class HomePicture : public StageFixture {};
 
 TEST_F(HomePicture, DISABLED_WritesPicturesOfBothViews) {
   const char* device = std::getenv("VK_DEVICE");
-  startStage(device ? device : "ipad");
-  root = std::make_shared<Vostrelka>(*runtime, *framework);
-  framework->nativeStage()->addChild(root);
-  LoaderSeam::install(nullptr);
-  LoaderSeam::initGameLoader();
-  Tracking::init();
-  StateManager::init();
+  startBundleMachine(device ? device : "ipad");
   SaveManager::setSetting("debug.unlock_empires", std::getenv("VK_UNLOCK") != nullptr);
-  auto shot = [&](const std::string& name) {
-    auto file = std::filesystem::temp_directory_path() / ("vk-home-" + name + ".png");
-    EXPECT_TRUE(runtime->screenshot(file));
-    std::printf("wrote %s\n", file.c_str());
-  };
+  auto shot = [&](const std::string& name) { EXPECT_TRUE(vktest::writePicture(*runtime, "home-" + name)); };
   ASSERT_TRUE(StateManager::changeState("home"));
   step(400);
   auto home = std::dynamic_pointer_cast<EmpiresSelect>(StateManager::currentScene());

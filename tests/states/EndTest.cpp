@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "CoreHarness.h"
+#include "bundle_game.h"
+#include "touch.h"
 #include "platform/skeleton/factory.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/skeleton/world_clock.h"
@@ -63,20 +65,8 @@ class EndTest : public MachineFixture {
     return end;
   }
   void pass(double seconds) { step(static_cast<int>(std::lround(seconds * 60))); }
-  void finger(const char* type, double stageX, double stageY) {
-    rt::NativeEvent e;
-    e.type = type;
-    e.x = stageX * runtime->screenWidth() / Config::stageWidth;
-    e.y = stageY * runtime->screenHeight() / Config::stageHeight;
-    runtime->dispatchEvent(e);
-  }
-  bool backKey() {
-    rt::NativeEvent e;
-    e.type = "keyDown";
-    e.keyCode = rt::KEY_BACK;
-    e.cancelable = true;
-    return runtime->dispatchEvent(e);
-  }
+  void finger(const char* type, double stageX, double stageY) { vktest::finger(*runtime, type, stageX, stageY); }
+  bool backKey() { return vktest::backKey(*runtime); }
   static val::Value summaryArgs() {
     return val::Value::object({{"empire", "rome"}, {"challengeCompleted", true}, {"winningChallenge", "kill"}});
   }
@@ -224,13 +214,7 @@ namespace {
 class EndPicture : public StageFixture {};
 
 TEST_F(EndPicture, DISABLED_WritesPicturesOfBothPages) {
-  startStage();
-  root = std::make_shared<Vostrelka>(*runtime, *framework);
-  framework->nativeStage()->addChild(root);
-  LoaderSeam::install(nullptr);
-  LoaderSeam::initGameLoader();
-  Tracking::init();
-  StateManager::init();
+  startBundleMachine();
   for (bool finished : {false, true}) {
     ASSERT_TRUE(StateManager::changeState("end", val::Value::object({{"finished", finished}})));
     std::shared_ptr<End> end;
@@ -244,10 +228,8 @@ TEST_F(EndPicture, DISABLED_WritesPicturesOfBothPages) {
     for (double at : {0.0, 0.3, 0.6, 1.0}) {
       end->container()->scrollToPosition(0, at * max, 0);
       step(3);
-      auto file = std::filesystem::temp_directory_path() /
-                  ("vk-end-" + std::string(finished ? "finished-" : "almost-") + std::to_string(int(at * 100)) + ".png");
-      EXPECT_TRUE(runtime->screenshot(file));
-      std::printf("wrote %s\n", file.c_str());
+      EXPECT_TRUE(vktest::writePicture(
+          *runtime, "end-" + std::string(finished ? "finished-" : "almost-") + std::to_string(int(at * 100))));
     }
     ASSERT_TRUE(StateManager::changeState("home"));
     step(300);

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "CoreHarness.h"
+#include "bundle_game.h"
+#include "touch.h"
 #include "test_support.h"
 #include "game/egypt/EgyptWorld.h"
 #include "game/engine/BaseWorld.h"
@@ -40,19 +42,14 @@ class SceneFlow : public MachineFixture {
   }
   // A finger down and up at a stage point.
   void tapAt(double stageX, double stageY) {
-    rt::NativeEvent e;
-    e.x = stageX * runtime->screenWidth() / Config::stageWidth;
-    e.y = stageY * runtime->screenHeight() / Config::stageHeight;
-    e.type = "touchBegin";
-    runtime->dispatchEvent(e);
+    vktest::finger(*runtime, "touchBegin", stageX, stageY);
     step();
-    e.type = "touchEnd";
-    runtime->dispatchEvent(e);
+    vktest::finger(*runtime, "touchEnd", stageX, stageY);
     step();
   }
   void tapOn(const disp::DisplayObject& obj) {
-    disp::Rectangle b = obj.getBounds(nullptr);
-    tapAt(b.x + b.width / 2, b.y + b.height / 2);
+    const auto c = vktest::centreOf(obj);
+    tapAt(c.x, c.y);
   }
   void TearDown() override {
     EmpiresManager::resetForTests();
@@ -61,19 +58,10 @@ class SceneFlow : public MachineFixture {
   // A finger down and up in the middle of the device screen (or of `area`,
   // in stage points).
   void tap(const disp::Rectangle* area = nullptr) {
-    rt::NativeEvent e;
-    e.x = runtime->screenWidth() / 2.0;
-    e.y = runtime->screenHeight() / 2.0;
-    if (area) {
-      e.x = (area->x + area->width / 2) * runtime->screenWidth() / Config::stageWidth;
-      e.y = (area->y + area->height / 2) * runtime->screenHeight() / Config::stageHeight;
-    }
-    e.type = "touchBegin";
-    runtime->dispatchEvent(e);
-    step();
-    e.type = "touchEnd";
-    runtime->dispatchEvent(e);
-    step();
+    if (area)
+      tapAt(area->x + area->width / 2, area->y + area->height / 2);
+    else
+      tapAt(Config::stageWidth / 2.0, Config::stageHeight / 2.0);
   }
   // A swipe to the left across the middle of the screen.
   void swipeLeft() {
@@ -96,13 +84,7 @@ class SceneFlow : public MachineFixture {
     for (int i = 0; i < 240 && !sm->changingState; ++i) step();
     ASSERT_TRUE(sm->changingState);
   }
-  bool backKey() {
-    rt::NativeEvent e;
-    e.type = "keyDown";
-    e.keyCode = rt::KEY_BACK;
-    e.cancelable = true;
-    return runtime->dispatchEvent(e);
-  }
+  bool backKey() { return vktest::backKey(*runtime); }
   Strings played;
 };
 
@@ -318,21 +300,13 @@ TEST_F(SceneFlow, TheRunShowsItsHudOnTopAndTheDashHelpUntilThePlayerHasDashed) {
 class RunPicture : public StageFixture {};
 
 TEST_F(RunPicture, DISABLED_WritesAPictureOfARun) {
-  startStage();
-  root = std::make_shared<Vostrelka>(*runtime, *framework);
-  framework->nativeStage()->addChild(root);
-  LoaderSeam::install(nullptr);
-  LoaderSeam::initGameLoader();
-  Tracking::init();
-  StateManager::init();
+  startBundleMachine();
   for (const char* challenge : {"champion", "kill"}) {
     ASSERT_TRUE(StateManager::changeState(
         "game", val::Value::object({{"empire", "rome"}, {"challenge", challenge}, {"star", 2}})));
     step(900);  // the load, the curtain and 14 s of running
     ASSERT_EQ(StateManager::stateName(), "game");
-    auto file = std::filesystem::temp_directory_path() / (std::string("vk-run-") + challenge + ".png");
-    EXPECT_TRUE(runtime->screenshot(file));
-    std::printf("wrote %s\n", file.c_str());
+    EXPECT_TRUE(vktest::writePicture(*runtime, std::string("run-") + challenge));
     ASSERT_TRUE(StateManager::changeState("home"));
     step(300);
   }
@@ -341,18 +315,8 @@ TEST_F(RunPicture, DISABLED_WritesAPictureOfARun) {
 // Not part of the run either: pictures of a run's countdown, of the pause
 // dialog over it and of the how-to-play pages over that.
 TEST_F(RunPicture, DISABLED_WritesPicturesOfTheCountdownAndThePause) {
-  startStage();
-  root = std::make_shared<Vostrelka>(*runtime, *framework);
-  framework->nativeStage()->addChild(root);
-  LoaderSeam::install(nullptr);
-  LoaderSeam::initGameLoader();
-  Tracking::init();
-  StateManager::init();
-  auto shot = [&](const std::string& name) {
-    auto file = std::filesystem::temp_directory_path() / ("vk-" + name + ".png");
-    EXPECT_TRUE(runtime->screenshot(file));
-    std::printf("wrote %s\n", file.c_str());
-  };
+  startBundleMachine();
+  auto shot = [&](const std::string& name) { EXPECT_TRUE(vktest::writePicture(*runtime, "" + name)); };
   for (const char* challenge : {"kill", "champion"}) {
     ASSERT_TRUE(StateManager::changeState(
         "game", val::Value::object({{"empire", "egypt"}, {"challenge", challenge}, {"star", 1}})));

@@ -9,6 +9,8 @@
 #include <numbers>
 
 #include "CoreHarness.h"
+#include "bundle_game.h"
+#include "touch.h"
 #include "states/scene/Story.h"
 #include "core/LoaderSeam.h"
 #include "managers/Tracking.h"
@@ -61,13 +63,7 @@ class StoryTest : public MachineFixture {
   void pass(double seconds) { step(static_cast<int>(std::lround(seconds * 60))); }
 
  protected:
-  void finger(const char* type, double stageX, double stageY) {
-    rt::NativeEvent e;
-    e.type = type;
-    e.x = stageX * runtime->screenWidth() / Config::stageWidth;
-    e.y = stageY * runtime->screenHeight() / Config::stageHeight;
-    runtime->dispatchEvent(e);
-  }
+  void finger(const char* type, double stageX, double stageY) { vktest::finger(*runtime, type, stageX, stageY); }
   // One touch from (x0, y0) moved by (dx, dy) in `moves` equal moves.
   void drag(double dx, double dy, int moves = 1, double x0 = 512, double y0 = 120) {
     finger("touchBegin", x0, y0);
@@ -76,9 +72,9 @@ class StoryTest : public MachineFixture {
     step();
   }
   void tapOn(const disp::DisplayObject& o) {
-    auto b = o.getBounds(nullptr);
-    finger("touchBegin", b.x + b.width / 2, b.y + b.height / 2);
-    finger("touchEnd", b.x + b.width / 2, b.y + b.height / 2);
+    const auto c = vktest::centreOf(o);
+    finger("touchBegin", c.x, c.y);
+    finger("touchEnd", c.x, c.y);
     step();
   }
   int soundCount(const std::string& name) const {
@@ -353,18 +349,8 @@ namespace {
 class StoryPicture : public StageFixture {};
 
 TEST_F(StoryPicture, DISABLED_WritesPicturesOfThePanelsAndTheExit) {
-  startStage();
-  root = std::make_shared<Vostrelka>(*runtime, *framework);
-  framework->nativeStage()->addChild(root);
-  LoaderSeam::install(nullptr);
-  LoaderSeam::initGameLoader();
-  Tracking::init();
-  StateManager::init();
-  auto shot = [&](const std::string& name) {
-    auto file = std::filesystem::temp_directory_path() / ("vk-story-" + name + ".png");
-    EXPECT_TRUE(runtime->screenshot(file));
-    std::printf("wrote %s\n", file.c_str());
-  };
+  startBundleMachine();
+  auto shot = [&](const std::string& name) { EXPECT_TRUE(vktest::writePicture(*runtime, "story-" + name)); };
   ASSERT_TRUE(StateManager::changeState("story"));
   std::shared_ptr<Story> story;
   for (int i = 0; i < 600 && !(story && !StateManager::isChanging()); ++i) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "CoreHarness.h"
+#include "touch.h"
 #include "managers/DyksManager.h"
 #include "managers/EmpiresManager.h"
 #include "managers/Settings.h"
@@ -94,22 +95,10 @@ class ChallengeEndTest : public MachineFixture {
     settle();
   }
 
-  bool backKey() {
-    rt::NativeEvent e;
-    e.type = "keyDown";
-    e.keyCode = rt::KEY_BACK;
-    e.cancelable = true;
-    return runtime->dispatchEvent(e);
-  }
+  bool backKey() { return vktest::backKey(*runtime); }
   void tapOn(const disp::DisplayObjectPtr& b) {
-    auto r = b->getBounds(framework->stage().get());
-    for (const char* type : {"touchBegin", "touchEnd"}) {
-      rt::NativeEvent e;
-      e.type = type;
-      e.x = (r.x + r.width / 2) * runtime->screenWidth() / Config::stageWidth;
-      e.y = (r.y + r.height / 2) * runtime->screenHeight() / Config::stageHeight;
-      runtime->dispatchEvent(e);
-    }
+    const auto c = vktest::centreOf(*b, framework->stage().get());
+    for (const char* type : {"touchBegin", "touchEnd"}) vktest::finger(*runtime, type, c.x, c.y);
   }
   bool onList(const disp::DisplayObjectPtr& piece) const { return piece->parent() == dialog.get(); }
   const RecordingTracker::Call* resultEvent() const {

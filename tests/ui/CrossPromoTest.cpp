@@ -46,12 +46,7 @@ class CrossPromoDialog : public UiFixture {
     top()->addChild(d);
     return d;
   }
-  void back() {
-    rt::NativeEvent e;
-    e.type = "keyDown";
-    e.keyCode = rt::KEY_BACK;
-    runtime->dispatchEvent(e);
-  }
+  void back() { vktest::backKey(*runtime); }
   std::vector<std::string> opened;
   std::shared_ptr<RecordingTracker> recorder;
 };

@@ -21,12 +21,7 @@ class MenuBaseTest : public UiFixture {
     UiFixture::SetUp();
     addAtlas("ui", {{"menus/btn_blue_sm", {130, 130}}, {"menus/btn_blue_sm_shadow", {130, 130}}});
   }
-  void back() {
-    rt::NativeEvent e;
-    e.type = "keyDown";
-    e.keyCode = rt::KEY_BACK;
-    runtime->dispatchEvent(e);
-  }
+  void back() { vktest::backKey(*runtime); }
   // Outlives the dialogs that the layers still hold at tear-down.
   std::vector<std::string> log;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CoreHarness.h"
+#include "touch.h"
 #include "assets/Assets.h"
 #include "platform/skeleton/factory.h"
 #include "platform/value/json.h"
@@ -92,12 +93,7 @@ class ModalFixture : public MachineFixture {
   }
 
   void finger(const char* type, double stageX, double stageY, int id = 0) {
-    rt::NativeEvent e;
-    e.type = type;
-    e.x = stageX * runtime->screenWidth() / Config::stageWidth;
-    e.y = stageY * runtime->screenHeight() / Config::stageHeight;
-    e.touchId = id;
-    runtime->dispatchEvent(e);
+    vktest::finger(*runtime, type, stageX, stageY, id);
   }
   void tap(double x, double y) {
     finger("touchBegin", x, y);
@@ -106,14 +102,11 @@ class ModalFixture : public MachineFixture {
   }
   // A tap at the centre of a display object, in stage points.
   void tapOn(const disp::DisplayObject& o) {
-    auto b = o.getBounds(nullptr);
-    tap(b.x + b.width / 2, b.y + b.height / 2);
+    const auto c = vktest::centreOf(o);
+    tap(c.x, c.y);
   }
   void back() {
-    rt::NativeEvent e;
-    e.type = "keyDown";
-    e.keyCode = rt::KEY_BACK;
-    runtime->dispatchEvent(e);
+    vktest::backKey(*runtime);
     step();
   }
   // Steps whole frames for `seconds`.

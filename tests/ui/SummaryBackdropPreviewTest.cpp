@@ -20,6 +20,7 @@
 #include "platform/display/text_field.h"
 #include "platform/runtime/runtime.h"
 #include "platform/skeleton/world_clock.h"
+#include "bundle_game.h"
 #include "test_support.h"
 #include "ui/levelsummary/EmpireLockTab.h"
 #include "ui/levelsummary/SummaryEnvironments.h"
@@ -31,31 +32,18 @@ namespace {
 constexpr double FRAME = 1.0 / 60;
 
 TEST(SummaryBackdropPreview, DISABLED_WritesEachEmpiresBackdrop) {
-  Config::stageWidth = 1024;
-  Config::stageHeight = 768;
-  PositionHelper::resetStageRectForTests();
-  auto runtime = std::make_unique<rt::Runtime>(vktest::headlessOptions(1024, 768, VK_BUNDLE_DIR));
-  auto framework = std::make_unique<disp::SceneGraph>(*runtime, 1024, 768);
-  framework->start();
-  AssetsLoader::init();
-  bool done = false;
-  AssetsLoader::loadEssentials([&] {
-    AssetsLoader::loadUI([&] {
-      AssetsLoader::loadScene([&] { done = true; }, nullptr,
-                              std::vector<std::string>{"empire_summary", "china_summary", "egypt_summary",
-                                                       "india_summary", "maya_summary", "rome_summary"});
-    });
-  });
-  for (int i = 0; i < 3000 && !done; ++i) runtime->step(FRAME);
-  ASSERT_TRUE(done) << "bundle not loaded from " VK_BUNDLE_DIR;
+  std::unique_ptr<rt::Runtime> runtime;
+  std::unique_ptr<disp::SceneGraph> framework;
+  vktest::startBundleStage(runtime, framework);
+  ASSERT_TRUE(vktest::loadBundleGroups(*runtime, {"empire_summary", "china_summary", "egypt_summary", "india_summary",
+                                                  "maya_summary", "rome_summary"}))
+      << "bundle not loaded from " VK_BUNDLE_DIR;
   SaveManager::closeForTests();
   StateManager::instance = std::make_shared<StateManager>();
   auto stage = framework->stage();
   auto shot = [&](const std::string& name) {
     runtime->step(FRAME);
-    auto file = std::filesystem::temp_directory_path() / ("vk-" + name + ".png");
-    EXPECT_TRUE(runtime->screenshot(file));
-    std::printf("wrote %s\n", file.c_str());
+    EXPECT_TRUE(vktest::writePicture(*runtime, name));
   };
   for (const char* empire : {"egypt", "rome", "maya", "china", "india"}) {
     auto env = EmpireSummaryEnvironment::forEmpire(empire);
@@ -80,13 +68,10 @@ TEST(SummaryBackdropPreview, DISABLED_WritesEachEmpiresBackdrop) {
   VOControl::resetForTests();
   skel::WorldClock::clock.clear();
   StateManager::instance.reset();
-  AssetsLoader::destroyForTests();
-  Assets::destroyForTests();
-  disp::TextField::unregisterAllBitmapFonts();
+  vktest::releaseBundle();
   framework.reset();
   runtime.reset();
-  Config::reset();
-  PositionHelper::resetStageRectForTests();
+  vktest::resetBundleStage();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/display/scene_graph.h"
 #include "platform/display/stage.h"
 #include "platform/runtime/runtime.h"
+#include "bundle_game.h"
 #include "test_support.h"
 #include "ui/buttons/EmpireSummaryChallengeButton.h"
 #include "ui/buttons/EmpiresSelectButton.h"
@@ -41,22 +42,9 @@ class PreviewTiles : public disp::Sprite, public FactoidTiles {
 class SummaryWidgetsPreview : public ::testing::Test {
  protected:
   void SetUp() override {
-    Config::stageWidth = 1024;
-    Config::stageHeight = 768;
-    PositionHelper::resetStageRectForTests();
-    runtime = std::make_unique<rt::Runtime>(vktest::headlessOptions(1024, 768, VK_BUNDLE_DIR));
-    framework = std::make_unique<disp::SceneGraph>(*runtime, 1024, 768);
-    framework->start();
-    AssetsLoader::init();
-    bool done = false;
-    AssetsLoader::loadEssentials([&] {
-      AssetsLoader::loadUI([&] {
-        AssetsLoader::loadScene([&] { done = true; }, nullptr,
-                                std::vector<std::string>{"empire_summary", "egypt_summary", "ui_empires"});
-      });
-    });
-    for (int i = 0; i < 3000 && !done; ++i) runtime->step(FRAME);
-    ASSERT_TRUE(done) << "bundle not loaded from " VK_BUNDLE_DIR;
+    vktest::startBundleStage(runtime, framework);
+    ASSERT_TRUE(vktest::loadBundleGroups(*runtime, {"empire_summary", "egypt_summary", "ui_empires"}))
+        << "bundle not loaded from " VK_BUNDLE_DIR;
     SaveManager::closeForTests();
     SaveManager::eraseAll();
     StateManager::instance = std::make_shared<StateManager>();
@@ -65,22 +53,17 @@ class SummaryWidgetsPreview : public ::testing::Test {
     framework->stage()->removeChildren(0, -1, true);
     StateManager::instance.reset();
     SaveManager::closeForTests();
-    AssetsLoader::destroyForTests();
-    Assets::destroyForTests();
-    disp::TextField::unregisterAllBitmapFonts();
+    vktest::releaseBundle();
     framework.reset();
     runtime.reset();
-    Config::reset();
-    PositionHelper::resetStageRectForTests();
+    vktest::resetBundleStage();
   }
   void run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) runtime->step(FRAME);
   }
   void shot(const std::string& name) {
     runtime->step(FRAME);
-    auto file = std::filesystem::temp_directory_path() / ("vk-" + name + ".png");
-    EXPECT_TRUE(runtime->screenshot(file));
-    std::printf("wrote %s\n", file.c_str());
+    EXPECT_TRUE(vktest::writePicture(*runtime, name));
   }
 
   std::unique_ptr<rt::Runtime> runtime;

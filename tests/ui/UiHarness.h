@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CoreHarness.h"
+#include "touch.h"
 #include "assets/Assets.h"
 #include "platform/display/texture_atlas.h"
 
@@ -31,12 +32,7 @@ class UiFixture : public StageFixture {
 
   // A finger (id 0) at a stage point.
   void finger(const char* type, double stageX, double stageY, int id = 0) {
-    rt::NativeEvent e;
-    e.type = type;
-    e.x = stageX * runtime->screenWidth() / Config::stageWidth;
-    e.y = stageY * runtime->screenHeight() / Config::stageHeight;
-    e.touchId = id;
-    runtime->dispatchEvent(e);
+    vktest::finger(*runtime, type, stageX, stageY, id);
   }
   void tap(double x, double y) {
     finger("touchBegin", x, y);

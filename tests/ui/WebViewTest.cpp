@@ -30,12 +30,7 @@ class WebViewDialog : public UiFixture {
     top()->addChild(d);
     return d;
   }
-  void back() {
-    rt::NativeEvent e;
-    e.type = "keyDown";
-    e.keyCode = rt::KEY_BACK;
-    runtime->dispatchEvent(e);
-  }
+  void back() { vktest::backKey(*runtime); }
   std::shared_ptr<RecordingTracker> recorder;
   // Frames until `done` holds (at most `max`); the frames it took.
   template <typename F>

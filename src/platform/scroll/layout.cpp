@@ -1,6 +1,7 @@
 #include "platform/scroll/layout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/display/display_object_container.h"
 
@@ -19,40 +20,61 @@ double alignOffset(const std::string& align, const char* centre, const char* far
   return 0;
 }
 
+// The row or column both layouts share, in axis terms: items follow one
+// another along `main` (from padding.start, `gap` apart), and each is aligned
+// across it within `crossView` less its padding (or within the largest item
+// when there is no view size). Returns the content's {main, cross} extent.
+struct Line {
+  bool vertical;
+  double gap, mainStart, mainEnd, crossStart, crossEnd;
+  const std::string& align;
+  const char* centre;
+  const char* far;
+};
+
+std::pair<double, double> arrangeLine(const std::vector<disp::DisplayObjectPtr>& items, const Line& l,
+                                      double crossView) {
+  auto mainPos = [&](const disp::Rectangle& b) { return l.vertical ? b.y : b.x; };
+  auto crossPos = [&](const disp::Rectangle& b) { return l.vertical ? b.x : b.y; };
+  auto mainSize = [&](const disp::Rectangle& b) { return l.vertical ? b.height : b.width; };
+  auto crossSize = [&](const disp::Rectangle& b) { return l.vertical ? b.width : b.height; };
+  auto moveMain = [&](disp::DisplayObject& o, double by) {
+    l.vertical ? o.setY(o.y() + by) : o.setX(o.x() + by);
+  };
+  auto moveCross = [&](disp::DisplayObject& o, double by) {
+    l.vertical ? o.setX(o.x() + by) : o.setY(o.y() + by);
+  };
+
+  double largest = 0;
+  for (const auto& item : items) largest = std::max(largest, crossSize(boundsInParent(*item)));
+  double room = crossView >= 0 ? std::max(0.0, crossView - l.crossStart - l.crossEnd) : largest;
+  double cursor = l.mainStart;
+  for (size_t i = 0; i < items.size(); ++i) {
+    auto& item = *items[i];
+    disp::Rectangle b = boundsInParent(item);
+    moveMain(item, cursor - mainPos(b));
+    double across = l.crossStart + alignOffset(l.align, l.centre, l.far, room, crossSize(b));
+    moveCross(item, across - crossPos(b));
+    cursor += mainSize(b);
+    if (i + 1 < items.size()) cursor += l.gap;
+  }
+  return {cursor + l.mainEnd, l.crossStart + largest + l.crossEnd};
+}
+
 }  // namespace
 
 ContentSize VerticalLayout::arrange(const std::vector<disp::DisplayObjectPtr>& items, double viewWidth, double) {
-  double widest = 0;
-  for (const auto& item : items) widest = std::max(widest, boundsInParent(*item).width);
-  double room = viewWidth >= 0 ? std::max(0.0, viewWidth - paddingLeft - paddingRight) : widest;
-  double cursor = paddingTop;
-  for (size_t i = 0; i < items.size(); ++i) {
-    auto& item = *items[i];
-    disp::Rectangle b = boundsInParent(item);
-    item.setY(item.y() + cursor - b.y);
-    double left = paddingLeft + alignOffset(horizontalAlign, "center", "right", room, b.width);
-    item.setX(item.x() + left - b.x);
-    cursor += b.height;
-    if (i + 1 < items.size()) cursor += gap;
-  }
-  return {paddingLeft + widest + paddingRight, cursor + paddingBottom};
+  auto [height, width] = arrangeLine(
+      items, {true, gap, paddingTop, paddingBottom, paddingLeft, paddingRight, horizontalAlign, "center", "right"},
+      viewWidth);
+  return {width, height};
 }
 
 ContentSize HorizontalLayout::arrange(const std::vector<disp::DisplayObjectPtr>& items, double, double viewHeight) {
-  double tallest = 0;
-  for (const auto& item : items) tallest = std::max(tallest, boundsInParent(*item).height);
-  double room = viewHeight >= 0 ? std::max(0.0, viewHeight - paddingTop - paddingBottom) : tallest;
-  double cursor = paddingLeft;
-  for (size_t i = 0; i < items.size(); ++i) {
-    auto& item = *items[i];
-    disp::Rectangle b = boundsInParent(item);
-    item.setX(item.x() + cursor - b.x);
-    double top = paddingTop + alignOffset(verticalAlign, "middle", "bottom", room, b.height);
-    item.setY(item.y() + top - b.y);
-    cursor += b.width;
-    if (i + 1 < items.size()) cursor += gap;
-  }
-  return {cursor + paddingRight, paddingTop + tallest + paddingBottom};
+  auto [width, height] = arrangeLine(
+      items, {false, gap, paddingLeft, paddingRight, paddingTop, paddingBottom, verticalAlign, "middle", "bottom"},
+      viewHeight);
+  return {width, height};
 }
 
 }  // namespace scroll

@@ -15,6 +15,7 @@
 #include "platform/runtime/trace.h"
 #include "ui/AtlasTexture.h"
 #include "ui/buttons/ButtonTouch.h"
+#include "ui/buttons/PageArrow.h"
 #include "utils/PositionHelper.h"
 #include "utils/RateMeAlert.h"
 
@@ -103,15 +104,9 @@ void Story::buildScene() {
   addChild(_skipBTN);
 
   auto arrow = [this](const std::string& up, const std::string& down, void (Story::*handler)()) {
-    auto b = std::make_shared<SimpleTextureButton>(atlasTexture(ATLAS, up, WHO), atlasTexture(ATLAS, down, WHO), 1.0);
-    b->alignPivot();
-    b->addEventListener(disp::events::TRIGGERED, [this, handler](disp::Event&) { (this->*handler)(); });
-    b->addEventListener(disp::events::TOUCH, [this](disp::Event& e) {
-      if (auto* t = e.asTouchEvent()) onTouch(*t);
-    });
-    b->addEventListener(buttons::ON_OUT, [this](disp::Event& e) { onOut(e); });
-    addChild(b);
-    return b;
+    return addPageArrow(
+        *this, atlasTexture(ATLAS, up, WHO), atlasTexture(ATLAS, down, WHO), [this, handler] { (this->*handler)(); },
+        [this](disp::TouchEvent& t) { onTouch(t); }, [this](disp::Event& e) { onOut(e); });
   };
   _btn_prev = arrow("bt/arrow_btn2_up", "bt/arrow_btn2_down", &Story::onPrev);
   _btn_next = arrow("bt/arrow_btn1_up", "bt/arrow_btn1_down", &Story::onNext);

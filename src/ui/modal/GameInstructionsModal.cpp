@@ -12,6 +12,7 @@
 #include "ui/AtlasTexture.h"
 #include "ui/buttons/ButtonTouch.h"
 #include "ui/buttons/MenusTextureButton.h"
+#include "ui/buttons/PageArrow.h"
 #include "utils/PositionHelper.h"
 
 namespace vostrelka {
@@ -93,15 +94,9 @@ GameInstructionsModal::GameInstructionsModal(const std::string& empireID, const 
 
   // The arrows.
   auto arrow = [this](const std::string& picture, void (GameInstructionsModal::*handler)()) {
-    auto b = std::make_shared<SimpleTextureButton>(atlasTexture(ATLAS, picture, WHO), nullptr, 1.0);
-    b->alignPivot();
-    b->addEventListener(disp::events::TRIGGERED, [this, handler](disp::Event&) { (this->*handler)(); });
-    b->addEventListener(disp::events::TOUCH, [this](disp::Event& e) {
-      if (auto* t = e.asTouchEvent()) onTouch(*t);
-    });
-    b->addEventListener(buttons::ON_OUT, [this](disp::Event& e) { onOut(e); });
-    addChild(b);
-    return b;
+    return addPageArrow(
+        *this, atlasTexture(ATLAS, picture, WHO), nullptr, [this, handler] { (this->*handler)(); },
+        [this](disp::TouchEvent& t) { onTouch(t); }, [this](disp::Event& e) { onOut(e); });
   };
   _btn_prev = arrow("bt/arrow_btn2_up", &GameInstructionsModal::onPrev);
   _btn_next = arrow("bt/arrow_btn1_up", &GameInstructionsModal::onNext);

@@ -134,6 +134,26 @@ TEST(ScrollLayout, HorizontalRowAlignsWithinAnExplicitHeight) {
   EXPECT_DOUBLE_EQ(list->contentWidth(), 46);
 }
 
+// Without an explicit height the row aligns within its tallest item, and a
+// negative gap overlaps neighbours.
+TEST(ScrollLayout, HorizontalRowWithoutAHeightAlignsWithinItsTallestItem) {
+  auto list = ScrollContainer::create();
+  auto layout = scroll::HorizontalLayout::create();
+  layout->gap = -5;
+  layout->paddingTop = 3;
+  layout->verticalAlign = "middle";
+  list->setLayout(layout);
+  auto a = disp::Quad::create(10, 20), b = disp::Quad::create(30, 50);
+  list->addItem(a);
+  list->addItem(b);
+  EXPECT_DOUBLE_EQ(a->x(), 0);
+  EXPECT_DOUBLE_EQ(a->y(), 3 + 15);
+  EXPECT_DOUBLE_EQ(b->x(), 10 - 5);
+  EXPECT_DOUBLE_EQ(b->y(), 3);
+  EXPECT_DOUBLE_EQ(list->contentWidth(), 35);
+  EXPECT_DOUBLE_EQ(list->contentHeight(), 53);
+}
+
 TEST(ScrollSize, MaxBoundsAMeasuredViewButNotAnExplicitOne) {
   auto list = ScrollContainer::create();
   list->addItem(disp::Quad::create(50, 300));

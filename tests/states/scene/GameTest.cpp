@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "CoreHarness.h"
+#include "touch.h"
 #include "game/engine/BaseWorld.h"
 #include "game/hud/DashHelp.h"
 #include "game/hud/HUD.h"
@@ -117,22 +118,12 @@ class GameScene : public MachineFixture {
     e.type = type;
     runtime->dispatchEvent(e);
   }
-  void backKey() {
-    rt::NativeEvent e;
-    e.type = "keyDown";
-    e.keyCode = rt::KEY_BACK;
-    e.cancelable = true;
-    runtime->dispatchEvent(e);
-  }
+  void backKey() { vktest::backKey(*runtime); }
+  // A finger down, a frame, up, a frame.
   void tapAt(double x, double y) {
-    rt::NativeEvent e;
-    e.x = x * runtime->screenWidth() / Config::stageWidth;
-    e.y = y * runtime->screenHeight() / Config::stageHeight;
-    e.type = "touchBegin";
-    runtime->dispatchEvent(e);
+    vktest::finger(*runtime, "touchBegin", x, y);
     step();
-    e.type = "touchEnd";
-    runtime->dispatchEvent(e);
+    vktest::finger(*runtime, "touchEnd", x, y);
     step();
   }
   int count(const std::string& sound) const {
