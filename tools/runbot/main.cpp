@@ -162,12 +162,18 @@ void shot(rt::Runtime& runtime, const Args& a, int frame, const char* prefix = "
   runtime.screenshot(std::filesystem::path(a.shots) / name);
 }
 
-// A tap at the centre of an object's stage bounds.
-void tapAt(rt::Runtime& runtime, const disp::DisplayObject& obj) {
-  disp::Rectangle b = obj.getBounds(nullptr);
+// A finger down and up at the centre of an object's stage bounds, with one
+// frame between them (`step`: how that frame is stepped).
+template <typename Step>
+void tapCentre(rt::Runtime& runtime, const disp::DisplayObject& obj, Step step) {
+  const disp::Rectangle b = obj.getBounds(nullptr);
   touch(runtime, "touchBegin", b.x + b.width / 2, b.y + b.height / 2);
-  runtime.step(FRAME);
+  step();
   touch(runtime, "touchEnd", b.x + b.width / 2, b.y + b.height / 2);
+}
+
+void tapAt(rt::Runtime& runtime, const disp::DisplayObject& obj) {
+  tapCentre(runtime, obj, [&] { runtime.step(FRAME); });
 }
 
 // Enters the empire's summary and launches the challenge's row by taps: one
@@ -238,12 +244,9 @@ struct SceneClock {
   }
 };
 
-// A finger down and up at the centre of a display object.
-void tapOn(SceneClock& clock, disp::DisplayObject& o) {
-  const disp::Rectangle b = o.getBounds(nullptr);
-  touch(clock.runtime, "touchBegin", b.x + b.width / 2, b.y + b.height / 2);
-  clock.step();
-  touch(clock.runtime, "touchEnd", b.x + b.width / 2, b.y + b.height / 2);
+// A tap whose frame is one of the scene's pictures.
+void tapOn(SceneClock& clock, const disp::DisplayObject& o) {
+  tapCentre(clock.runtime, o, [&] { clock.step(); });
 }
 
 // Presses the result dialog's Next button once its arrival has ended and
