@@ -152,16 +152,35 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   SDL_BlendMode mode = blendModes_.back();
   // "none" replaces what is below with the whole box, corners included
   if (!pictures_ || mode == SDL_BLENDMODE_NONE) return false;
-  const PictureCache::Picture* p = pictures_->get(texture, src, Point(s[1].x - s[0].x, s[1].y - s[0].y),
-                                                  Point(s[2].x - s[0].x, s[2].y - s[0].y), color, alpha, smooth);
+  // only the tiles inside the target and the clip are made and sent
+  const int x0 = snap(s[0].x), y0 = snap(s[0].y);
+  SDL_Rect visible{0, 0, targetWidth_ > 0 ? targetWidth_ : 1 << 30, targetHeight_ > 0 ? targetHeight_ : 1 << 30};
+  const SDL_Rect& clip = clips_.back();
+  if (clip.w >= 0) SDL_IntersectRect(&visible, &clip, &visible);
+  visible.x -= x0;
+  visible.y -= y0;
+  const PictureCache::Picture* p =
+      pictures_->get(texture, src, Point(s[1].x - s[0].x, s[1].y - s[0].y), Point(s[2].x - s[0].x, s[2].y - s[0].y),
+                     color, alpha, smooth, &visible);
   if (!p) return false;
-  SDL_Texture* tex = p->texture->sdlTexture();
-  SDL_SetTextureBlendMode(tex, mode);
-  SDL_Rect dst{snap(s[0].x) + p->offsetX, snap(s[0].y) + p->offsetY, p->width, p->height};
-  if (!coverage_ || !copyCovered(tex, &p->bands, SDL_Rect{0, 0, p->width, p->height}, dst.x, dst.y, mode, smooth, 255))
-    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
-  ++copies_;
-  ++drawCalls_;
+  const Uint8 fade = p->alphaInPixels ? 255 : alpha;
+  int c0, c1, r0, r1;
+  p->tilesIn(SDL_Rect{visible.x - p->offsetX, visible.y - p->offsetY, visible.w, visible.h}, c0, c1, r0, r1);
+  for (int r = r0; r < r1; ++r) {
+    for (int c = c0; c < c1; ++c) {
+      const PictureCache::Tile& tile = p->tile(c, r);
+      SDL_Texture* tex = tile.texture ? tile.texture->sdlTexture() : nullptr;
+      if (!tex) continue;
+      const SDL_Rect part = p->tileRect(c, r);
+      SDL_SetTextureBlendMode(tex, mode);
+      SDL_SetTextureAlphaMod(tex, fade);
+      SDL_Rect dst{x0 + p->offsetX + part.x, y0 + p->offsetY + part.y, part.w, part.h};
+      if (!coverage_ || !copyCovered(tex, &tile.bands, SDL_Rect{0, 0, part.w, part.h}, dst.x, dst.y, mode, smooth, fade))
+        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+      ++copies_;
+      ++drawCalls_;
+    }
+  }
   return true;
 }
 
