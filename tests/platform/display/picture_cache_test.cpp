@@ -202,3 +202,23 @@ TEST_F(PictureCacheTest, APictureDrawnThisFrameIsNotDroppedForAnother) {
   EXPECT_EQ(cache.size(), 1);
   EXPECT_EQ(cache.pixels(), 49);
 }
+
+// Without room for a picture a scaled quad is copied by the renderer; across
+// the screen's edge only the part that shows is sent, and it lands where
+// the whole quad would put it.
+TEST_F(PictureCacheTest, AScaledCopyWithoutAPictureSendsWhatShowsInItsPlace) {
+  pictures = PictureCache(/*pixelBudget*/ 0, /*framePixels*/ 0);
+  // 40 columns, each its own shade of red
+  auto columns = painted(40, 10, [](int x, int) { return 0xFF000000u | static_cast<Uint32>(x * 6) << 16; });
+  const double left = -100, scale = 8;  // 320 px wide, 100 of them off the screen
+  const auto shown = draw(columns, left, 10, left + 40 * scale, 10 + 10 * scale);
+  EXPECT_EQ(pictures.made(), 0u);
+  int misplaced = 0;
+  for (int X = 0; X < 220; ++X) {
+    const int column = static_cast<int>(((shown[40 * W + X] >> 16) & 0xFF) / 6);
+    const int want = static_cast<int>(std::floor((X + 0.5 - left) / scale));
+    misplaced += std::abs(column - want) > 1;
+  }
+  EXPECT_EQ(misplaced, 0);
+  EXPECT_EQ(shown[40 * W + 230], BACKGROUND);  // past its right edge
+}
