@@ -19,11 +19,13 @@
 // (the game still sees exact 1/60 s frames), and a second line gives the
 // frames' times:
 //   paced frames=<n> mean_ms=<t> p50_ms=<t> p99_ms=<t> max_ms=<t> over_budget=<n> late=<n>
-//         cpu_mean_ms=<t> cpu_p99_ms=<t>
+//         cpu_mean_ms=<t> cpu_p99_ms=<t> bot_mean_ms=<t>
 // over_budget counts frames whose work took longer than 1/60 s; late
 // counts ticks whose frame could not start in time (a dropped frame); the
 // cpu_ figures are the main thread's CPU time of a frame, which a busy
-// machine does not inflate as it does the wall-clock ones.
+// machine does not inflate as it does the wall-clock ones. The bot's own
+// thinking (bot_mean_ms a frame) stands in for a player's finger: the
+// clock stands still while it thinks, and no frame time includes it.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -288,6 +290,22 @@ class Pacer {
     start_ = Clock::now();
     cpuStart_ = threadCpuMs();
   }
+  // Runs `work` (the bot's thinking, which stands in for a player's finger
+  // and is no part of the game's frame) as if the clock stood still.
+  template <typename Work>
+  auto aside(Work&& work) {
+    const auto wall0 = Clock::now();
+    const double cpu0 = threadCpuMs();
+    auto result = work();
+    if (on_) {
+      const auto spent = Clock::now() - wall0;
+      start_ += spent;
+      next_ += spent;
+      cpuStart_ += threadCpuMs() - cpu0;
+      aside_ += std::chrono::duration<double, std::milli>(spent).count();
+    }
+    return result;
+  }
   void end() {
     if (!on_) return;
     times_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
@@ -309,9 +327,9 @@ class Pacer {
     const auto p99 = [](const std::vector<double>& v) { return v[std::min(v.size() - 1, v.size() * 99 / 100)]; };
     std::printf(
         "paced frames=%zu mean_ms=%.2f p50_ms=%.2f p99_ms=%.2f max_ms=%.2f over_budget=%ld late=%d cpu_mean_ms=%.2f "
-        "cpu_p99_ms=%.2f\n",
+        "cpu_p99_ms=%.2f bot_mean_ms=%.2f\n",
         t.size(), sum / t.size(), t[t.size() / 2], p99(t), t.back(), static_cast<long>(over), late_,
-        cpuSum / c.size(), p99(c));
+        cpuSum / c.size(), p99(c), aside_ / t.size());
   }
 
  private:
@@ -326,6 +344,7 @@ class Pacer {
   }
   std::vector<double> times_, cpu_;  // wall and main-thread CPU ms of each frame
   double cpuStart_ = 0;
+  double aside_ = 0;  // ms spent aside, over the run
   int late_ = 0;
 };
 
@@ -403,7 +422,8 @@ int main(int argc, char** argv) {
         for (; frames < RUN_FRAMES && !game->isOver(); ++frames) {
           pacer.begin();
           if (!a.noInput) {
-            for (const auto& g : bot.decide(*world, game->gameHUD.get(), FRAME))
+            const auto gestures = pacer.aside([&] { return bot.decide(*world, game->gameHUD.get(), FRAME); });
+            for (const auto& g : gestures)
               touch(runtime, g.kind == runbot::Gesture::Down ? "touchBegin"
                              : g.kind == runbot::Gesture::Move ? "touchMove"
                                                                  : "touchEnd",

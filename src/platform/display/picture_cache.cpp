@@ -35,12 +35,11 @@ inline Uint32 texel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
   return row[src.x + x];
 }
 
-SDL_Surface* resample(const SDL_Surface* s, const SDL_Rect& src, double ex, double ey, double fx, double fy,
-                      int ox, int oy, int w, int h, std::uint32_t color, Uint8 alpha, bool smooth) {
+// Any edges: each pixel's place in the region found anew.
+void resampleTurned(const SDL_Surface* s, const SDL_Rect& src, double ex, double ey, double fx, double fy, int ox,
+                    int oy, SDL_Surface* out, std::uint32_t color, Uint8 alpha, bool smooth) {
   const double det = ex * fy - fx * ey;
-  if (std::abs(det) < 1e-9) return nullptr;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!out) return nullptr;
+  const int w = out->w, h = out->h;
   // screen offset p (from the first corner) -> region pixels (u, v)
   const double iux = fy / det * src.w, iuy = -fx / det * src.w;
   const double ivx = -ey / det * src.h, ivy = ex / det * src.h;
@@ -107,67 +106,263 @@ SDL_Surface* resample(const SDL_Surface* s, const SDL_Rect& src, double ex, doub
       row[i] = ch(a * ma * 255) << 24 | ch(r / a * mr) << 16 | ch(g / a * mg) << 8 | ch(b / a * mb);
     }
   }
+}
+
+
+// One axis of an upright picture: for each screen pixel along it, the two
+// region pixels it blends and their weights out of 256 (0 for a pixel
+// outside the region, which is transparent).
+struct Taps {
+  std::vector<int> first, second;
+  std::vector<Uint32> firstWeight, secondWeight;
+};
+
+Taps axisTaps(int count, int origin, double regionPerScreen, int regionSize, bool smooth) {
+  Taps t;
+  t.first.resize(count);
+  t.second.resize(count);
+  t.firstWeight.resize(count);
+  t.secondWeight.resize(count);
+  auto inside = [regionSize](int p) { return p >= 0 && p < regionSize; };
+  auto clampToRegion = [regionSize](int p) { return std::clamp(p, 0, regionSize - 1); };
+  for (int i = 0; i < count; ++i) {
+    const double u = regionPerScreen * (origin + i + 0.5);
+    if (!smooth) {
+      const int p = static_cast<int>(std::floor(u));
+      t.first[i] = t.second[i] = clampToRegion(p);
+      t.firstWeight[i] = inside(p) ? 256 : 0;
+      t.secondWeight[i] = 0;
+      continue;
+    }
+    const double fu = u - 0.5;
+    const int p = static_cast<int>(std::floor(fu));
+    const Uint32 w = static_cast<Uint32>(std::lround((fu - p) * 256));
+    t.first[i] = clampToRegion(p);
+    t.second[i] = clampToRegion(p + 1);
+    t.firstWeight[i] = inside(p) ? 256 - w : 0;
+    t.secondWeight[i] = inside(p + 1) ? w : 0;
+  }
+  return t;
+}
+
+// Upright edges (scaled or mirrored, not turned): a pixel's place along
+// each axis is found once for its column and its row, and whole-number
+// arithmetic does the rest; most pixels of a backdrop are wholly opaque or
+// wholly clear, and take the short ways.
+void resampleUpright(const SDL_Surface* s, const SDL_Rect& src, double ex, double fy, int ox, int oy,
+                     SDL_Surface* out, std::uint32_t color, Uint8 alpha, bool smooth) {
+  const int w = out->w, h = out->h;
+  const Taps cols = axisTaps(w, ox, src.w / ex, src.w, smooth);
+  const Taps rows = axisTaps(h, oy, src.h / fy, src.h, smooth);
+  const Uint32 mr = (color >> 16) & 0xFF, mg = (color >> 8) & 0xFF, mb = color & 0xFF;
+  const bool modulated = (color & 0xFFFFFF) != 0xFFFFFF || alpha != 255;
+  auto mod = [](Uint32 c, Uint32 m) { return (c * m + 127) / 255; };
+  auto regionRow = [&](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (src.y + y) * s->pitch) + src.x;
+  };
+  for (int j = 0; j < h; ++j) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch);
+    const Uint32 wy0 = rows.firstWeight[j], wy1 = rows.secondWeight[j];
+    if (wy0 + wy1 == 0) {
+      std::fill(row, row + w, 0u);
+      continue;
+    }
+    const Uint32* r0 = regionRow(rows.first[j]);
+    const Uint32* r1 = regionRow(rows.second[j]);
+    for (int i = 0; i < w; ++i) {
+      const Uint32 wx0 = cols.firstWeight[i], wx1 = cols.secondWeight[i];
+      const int c0 = cols.first[i], c1 = cols.second[i];
+      const Uint32 k[4] = {wy0 * wx0, wy0 * wx1, wy1 * wx0, wy1 * wx1};  // out of 65536
+      const Uint32 t[4] = {r0[c0], r0[c1], r1[c0], r1[c1]};
+      Uint32 a, r, g, b;
+      if ((t[0] & t[1] & t[2] & t[3]) >> 24 == 0xFF && k[0] + k[1] + k[2] + k[3] == 65536) {
+        // opaque through and through: plain weighted channels
+        a = 255;
+        r = g = b = 1 << 15;
+        for (int n = 0; n < 4; ++n) {
+          r += ((t[n] >> 16) & 0xFF) * k[n];
+          g += ((t[n] >> 8) & 0xFF) * k[n];
+          b += (t[n] & 0xFF) * k[n];
+        }
+        r >>= 16;
+        g >>= 16;
+        b >>= 16;
+      } else {
+        // on premultiplied colour, so transparent texels do not darken the
+        // edges (255 * 255 * 65536 still fits 32 bits)
+        Uint32 sa = 0, pr = 0, pg = 0, pb = 0;
+        for (int n = 0; n < 4; ++n) {
+          const Uint32 ta = (t[n] >> 24) * k[n];
+          sa += ta;
+          pr += ((t[n] >> 16) & 0xFF) * ta;
+          pg += ((t[n] >> 8) & 0xFF) * ta;
+          pb += (t[n] & 0xFF) * ta;
+        }
+        a = (sa + (1 << 15)) >> 16;
+        if (a == 0) {
+          row[i] = 0;
+          continue;
+        }
+        const std::uint64_t half = sa / 2;
+        r = static_cast<Uint32>((pr + half) / sa);
+        g = static_cast<Uint32>((pg + half) / sa);
+        b = static_cast<Uint32>((pb + half) / sa);
+      }
+      if (modulated) {
+        a = mod(a, alpha);
+        r = mod(r, mr);
+        g = mod(g, mg);
+        b = mod(b, mb);
+      }
+      row[i] = a << 24 | r << 16 | g << 8 | b;
+    }
+  }
+}
+
+// The pixels of one tile: the picture's pixels whose top-left corner is
+// (ox, oy) from the quad's first corner.
+SDL_Surface* makeTile(const SDL_Surface* s, const SDL_Rect& src, double ex, double ey, double fx, double fy, int ox,
+                      int oy, int w, int h, std::uint32_t color, Uint8 alpha, bool smooth) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  if (ey == 0 && fx == 0) {
+    resampleUpright(s, src, ex, fy, ox, oy, out, color, alpha, smooth);
+  } else {
+    resampleTurned(s, src, ex, ey, fx, fy, ox, oy, out, color, alpha, smooth);
+  }
   return out;
 }
 
 }  // namespace
 
+SDL_Rect PictureCache::Picture::tileRect(int column, int row) const {
+  const int x = column * TILE, y = row * TILE;
+  return SDL_Rect{x, y, std::min(TILE, width - x), std::min(TILE, height - y)};
+}
+
+void PictureCache::Picture::tilesIn(const SDL_Rect& area, int& c0, int& c1, int& r0, int& r1) const {
+  const int x0 = std::max(0, area.x), y0 = std::max(0, area.y);
+  const int x1 = std::min(width, area.x + area.w), y1 = std::min(height, area.y + area.h);
+  if (x1 <= x0 || y1 <= y0) {
+    c0 = c1 = r0 = r1 = 0;
+    return;
+  }
+  c0 = x0 / TILE;
+  c1 = (x1 - 1) / TILE + 1;
+  r0 = y0 / TILE;
+  r1 = (y1 - 1) / TILE + 1;
+}
+
 const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL_Rect& src, const Point& edgeX,
-                                               const Point& edgeY, std::uint32_t color, Uint8 alpha, bool smooth) {
+                                               const Point& edgeY, std::uint32_t color, Uint8 alpha, bool smooth,
+                                               const SDL_Rect* visible) {
   const SDL_Surface* pixels = texture.softwarePixels();
   if (!pixels || src.x < 0 || src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h) return nullptr;
+
+  // ---- the key: edges to the quantum, alpha to its step (never rounded
+  // away to nothing), large pictures without their alpha
   const double q = 1 / quantum_;
   const int qex = static_cast<int>(std::lround(edgeX.x * q)), qey = static_cast<int>(std::lround(edgeX.y * q));
   const int qfx = static_cast<int>(std::lround(edgeY.x * q)), qfy = static_cast<int>(std::lround(edgeY.y * q));
-  if (alpha != 255) alpha = static_cast<Uint8>(std::min(255, (alpha + kAlphaStep / 2) / kAlphaStep * kAlphaStep));
-  Key key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF, alpha, smooth};
-  if (auto it = pictures_.find(key); it != pictures_.end()) {
-    it->second.lastUsed = frame_;
-    return &it->second;
-  }
-
   const double ex = qex * quantum_, ey = qey * quantum_, fx = qfx * quantum_, fy = qfy * quantum_;
+  if (std::abs(ex * fy - fx * ey) < 1e-9) return nullptr;
   const double xs[4] = {0, ex, fx, ex + fx}, ys[4] = {0, ey, fy, ey + fy};
   const int ox = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
   const int oy = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
   const int w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - ox;
   const int h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - oy;
-  const std::int64_t area = static_cast<std::int64_t>(w) * h;
-  // The first picture of a frame may be as large as the whole budget: SDL's
-  // own triangles would be slower still for it.
-  if (w <= 0 || h <= 0 || area > budget_ || (madeThisFrame_ && area > allowance_)) return nullptr;
-  madeThisFrame_ = true;
-  allowance_ = std::max<std::int64_t>(0, allowance_ - area);
-  SDL_Surface* out = resample(pixels, src, ex, ey, fx, fy, ox, oy, w, h, color, alpha, smooth);
-  if (!out) return nullptr;
-  trim(static_cast<std::int64_t>(w) * h);
-  Picture p;
-  if (CoverageMap::worthCutting(w, h)) p.bands = CoverageMap::measure(out, SDL_Rect{0, 0, w, h});
-  p.texture = Texture::fromSurface(out, 1, false);
-  SDL_FreeSurface(out);
-  if (!p.texture->sdlTexture()) return nullptr;
-  p.width = w;
-  p.height = h;
-  p.offsetX = ox;
-  p.offsetY = oy;
+  if (w <= 0 || h <= 0) return nullptr;
+  const bool alphaInPixels = static_cast<std::int64_t>(w) * h < FADED_BY_RENDERER;
+  Uint8 keyAlpha = 255;
+  if (alphaInPixels && alpha != 255)
+    keyAlpha = static_cast<Uint8>(std::clamp((alpha + kAlphaStep / 2) / kAlphaStep * kAlphaStep, kAlphaStep, 255));
+  Key key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF, keyAlpha, smooth};
+
+  auto it = pictures_.find(key);
+  Picture fresh;
+  if (it == pictures_.end()) {
+    fresh.width = w;
+    fresh.height = h;
+    fresh.offsetX = ox;
+    fresh.offsetY = oy;
+    fresh.alphaInPixels = alphaInPixels;
+    fresh.columns = (w + TILE - 1) / TILE;
+    fresh.rows = (h + TILE - 1) / TILE;
+    fresh.tiles.resize(static_cast<std::size_t>(fresh.columns) * fresh.rows);
+  }
+  Picture& picture = it == pictures_.end() ? fresh : it->second.picture;
+
+  // ---- what this call needs made: the tiles it shows, not made before
+  int c0 = 0, c1 = picture.columns, r0 = 0, r1 = picture.rows;
+  if (visible) picture.tilesIn(SDL_Rect{visible->x - ox, visible->y - oy, visible->w, visible->h}, c0, c1, r0, r1);
+  std::int64_t area = 0;
+  for (int r = r0; r < r1; ++r)
+    for (int c = c0; c < c1; ++c)
+      if (!picture.tile(c, r).texture) {
+        const SDL_Rect t = picture.tileRect(c, r);
+        area += static_cast<std::int64_t>(t.w) * t.h;
+      }
+  if (area > 0) {
+    // The first picture of a frame may be as large as the whole budget:
+    // SDL's own triangles would be slower still for it.
+    if (area > budget_ || (madeThisFrame_ && area > allowance_) || !trim(area)) return nullptr;
+    madeThisFrame_ = true;
+    allowance_ = std::max<std::int64_t>(0, allowance_ - area);
+  }
+  if (it == pictures_.end()) {
+    it = pictures_.emplace(key, Entry{std::move(fresh), ex, ey, fx, fy, color & 0xFFFFFF, keyAlpha, smooth}).first;
+    ++made_;
+  }
+  Entry& entry = it->second;
+  Picture& p = entry.picture;
   p.lastUsed = frame_;
-  pixels_ += static_cast<std::int64_t>(w) * h;
-  ++made_;
-  return &pictures_.emplace(key, std::move(p)).first->second;
+
+  // ---- the tiles
+  for (int r = r0; r < r1; ++r) {
+    for (int c = c0; c < c1; ++c) {
+      Tile& tile = p.tiles[r * p.columns + c];
+      if (tile.texture) continue;
+      const SDL_Rect t = p.tileRect(c, r);
+      SDL_Surface* out = makeTile(pixels, src, entry.ex, entry.ey, entry.fx, entry.fy, p.offsetX + t.x,
+                                  p.offsetY + t.y, t.w, t.h, entry.color, entry.alpha, entry.smooth);
+      if (!out) return nullptr;
+      if (CoverageMap::worthCutting(t.w, t.h)) tile.bands = CoverageMap::measure(out, SDL_Rect{0, 0, t.w, t.h});
+      tile.texture = Texture::fromSurface(out, 1, false);
+      SDL_FreeSurface(out);
+      if (!tile.texture->sdlTexture()) {
+        tile = Tile{};
+        return nullptr;
+      }
+      pixels_ += static_cast<std::int64_t>(t.w) * t.h;
+      ++tilesMade_;
+    }
+  }
+  return &p;
 }
 
-void PictureCache::trim(std::int64_t room) {
-  if (pixels_ + room <= budget_) return;
+void PictureCache::drop(std::map<Key, Entry>::iterator it) {
+  for (int r = 0; r < it->second.picture.rows; ++r)
+    for (int c = 0; c < it->second.picture.columns; ++c)
+      if (it->second.picture.tile(c, r).texture) {
+        const SDL_Rect t = it->second.picture.tileRect(c, r);
+        pixels_ -= static_cast<std::int64_t>(t.w) * t.h;
+      }
+  pictures_.erase(it);
+}
+
+bool PictureCache::trim(std::int64_t room) {
+  if (pixels_ + room <= budget_) return true;
   std::vector<std::pair<std::uint64_t, Key>> byAge;
   byAge.reserve(pictures_.size());
-  for (auto& [k, p] : pictures_) byAge.emplace_back(p.lastUsed, k);
+  // what this frame has drawn stays: dropping it would make it again next frame
+  for (auto& [k, e] : pictures_)
+    if (e.picture.lastUsed != frame_) byAge.emplace_back(e.picture.lastUsed, k);
   std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [age, k] : byAge) {
     if (pixels_ + room <= budget_) break;
-    auto it = pictures_.find(k);
-    pixels_ -= static_cast<std::int64_t>(it->second.width) * it->second.height;
-    pictures_.erase(it);
+    drop(pictures_.find(k));
   }
+  return pixels_ + room <= budget_;
 }
 
 void PictureCache::endFrame() {
@@ -176,12 +371,9 @@ void PictureCache::endFrame() {
   allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);
   if (frame_ % 30 != 0) return;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      pixels_ -= static_cast<std::int64_t>(it->second.width) * it->second.height;
-      it = pictures_.erase(it);
-    } else {
-      ++it;
-    }
+    auto next = std::next(it);
+    if (frame_ - it->second.picture.lastUsed > kKeepFrames) drop(it);
+    it = next;
   }
 }
 

@@ -1,24 +1,32 @@
 #pragma once
-// Pictures turned, mirrored, skewed or tinted, made once for SDL's software
-// renderer. That renderer draws triangles and tinted or faded copies pixel
-// by pixel through its generic paths (10 to 25 ns a pixel, several times a
-// plain blended blit); an armature's parts or a faded cloud look the same
-// from frame to frame, so each is resampled once into a picture of its own
+// Pictures turned, mirrored, scaled, skewed or tinted, made once for SDL's
+// software renderer. That renderer draws triangles and scaled, tinted or
+// faded copies pixel by pixel through its generic paths (10 to 25 ns a
+// pixel, several times a plain blended blit); an armature's parts, a
+// backdrop scaled up for a large screen or a faded cloud look the same from
+// frame to frame, so each is resampled once into a picture of its own
 // (bilinear or nearest, premultiplied while filtering, the tint and alpha
-// applied) and then drawn as a plain blit.
+// applied) and then drawn as plain blits.
+//
+// A picture is made in tiles of TILE x TILE pixels, each when it first
+// shows on the screen: a backdrop piece larger than the screen that scrolls
+// in from an edge costs a column of tiles at a time, not its whole size in
+// the frame it appears. Large pictures keep their alpha out (they are drawn
+// faded by the renderer), so that a fading backdrop or flash is not made
+// again for every step of its fade.
 //
 // A picture is found again by its texture region, its screen edges (to a
 // stage point), colour, alpha (to 8/255) and smoothing; pictures left
 // unused for ten seconds of frames, or beyond the pixel budget (oldest
-// first), are dropped. Making pictures is limited to a number of pixels a
-// frame (a picture scaled or faded anew every frame, such as a zooming
-// title, would cost more than drawing it directly): past the limit `get`
-// answers nullptr and the caller draws the quad its own way. The first
-// picture of a frame is always made; what a frame leaves of its allowance
-// is saved for later ones (up to eight frames' worth), so that a picture
-// larger than one frame's allowance, such as a backdrop scaled up for a
-// large screen, is made once a few frames have saved for it, even while
-// every frame also makes small ones.
+// first, never one used in the frame being drawn), are dropped. Making
+// pictures is limited to a number of pixels a frame (a picture scaled or
+// faded anew every frame, such as a zooming title, would cost more than
+// drawing it directly): past the limit `get` answers nullptr and the caller
+// draws the quad its own way. The first picture of a frame is always made;
+// what a frame leaves of its allowance is saved for later ones (up to eight
+// frames' worth), so that a picture larger than one frame's allowance is
+// made once a few frames have saved for it, even while every frame also
+// makes small ones.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,13 +43,32 @@ namespace disp {
 
 class PictureCache {
  public:
-  struct Picture {
-    TexturePtr texture;  // root texture of the picture's pixels
-    int width = 0, height = 0;
-    int offsetX = 0, offsetY = 0;  // its top-left relative to the quad's first corner
-    std::uint64_t lastUsed = 0;
+  static constexpr int TILE = 256;
+  // From this many pixels on, a picture's alpha is left to the renderer.
+  static constexpr std::int64_t FADED_BY_RENDERER = 1 << 16;
+
+  struct Tile {
+    TexturePtr texture;  // nullptr until the tile is made
     // where it has pixels (empty: too small to be worth cutting)
     std::vector<CoverageMap::Band> bands;
+  };
+
+  struct Picture {
+    int width = 0, height = 0;
+    int offsetX = 0, offsetY = 0;  // its top-left relative to the quad's first corner
+    // Whether the alpha asked for is in its pixels; if not, the renderer
+    // fades the picture as it draws it.
+    bool alphaInPixels = true;
+    std::uint64_t lastUsed = 0;
+    int columns = 0, rows = 0;
+    std::vector<Tile> tiles;  // row by row
+
+    // The tile at (column, row) covers this rectangle of the picture.
+    SDL_Rect tileRect(int column, int row) const;
+    const Tile& tile(int column, int row) const { return tiles[row * columns + column]; }
+    // The tiles that meet `area` (picture pixels), as column and row
+    // ranges [c0, c1) x [r0, r1); empty when it misses the picture.
+    void tilesIn(const SDL_Rect& area, int& c0, int& c1, int& r0, int& r1) const;
   };
 
   explicit PictureCache(std::int64_t pixelBudget = 16 << 20, std::int64_t framePixels = 1 << 19)
@@ -53,21 +80,36 @@ class PictureCache {
   // The picture of `src` (pixels of the texture's root, which must have
   // software pixels) with its top-left corner at the origin, its top edge
   // along `edgeX` and its left edge along `edgeY` (screen pixels), tinted
-  // by `color` and faded by `alpha`. nullptr when it cannot be made.
+  // by `color` and faded by `alpha`. Every tile that meets `visible` (screen
+  // pixels relative to the quad's first corner; nullptr: the whole picture)
+  // is made; nullptr when they cannot be made now.
   const Picture* get(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
-                     std::uint32_t color, Uint8 alpha, bool smooth);
+                     std::uint32_t color, Uint8 alpha, bool smooth, const SDL_Rect* visible = nullptr);
   // Called once a frame: forgets what was not used for a while.
   void endFrame();
 
   int size() const { return static_cast<int>(pictures_.size()); }
+  // Pixels of the tiles made and kept.
   std::int64_t pixels() const { return pixels_; }
   // Pictures made (not found) since the cache began.
   std::uint64_t made() const { return made_; }
+  // Tiles made since the cache began.
+  std::uint64_t tilesMade() const { return tilesMade_; }
 
  private:
   using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, int, int, std::uint32_t, Uint8, bool>;
-  void trim(std::int64_t room);
-  std::map<Key, Picture> pictures_;
+  struct Entry {
+    Picture picture;
+    double ex = 0, ey = 0, fx = 0, fy = 0;  // the edges the key stands for
+    std::uint32_t color = 0xFFFFFF;
+    Uint8 alpha = 255;  // the alpha in its pixels
+    bool smooth = true;
+  };
+  // Drops the oldest pictures not used this frame until `room` more pixels
+  // fit; whether they do.
+  bool trim(std::int64_t room);
+  void drop(std::map<Key, Entry>::iterator it);
+  std::map<Key, Entry> pictures_;
   std::int64_t budget_;
   std::int64_t frameBudget_;
   std::int64_t allowance_;  // pixels that may be made now
@@ -76,6 +118,7 @@ class PictureCache {
   std::int64_t pixels_ = 0;
   std::uint64_t frame_ = 0;
   std::uint64_t made_ = 0;
+  std::uint64_t tilesMade_ = 0;
 };
 
 }  // namespace disp

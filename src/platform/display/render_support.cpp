@@ -147,21 +147,45 @@ void RenderSupport::fillQuad(const Point s[4], std::uint32_t color, Uint8 alpha)
   ++drawCalls_;
 }
 
+SDL_Rect RenderSupport::visibleArea() const {
+  SDL_Rect area{0, 0, targetWidth_ > 0 ? targetWidth_ : 1 << 30, targetHeight_ > 0 ? targetHeight_ : 1 << 30};
+  const SDL_Rect& clip = clips_.back();
+  if (clip.w >= 0 && !SDL_IntersectRect(&area, &clip, &area)) area = SDL_Rect{0, 0, 0, 0};
+  return area;
+}
+
 bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const SDL_Rect& src, bool smooth,
                                 std::uint32_t color, Uint8 alpha) {
   SDL_BlendMode mode = blendModes_.back();
   // "none" replaces what is below with the whole box, corners included
   if (!pictures_ || mode == SDL_BLENDMODE_NONE) return false;
-  const PictureCache::Picture* p = pictures_->get(texture, src, Point(s[1].x - s[0].x, s[1].y - s[0].y),
-                                                  Point(s[2].x - s[0].x, s[2].y - s[0].y), color, alpha, smooth);
+  // only the tiles inside the target and the clip are made and sent
+  const int x0 = snap(s[0].x), y0 = snap(s[0].y);
+  SDL_Rect visible = visibleArea();
+  visible.x -= x0;
+  visible.y -= y0;
+  const PictureCache::Picture* p =
+      pictures_->get(texture, src, Point(s[1].x - s[0].x, s[1].y - s[0].y), Point(s[2].x - s[0].x, s[2].y - s[0].y),
+                     color, alpha, smooth, &visible);
   if (!p) return false;
-  SDL_Texture* tex = p->texture->sdlTexture();
-  SDL_SetTextureBlendMode(tex, mode);
-  SDL_Rect dst{snap(s[0].x) + p->offsetX, snap(s[0].y) + p->offsetY, p->width, p->height};
-  if (!coverage_ || !copyCovered(tex, &p->bands, SDL_Rect{0, 0, p->width, p->height}, dst.x, dst.y, mode, smooth, 255))
-    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
-  ++copies_;
-  ++drawCalls_;
+  const Uint8 fade = p->alphaInPixels ? 255 : alpha;
+  int c0, c1, r0, r1;
+  p->tilesIn(SDL_Rect{visible.x - p->offsetX, visible.y - p->offsetY, visible.w, visible.h}, c0, c1, r0, r1);
+  for (int r = r0; r < r1; ++r) {
+    for (int c = c0; c < c1; ++c) {
+      const PictureCache::Tile& tile = p->tile(c, r);
+      SDL_Texture* tex = tile.texture ? tile.texture->sdlTexture() : nullptr;
+      if (!tex) continue;
+      const SDL_Rect part = p->tileRect(c, r);
+      SDL_SetTextureBlendMode(tex, mode);
+      SDL_SetTextureAlphaMod(tex, fade);
+      SDL_Rect dst{x0 + p->offsetX + part.x, y0 + p->offsetY + part.y, part.w, part.h};
+      if (!coverage_ || !copyCovered(tex, &tile.bands, SDL_Rect{0, 0, part.w, part.h}, dst.x, dst.y, mode, smooth, fade))
+        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+      ++copies_;
+      ++drawCalls_;
+    }
+  }
   return true;
 }
 
@@ -237,7 +261,27 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
     }
     SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                   static_cast<float>(y1 - y0)};
-    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    const SDL_Rect shown = visibleArea();
+    if (software_ && (x0 < shown.x || y0 < shown.y || x1 > shown.x + shown.w || y1 > shown.y + shown.h)) {
+      // The software renderer scales a copy that crosses the target's edge
+      // into a scratch picture of its whole size first: send only the
+      // region's pixels that show (to a whole region pixel).
+      const double sx = static_cast<double>(src.w) / (x1 - x0), sy = static_cast<double>(src.h) / (y1 - y0);
+      const int vx0 = std::max(x0, shown.x), vy0 = std::max(y0, shown.y);
+      const int vx1 = std::min(x1, shown.x + shown.w), vy1 = std::min(y1, shown.y + shown.h);
+      if (vx1 <= vx0 || vy1 <= vy0) return true;
+      const int u0 = std::clamp(static_cast<int>(std::floor((vx0 - x0) * sx)), 0, src.w);
+      const int u1 = std::clamp(static_cast<int>(std::ceil((vx1 - x0) * sx)), u0, src.w);
+      const int v0 = std::clamp(static_cast<int>(std::floor((vy0 - y0) * sy)), 0, src.h);
+      const int v1 = std::clamp(static_cast<int>(std::ceil((vy1 - y0) * sy)), v0, src.h);
+      if (u1 <= u0 || v1 <= v0) return true;
+      const SDL_Rect part{src.x + u0, src.y + v0, u1 - u0, v1 - v0};
+      dst = SDL_FRect{static_cast<float>(x0 + u0 / sx), static_cast<float>(y0 + v0 / sy),
+                      static_cast<float>((u1 - u0) / sx), static_cast<float>((v1 - v0) / sy)};
+      SDL_RenderCopyF(renderer_, tex, &part, &dst);
+    } else {
+      SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    }
   } else {
     // turned by the top edge's angle, mirrored vertically when the left
     // edge points the other way

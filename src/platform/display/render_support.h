@@ -82,6 +82,8 @@ class RenderSupport {
   // false (nothing sent) where they do not apply.
   bool copyCovered(SDL_Texture* tex, const std::vector<CoverageMap::Band>* bands, const SDL_Rect& src, int x, int y,
                    SDL_BlendMode mode, bool smooth, Uint8 alpha);
+  // The part of the target drawing can reach: the target within the clip.
+  SDL_Rect visibleArea() const;
   bool copyPicture(const Point screen[4], const Texture& texture, const SDL_Rect& src, bool smooth,
                    std::uint32_t color, Uint8 alpha);
 

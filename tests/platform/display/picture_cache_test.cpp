@@ -1,0 +1,224 @@
+// The software renderer's picture cache: scaled pictures filtered as plain
+// bilinear filtering would, made tile by tile as they come into view, large
+// ones faded by the renderer, and what a frame draws kept while it draws.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/display/picture_cache.h"
+#include "platform/display/render_support.h"
+#include "platform/display/texture.h"
+#include "platform/runtime/runtime.h"
+#include "test_support.h"
+
+using namespace disp;
+
+namespace {
+
+template <class Fn>
+TexturePtr painted(int w, int h, Fn fn) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) row[x] = fn(x, y);
+  }
+  auto tex = Texture::fromSurface(s);
+  SDL_FreeSurface(s);
+  return tex;
+}
+
+// Stripes and a ramp with clear and half-clear places: every filtering
+// mistake (a tap one pixel off, a weight the wrong way round, clear texels
+// darkening an edge) shows somewhere.
+Uint32 sample(int x, int y) {
+  if ((x / 7 + y / 5) % 5 == 0) return 0;  // clear patches
+  const Uint32 a = (x + y) % 3 == 0 ? 0x80 : 0xFF;
+  return a << 24 | static_cast<Uint32>(x * 255 / 150) << 16 | static_cast<Uint32>(y * 8 % 256) << 8 |
+         ((x * 13 + y * 7) % 256);
+}
+
+constexpr Uint32 BACKGROUND = 0xFF285AC8;
+
+class PictureCacheTest : public ::testing::Test {
+ protected:
+  static constexpr int W = 320, H = 80;
+  void SetUp() override { runtime = std::make_unique<rt::Runtime>(vktest::headlessOptions(W, H)); }
+  void TearDown() override { runtime.reset(); }
+
+  // The screen after the background and the texture drawn with its corners
+  // at x0..x1, y0..y1 (x1 < x0 mirrors), faded by alpha.
+  std::vector<Uint32> draw(const TexturePtr& tex, double x0, double y0, double x1, double y1, double alpha = 1,
+                           bool smooth = true) {
+    SDL_Renderer* r = runtime->renderer();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, (BACKGROUND >> 16) & 0xFF, (BACKGROUND >> 8) & 0xFF, BACKGROUND & 0xFF, 255);
+    SDL_RenderClear(r);
+    {
+      RenderSupport support(r, Matrix(), std::nullopt, &pictures, nullptr);
+      const Point corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+      const std::uint32_t colors[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+      const double alphas[4] = {alpha, alpha, alpha, alpha};
+      support.drawQuad(corners, colors, alphas, tex.get(), smooth);
+      support.finish();
+    }
+    pictures.endFrame();
+    std::vector<Uint32> px(W * H);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4);
+    return px;
+  }
+
+  std::unique_ptr<rt::Runtime> runtime;
+  PictureCache pictures;
+};
+
+// What the screen should show at pixel (X, Y): the texture filtered on
+// premultiplied colour (clear outside it) over the background.
+std::array<double, 3> expected(const std::vector<Uint32>& texels, int tw, int th, double x0, double y0, double x1,
+                               double y1, int X, int Y, bool smooth) {
+  const double u = (X + 0.5 - x0) / (x1 - x0) * tw, v = (Y + 0.5 - y0) / (y1 - y0) * th;
+  auto at = [&](int x, int y) -> Uint32 { return x < 0 || y < 0 || x >= tw || y >= th ? 0 : texels[y * tw + x]; };
+  double a = 0, c[3] = {0, 0, 0};
+  auto add = [&](Uint32 t, double k) {
+    const double ta = (t >> 24) / 255.0 * k;
+    a += ta;
+    for (int n = 0; n < 3; ++n) c[n] += ((t >> (16 - 8 * n)) & 0xFF) * ta;
+  };
+  if (smooth) {
+    const double fu = u - 0.5, fv = v - 0.5;
+    const int px = static_cast<int>(std::floor(fu)), py = static_cast<int>(std::floor(fv));
+    const double wx = fu - px, wy = fv - py;
+    add(at(px, py), (1 - wx) * (1 - wy));
+    add(at(px + 1, py), wx * (1 - wy));
+    add(at(px, py + 1), (1 - wx) * wy);
+    add(at(px + 1, py + 1), wx * wy);
+  } else {
+    add(at(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v))), 1);
+  }
+  std::array<double, 3> out{};
+  for (int n = 0; n < 3; ++n) out[n] = c[n] + ((BACKGROUND >> (16 - 8 * n)) & 0xFF) * (1 - a);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(PictureCacheTest, UprightPicturesShowPlainBilinearFiltering) {
+  constexpr int TW = 150, TH = 30;
+  std::vector<Uint32> texels(TW * TH);
+  for (int y = 0; y < TH; ++y)
+    for (int x = 0; x < TW; ++x) texels[y * TW + x] = sample(x, y);
+  auto tex = painted(TW, TH, sample);
+  ASSERT_TRUE(tex->softwarePixels());
+  struct Case {
+    const char* what;
+    double x0, y0, x1, y1;
+    bool smooth;
+  };
+  const Case cases[] = {
+      {"twice the size, across a tile's edge", 4, 6, 304, 66, true},
+      {"mirrored both ways", 304, 66, 4, 6, true},
+      {"smaller", 10, 10, 110, 40, true},
+      {"stretched one way, partly off the screen", -60, 2, 280, 78, true},
+      {"unsmoothed", 7, 3, 307, 63, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto shown = draw(tex, c.x0, c.y0, c.x1, c.y1, 1, c.smooth);
+    const int l = static_cast<int>(std::min(c.x0, c.x1)), r = static_cast<int>(std::max(c.x0, c.x1));
+    const int t = static_cast<int>(std::min(c.y0, c.y1)), b = static_cast<int>(std::max(c.y0, c.y1));
+    int off = 0, worst = 0;
+    for (int Y = std::max(0, t + 1); Y < std::min(H, b - 1); ++Y) {
+      for (int X = std::max(0, l + 1); X < std::min(W, r - 1); ++X) {
+        const auto want = expected(texels, TW, TH, c.x0, c.y0, c.x1, c.y1, X, Y, c.smooth);
+        const Uint32 got = shown[Y * W + X];
+        for (int n = 0; n < 3; ++n) {
+          const int d = static_cast<int>(std::abs(((got >> (16 - 8 * n)) & 0xFF) - want[n]) + 0.5);
+          worst = std::max(worst, d);
+          off += d > 3;  // the renderer's blending rounds
+        }
+      }
+    }
+    EXPECT_EQ(off, 0) << "worst channel difference " << worst;
+  }
+}
+
+TEST_F(PictureCacheTest, TilesAreMadeAsTheyComeIntoView) {
+  auto tex = painted(600, 20, sample);  // twice the size: 1200 px wide, five tiles, the screen shows two
+  const int tile = PictureCache::TILE;
+  draw(tex, 200, 10, 1400, 50);
+  EXPECT_EQ(pictures.made(), 1u);
+  EXPECT_EQ(pictures.tilesMade(), 1u);  // x 200..320 lies in the first tile
+  EXPECT_EQ(pictures.pixels(), tile * 40);
+  // scrolled in from the right, a column at a time; each frame shows what a
+  // picture met for the first time there shows
+  for (int x = 200; x >= -400; x -= 100) {
+    const auto scrolled = draw(tex, x, 10, x + 1200, 50);
+    PictureCache fresh;
+    std::swap(fresh, pictures);
+    const auto atOnce = draw(tex, x, 10, x + 1200, 50);
+    std::swap(fresh, pictures);
+    ASSERT_EQ(scrolled, atOnce) << "at x " << x;
+  }
+  EXPECT_EQ(pictures.made(), 1u);
+  EXPECT_EQ(pictures.tilesMade(), 3u);  // the screen has shown x 0..720 of it
+}
+
+TEST_F(PictureCacheTest, LargePicturesAreFadedByTheRendererAndMadeOnce) {
+  auto red = painted(160, 120, [](int, int) { return 0xFFFF0000u; });
+  const std::int64_t area = 320 * 240;
+  ASSERT_GE(area, PictureCache::FADED_BY_RENDERER);
+  std::vector<Uint32> last;
+  for (int step = 1; step <= 10; ++step) last = draw(red, -10, -10, 310, 230, step / 20.0);
+  EXPECT_EQ(pictures.made(), 1u);
+  // half faded: half red over the background
+  const Uint32 mid = last[40 * W + 160];
+  EXPECT_NEAR(static_cast<int>((mid >> 16) & 0xFF), (255 + 0x28) / 2, 3);
+  EXPECT_NEAR(static_cast<int>(mid & 0xFF), 0xC8 / 2, 3);
+
+  // a small picture keeps its alpha in its pixels, and the faintest is
+  // still a little there rather than rounded away
+  auto white = painted(8, 8, [](int, int) { return 0xFFFFFFFFu; });
+  const auto faint = draw(white, 10, 10, 26, 26, 3 / 255.0);
+  const Uint32 p = faint[18 * W + 18];
+  EXPECT_GT(static_cast<int>((p >> 16) & 0xFF), 0x28);
+}
+
+TEST_F(PictureCacheTest, APictureDrawnThisFrameIsNotDroppedForAnother) {
+  auto tex = painted(4, 4, [](int, int) { return 0xFFFFFFFFu; });
+  PictureCache cache(/*pixelBudget*/ 100, /*framePixels*/ 1000);
+  const SDL_Rect src{0, 0, 4, 4};
+  auto get = [&](double w, double h) { return cache.get(*tex, src, Point(w, 0), Point(0, h), 0xFFFFFF, 255, true); };
+  const auto* first = get(8, 8);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(get(7, 7), nullptr);  // 64 + 49 > 100, and the first is on the screen
+  EXPECT_EQ(get(8, 8), first);
+  cache.endFrame();
+  ASSERT_TRUE(get(7, 7));  // now the first may go
+  EXPECT_EQ(cache.size(), 1);
+  EXPECT_EQ(cache.pixels(), 49);
+}
+
+// Without room for a picture a scaled quad is copied by the renderer; across
+// the screen's edge only the part that shows is sent, and it lands where
+// the whole quad would put it.
+TEST_F(PictureCacheTest, AScaledCopyWithoutAPictureSendsWhatShowsInItsPlace) {
+  pictures = PictureCache(/*pixelBudget*/ 0, /*framePixels*/ 0);
+  // 40 columns, each its own shade of red
+  auto columns = painted(40, 10, [](int x, int) { return 0xFF000000u | static_cast<Uint32>(x * 6) << 16; });
+  const double left = -100, scale = 8;  // 320 px wide, 100 of them off the screen
+  const auto shown = draw(columns, left, 10, left + 40 * scale, 10 + 10 * scale);
+  EXPECT_EQ(pictures.made(), 0u);
+  int misplaced = 0;
+  for (int X = 0; X < 220; ++X) {
+    const int column = static_cast<int>(((shown[40 * W + X] >> 16) & 0xFF) / 6);
+    const int want = static_cast<int>(std::floor((X + 0.5 - left) / scale));
+    misplaced += std::abs(column - want) > 1;
+  }
+  EXPECT_EQ(misplaced, 0);
+  EXPECT_EQ(shown[40 * W + 230], BACKGROUND);  // past its right edge
+}
