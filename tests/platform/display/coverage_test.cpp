@@ -13,6 +13,7 @@
 #include "platform/display/render_support.h"
 #include "platform/display/sprite.h"
 #include "platform/display/texture.h"
+#include "one_quad.h"
 #include "platform/runtime/runtime.h"
 #include "test_support.h"
 
@@ -92,29 +93,8 @@ class CutCopies : public ::testing::Test {
   // or without.
   std::vector<Uint32> draw(const TexturePtr& tex, double x, double y, double w, double h, double alpha,
                            SDL_BlendMode mode, bool cut) {
-    SDL_Renderer* r = runtime->renderer();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 40, 90, 200, 255);
-    SDL_RenderClear(r);
-    {
-      RenderSupport support(r, Matrix(), std::nullopt, &pictures, cut ? &coverage : nullptr);
-      const Point corners[4] = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}};
-      const std::uint32_t colors[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-      const double alphas[4] = {alpha, alpha, alpha, alpha};
-      if (mode == SDL_BLENDMODE_ADD) {
-        auto sprite = Sprite::create();
-        sprite->setBlendMode(blend::ADD);
-        support.pushObject(*sprite);
-        support.drawQuad(corners, colors, alphas, tex.get(), true);
-        support.popObject();
-      } else {
-        support.drawQuad(corners, colors, alphas, tex.get(), true);
-      }
-      support.finish();
-    }
-    std::vector<Uint32> px(W * H);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4);
-    return px;
+    return quadtest::drawOneQuad(runtime->renderer(), W, H, 0xFF285AC8, tex, {x, y, x + w, y + h, alpha, mode},
+                                &pictures, cut ? &coverage : nullptr);
   }
 
   std::unique_ptr<rt::Runtime> runtime;

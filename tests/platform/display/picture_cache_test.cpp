@@ -14,6 +14,7 @@
 #include "platform/display/picture_cache.h"
 #include "platform/display/render_support.h"
 #include "platform/display/texture.h"
+#include "one_quad.h"
 #include "platform/runtime/runtime.h"
 #include "test_support.h"
 
@@ -55,21 +56,9 @@ class PictureCacheTest : public ::testing::Test {
   // at x0..x1, y0..y1 (x1 < x0 mirrors), faded by alpha.
   std::vector<Uint32> draw(const TexturePtr& tex, double x0, double y0, double x1, double y1, double alpha = 1,
                            bool smooth = true) {
-    SDL_Renderer* r = runtime->renderer();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, (BACKGROUND >> 16) & 0xFF, (BACKGROUND >> 8) & 0xFF, BACKGROUND & 0xFF, 255);
-    SDL_RenderClear(r);
-    {
-      RenderSupport support(r, Matrix(), std::nullopt, &pictures, nullptr);
-      const Point corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-      const std::uint32_t colors[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-      const double alphas[4] = {alpha, alpha, alpha, alpha};
-      support.drawQuad(corners, colors, alphas, tex.get(), smooth);
-      support.finish();
-    }
+    auto px = quadtest::drawOneQuad(runtime->renderer(), W, H, BACKGROUND, tex,
+                                   {x0, y0, x1, y1, alpha, SDL_BLENDMODE_BLEND, smooth}, &pictures, nullptr);
     pictures.endFrame();
-    std::vector<Uint32> px(W * H);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4);
     return px;
   }
 
