@@ -13,11 +13,23 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <string>
 
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/runtime.h"
 
 namespace runbench {
+
+// The screens measured: the devices "ipad" and "ipad-retina".
+struct ScreenSize {
+  int width, height;
+};
+inline constexpr ScreenSize SCREEN_SIZES[] = {{1024, 768}, {2048, 1536}};
+// The end of a benchmark's name: "<software|accelerated>/<width>x<height>".
+inline std::string frameName(bool accelerated, ScreenSize s) {
+  return std::string(accelerated ? "accelerated/" : "software/") + std::to_string(s.width) + "x" +
+         std::to_string(s.height);
+}
 
 inline double cpuSeconds(clockid_t clock) {
   timespec ts{};

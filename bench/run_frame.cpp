@@ -88,19 +88,15 @@ void syntheticFrame(benchmark::State& state, const std::string& empire, bool acc
 }
 
 const bool registered = [] {
-  const struct {
-    int w, h;
-  } sizes[] = {{1024, 768}, {2048, 1536}};
   for (const auto& empire : runbench::empires())
     for (bool accelerated : {false, true})
-      for (const auto& s : sizes) {
-        const std::string tail = empire + (accelerated ? "/accelerated/" : "/software/") + std::to_string(s.w) +
-                                 "x" + std::to_string(s.h);
+      for (const auto& s : runbench::SCREEN_SIZES) {
+        const std::string tail = empire + "/" + runbench::frameName(accelerated, s);
         benchmark::RegisterBenchmark(("RunFrame/" + tail).c_str(), [=](benchmark::State& st) {
-          realRunFrame(st, empire, accelerated, s.w, s.h);
+          realRunFrame(st, empire, accelerated, s.width, s.height);
         })->Unit(benchmark::kMillisecond)->Iterations(600);
         benchmark::RegisterBenchmark(("SyntheticFrame/" + tail).c_str(), [=](benchmark::State& st) {
-          syntheticFrame(st, empire, accelerated, s.w, s.h);
+          syntheticFrame(st, empire, accelerated, s.width, s.height);
         })->Unit(benchmark::kMillisecond);
       }
   return true;

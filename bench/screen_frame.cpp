@@ -39,20 +39,16 @@ void screenFrame(benchmark::State& state, const std::string& empire, bool accele
 }
 
 const bool registered = [] {
-  const struct {
-    int w, h;
-  } sizes[] = {{1024, 768}, {2048, 1536}};
-  const auto add = [](const std::string& name, const std::string& empire, bool accelerated, int w, int h) {
+  const auto add = [](const std::string& name, const std::string& empire, bool accelerated, runbench::ScreenSize s) {
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
-      screenFrame(st, empire, accelerated, w, h);
+      screenFrame(st, empire, accelerated, s.width, s.height);
     })->Unit(benchmark::kMillisecond)->Iterations(600);
   };
   for (bool accelerated : {false, true})
-    for (const auto& s : sizes) {
-      const std::string tail =
-          std::string(accelerated ? "accelerated/" : "software/") + std::to_string(s.w) + "x" + std::to_string(s.h);
-      add("HomeFrame/" + tail, "", accelerated, s.w, s.h);
-      for (const auto& empire : runbench::empires()) add("SummaryFrame/" + empire + "/" + tail, empire, accelerated, s.w, s.h);
+    for (const auto& s : runbench::SCREEN_SIZES) {
+      const std::string tail = runbench::frameName(accelerated, s);
+      add("HomeFrame/" + tail, "", accelerated, s);
+      for (const auto& empire : runbench::empires()) add("SummaryFrame/" + empire + "/" + tail, empire, accelerated, s);
     }
   return true;
 }();
