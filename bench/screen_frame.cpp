@@ -19,7 +19,7 @@
 #include <string>
 
 #include "frame_measure.h"
-#include "run_frame_scene.h"
+#include "run_frame_scene.h"  // runbench::empires()
 #include "screen_frame_game.h"
 
 namespace {
