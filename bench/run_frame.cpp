@@ -1,9 +1,6 @@
 // A whole run frame (scene advanced, drawn and shown) on each renderer and
 // screen size. One iteration is one frame; "CPU" is the main thread's time
-// for the whole frame, and the counters split it: drawMs (from the first
-// render layer to the end of the frame, the renderer's queued work and the
-// present included), logicMs (the rest), processCpuMs (every thread, as an
-// OpenGL driver may draw on threads of its own), and the draw figures.
+// for the whole frame, and the counters (frame_measure.h) split it.
 //
 //   RunFrame/<empire>/<software|accelerated>/<width>x<height>: the real
 //     game in the run of an empire, entered through the state machine and
@@ -18,10 +15,10 @@
 // where it is Mesa's OpenGL) and is skipped without one.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 
+#include "frame_measure.h"
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/runtime.h"
 #include "run_frame_game.h"
@@ -29,22 +26,8 @@
 
 namespace {
 
-double cpuSeconds(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
-double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
-
-void drawFigures(benchmark::State& state, const disp::SceneGraph& graph) {
-  state.counters["drawn"] = graph.lastQuads();
-  state.counters["culled"] = graph.lastCulled();
-  state.counters["calls"] = graph.lastDrawCalls();
-  state.counters["copies"] = graph.lastCopies();
-  state.counters["pictures"] = graph.pictures().size();
-  state.counters["pictureMpx"] = graph.pictures().pixels() / 1e6;
-}
+using runbench::drawFigures;
+using runbench::processCpuSeconds;
 
 void realRunFrame(benchmark::State& state, const std::string& empire, bool accelerated, int width, int height) {
   std::unique_ptr<runbench::GameRun> run;
@@ -57,28 +40,8 @@ void realRunFrame(benchmark::State& state, const std::string& empire, bool accel
   }
   // pose: the first enemies, effects and HUD figures of the run
   for (int i = 0; i < 180; ++i) run->step();
-  // the draw starts with the first render layer; the frame ends after step()
-  double drawStart = 0;
-  auto timer = run->runtime().addRenderLayer(-1000, [&](SDL_Renderer*) { drawStart = threadCpuSeconds(); });
-  double draw = 0, whole = 0;
-  const double cpu0 = processCpuSeconds();
-  const auto made0 = run->framework().pictures().made();
-  for (auto _ : state) {
-    const double t0 = threadCpuSeconds();
-    run->step();
-    const double t1 = threadCpuSeconds();
-    draw += t1 - drawStart;
-    whole += t1 - t0;
-  }
-  const double cpu = processCpuSeconds() - cpu0;
-  const double n = static_cast<double>(state.iterations());
-  state.counters["drawMs"] = draw * 1000 / n;
-  state.counters["logicMs"] = (whole - draw) * 1000 / n;
-  state.counters["processCpuMs"] = cpu * 1000 / n;
-  state.counters["picturesMade"] = static_cast<double>(run->framework().pictures().made() - made0) / n;
+  runbench::measureFrames(state, run->runtime(), run->framework(), [&] { run->step(); });
   state.counters["over"] = run->game()->isOver() ? 1 : 0;  // 1: the run ended while measured
-  drawFigures(state, run->framework());
-  run->runtime().removeRenderLayer(timer);
   run.reset();
 }
 
@@ -125,19 +88,15 @@ void syntheticFrame(benchmark::State& state, const std::string& empire, bool acc
 }
 
 const bool registered = [] {
-  const struct {
-    int w, h;
-  } sizes[] = {{1024, 768}, {2048, 1536}};
   for (const auto& empire : runbench::empires())
     for (bool accelerated : {false, true})
-      for (const auto& s : sizes) {
-        const std::string tail = empire + (accelerated ? "/accelerated/" : "/software/") + std::to_string(s.w) +
-                                 "x" + std::to_string(s.h);
+      for (const auto& s : runbench::SCREEN_SIZES) {
+        const std::string tail = empire + "/" + runbench::frameName(accelerated, s);
         benchmark::RegisterBenchmark(("RunFrame/" + tail).c_str(), [=](benchmark::State& st) {
-          realRunFrame(st, empire, accelerated, s.w, s.h);
+          realRunFrame(st, empire, accelerated, s.width, s.height);
         })->Unit(benchmark::kMillisecond)->Iterations(600);
         benchmark::RegisterBenchmark(("SyntheticFrame/" + tail).c_str(), [=](benchmark::State& st) {
-          syntheticFrame(st, empire, accelerated, s.w, s.h);
+          syntheticFrame(st, empire, accelerated, s.width, s.height);
         })->Unit(benchmark::kMillisecond);
       }
   return true;

@@ -179,6 +179,14 @@ TEST_F(SummaryTest, LayoutFollowsTheStageAndTheContent) {
     EXPECT_DOUBLE_EQ(s->empireTab()->x(), s->panel()->x());
     EXPECT_DOUBLE_EQ(s->empireTab()->y(), s->panel()->y());
     EXPECT_DOUBLE_EQ(s->environment()->x(), std::floor(s->panel()->x() / 2 + 0.5)) << "the backdrop follows the panel";
+    // The backdrop is drawn from the stage's left edge to just inside the
+    // panel's rounded corners, over the stage's height.
+    auto shown = s->environment()->getClipRect(s.get());
+    ASSERT_TRUE(shown);
+    EXPECT_DOUBLE_EQ(shown->x, 0);
+    EXPECT_DOUBLE_EQ(shown->y, 0);
+    EXPECT_DOUBLE_EQ(shown->width, s->panel()->x() + 40) << "the corners show the backdrop";
+    EXPECT_DOUBLE_EQ(shown->height, H);
     // The question mark: left edge 10, bottom edge 10 above the stage's.
     const auto& q = *s->instructionsButton();
     EXPECT_DOUBLE_EQ(q.scaleX(), 0.6);

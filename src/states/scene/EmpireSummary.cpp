@@ -33,6 +33,9 @@ constexpr int KEY_W = 87, KEY_L = 76, KEY_D = 68;
 // The counters' boxes hold "10/10" on one line in the counter font (a
 // narrower box wraps the text).
 constexpr double COUNTER_WIDTH = 72;
+// The panel's pictures are opaque right of their rounded left corners
+// (radius 40 in the art): the backdrop behind that part is never seen.
+constexpr double PANEL_CORNER = 40;
 
 double round(double v) { return std::floor(v + 0.5); }
 
@@ -303,6 +306,11 @@ void EmpireSummary::resetScene() {
   if (_empireTab) _empireTab->setPosition(_panel->x(), _panel->y());
   _coins->setY(Config::stageHeight - _coins->height() - 5);
   _environment->setX(static_cast<int>(round(_panel->x() / 2)));
+  // The backdrop is drawn only where it shows, left of the panel's opaque
+  // part: on the software renderer every hidden pixel costs as much as one
+  // seen.
+  _environment->setClipRect(disp::Rectangle(-_environment->x(), -_environment->y(),
+                                            _panel->x() + PANEL_CORNER, Config::stageHeight));
 }
 
 // ---------------------------------------------------------------- hooks

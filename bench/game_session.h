@@ -1,0 +1,174 @@
+#pragma once
+// The real game on a headless (or windowed) runtime with the build's bundle,
+// started and taken past its splash to the first scene, for the benchmarks
+// that measure the frames of its screens. It is driven through the state
+// machine and the runtime's touch events only, as a player would.
+//
+// Saves go to a scratch folder of its own, removed when it goes.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "assets/Assets.h"
+#include "assets/AssetsLoader.h"
+#include "core/Config.h"
+#include "core/SoundSeam.h"
+#include "core/StateManager.h"
+#include "core/Vostrelka.h"
+#include "core/Vostrelka_iOS.h"
+#include "managers/SaveManager.h"
+#include "managers/SoundManager.h"
+#include "platform/display/display_object.h"
+#include "platform/display/scene_graph.h"
+#include "platform/display/text_field.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/trace.h"
+
+namespace runbench {
+
+class GameSession {
+ public:
+  static constexpr double FRAME = 1.0 / 60;
+  // A simulated minute: the longest any step of the way may take.
+  static constexpr int MINUTE_FRAMES = 60 * 60;
+
+  // The device profile with that screen size ("ipad", "ipad-retina"), else
+  // the default one with the size given.
+  static rt::Options options(int width, int height, bool accelerated, const std::string& bundleDir) {
+    rt::Options o;
+    o.headless = !accelerated;
+    o.renderer = accelerated ? rt::RendererChoice::Accelerated : rt::RendererChoice::Software;
+    for (const auto& p : rt::deviceProfiles())
+      if (p.name.rfind("ipad", 0) == 0 && p.screenResolutionX == width && p.screenResolutionY == height) o.device = p.name;
+    if (o.device == "ipad" && (width != 1024 || height != 768)) {
+      o.width = width;
+      o.height = height;
+    }
+    o.manualClock = true;
+    o.quiet = true;
+    o.bundleDir = bundleDir;
+    o.appName = "vostrelka";
+    return o;
+  }
+
+  // Throws std::runtime_error when the runtime cannot start or the first
+  // scene does not come up within a simulated minute.
+  explicit GameSession(rt::Options o) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    rt::setTraceQuiet(o.quiet);
+    std::error_code ec;
+    dataDir_ = std::filesystem::temp_directory_path(ec) /
+               ("vk-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++serial()));
+    o.dataDir = dataDir_.string();
+    runtime_ = std::make_unique<rt::Runtime>(o);
+    framework_ = std::make_unique<disp::SceneGraph>(*runtime_, runtime_->screenWidth(), runtime_->screenHeight());
+    root_ = std::make_shared<vostrelka::Vostrelka_iOS>(*runtime_, *framework_);
+    framework_->nativeStage()->addChild(root_);
+    if (!pastSplash()) {
+      close();
+      throw std::runtime_error("the game's first scene did not come up");
+    }
+  }
+  ~GameSession() { close(); }
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  rt::Runtime& runtime() { return *runtime_; }
+  disp::SceneGraph& framework() { return *framework_; }
+
+  void step() { runtime_->step(FRAME); }
+
+  // Steps until `done` holds (checked after each frame), at most `frames`
+  // frames; whether it held.
+  bool stepUntil(const std::function<bool()>& done, int frames = MINUTE_FRAMES) {
+    for (int f = 0; f < frames; ++f) {
+      step();
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  // Asks the state machine for `name` and steps until the change has ended
+  // (the new state built and the curtain open again); whether it did
+  // within a simulated minute.
+  bool enter(const std::string& name, const val::Value& vars = val::Value()) {
+    using vostrelka::StateManager;
+    if (!StateManager::changeState(name, vars)) return false;
+    return stepUntil([&] { return StateManager::stateName() == name && !StateManager::isChanging(); });
+  }
+
+  // A tap (press and release a frame later) at the centre of `target` as the
+  // stage shows it, in the screen's pixels.
+  void tap(const disp::DisplayObject& target) {
+    const disp::Rectangle b = target.getBounds(nullptr);
+    const double perPointX = runtime_->screenWidth() / stageSize(vostrelka::Config::stageWidth, runtime_->screenWidth());
+    const double perPointY =
+        runtime_->screenHeight() / stageSize(vostrelka::Config::stageHeight, runtime_->screenHeight());
+    touchScreen("touchBegin", (b.x + b.width / 2) * perPointX, (b.y + b.height / 2) * perPointY);
+    step();
+    touchScreen("touchEnd", (b.x + b.width / 2) * perPointX, (b.y + b.height / 2) * perPointY);
+    step();
+  }
+
+ private:
+  static int& serial() {
+    static int n = 0;
+    return n;
+  }
+  static double stageSize(double configured, int screen) { return configured > 0 ? configured : screen; }
+
+  void touchScreen(const char* type, double x, double y) {
+    rt::NativeEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    runtime_->dispatchEvent(e);
+  }
+
+  // Taps the splash (a tap every half second) until the first scene is
+  // asked for, then lets the change end.
+  bool pastSplash() {
+    using vostrelka::StateManager;
+    int f = 0;
+    for (; f < MINUTE_FRAMES && StateManager::stateName().empty(); ++f) {
+      if (f % 30 == 10) {
+        touchScreen("touchBegin", 10, 10);
+        step();
+        touchScreen("touchEnd", 10, 10);
+      }
+      step();
+    }
+    for (; f < MINUTE_FRAMES && StateManager::isChanging(); ++f) step();
+    return !StateManager::stateName().empty() && !StateManager::isChanging();
+  }
+
+  void close() {
+    if (!runtime_) return;
+    vostrelka::Vostrelka::shutdown();
+    if (root_) root_->removeFromParent(true);
+    root_.reset();
+    vostrelka::AssetsLoader::destroyForTests();
+    vostrelka::Assets::destroyForTests();
+    disp::TextField::unregisterAllBitmapFonts();
+    framework_.reset();
+    runtime_.reset();
+    vostrelka::SoundSeam::reset();
+    vostrelka::SoundManager::resetForTests();
+    vostrelka::SaveManager::closeForTests();
+    vostrelka::Config::reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+
+  std::filesystem::path dataDir_;
+  std::unique_ptr<rt::Runtime> runtime_;
+  std::unique_ptr<disp::SceneGraph> framework_;
+  std::shared_ptr<vostrelka::Vostrelka_iOS> root_;
+};
+
+}  // namespace runbench
