@@ -19,7 +19,7 @@
 // (the game still sees exact 1/60 s frames), and a second line gives the
 // frames' times:
 //   paced frames=<n> mean_ms=<t> p50_ms=<t> p99_ms=<t> max_ms=<t> over_budget=<n> late=<n>
-//         cpu_mean_ms=<t> cpu_p99_ms=<t> bot_mean_ms=<t>
+//         cpu_mean_ms=<t> cpu_p99_ms=<t> cpu_max_ms=<t> cpu_over_budget=<n> bot_mean_ms=<t>
 // over_budget counts frames whose work took longer than 1/60 s; late
 // counts ticks whose frame could not start in time (a dropped frame); the
 // cpu_ figures are the main thread's CPU time of a frame, which a busy
@@ -324,12 +324,13 @@ class Pacer {
     std::sort(c.begin(), c.end());
     double cpuSum = 0;
     for (double x : c) cpuSum += x;
+    const auto cpuOver = std::count_if(c.begin(), c.end(), [&](double x) { return x > budget; });
     const auto p99 = [](const std::vector<double>& v) { return v[std::min(v.size() - 1, v.size() * 99 / 100)]; };
     std::printf(
         "paced frames=%zu mean_ms=%.2f p50_ms=%.2f p99_ms=%.2f max_ms=%.2f over_budget=%ld late=%d cpu_mean_ms=%.2f "
-        "cpu_p99_ms=%.2f bot_mean_ms=%.2f\n",
+        "cpu_p99_ms=%.2f cpu_max_ms=%.2f cpu_over_budget=%ld bot_mean_ms=%.2f\n",
         t.size(), sum / t.size(), t[t.size() / 2], p99(t), t.back(), static_cast<long>(over), late_,
-        cpuSum / c.size(), p99(c), aside_ / t.size());
+        cpuSum / c.size(), p99(c), c.back(), static_cast<long>(cpuOver), aside_ / t.size());
   }
 
  private:
