@@ -272,11 +272,16 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   const int w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - ox;
   const int h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - oy;
   if (w <= 0 || h <= 0) return nullptr;
-  const bool alphaInPixels = static_cast<std::int64_t>(w) * h < FADED_BY_RENDERER;
-  Uint8 keyAlpha = 255;
-  if (alphaInPixels && alpha != 255)
-    keyAlpha = static_cast<Uint8>(std::clamp((alpha + kAlphaStep / 2) / kAlphaStep * kAlphaStep, kAlphaStep, 255));
-  Key key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF, keyAlpha, smooth};
+  // A large picture has one entry whatever its alpha: made with the alpha
+  // it is first drawn at (a steady translucency blits fastest from its own
+  // pixels), made again opaque once that alpha changes, and from then on
+  // faded by the renderer (a fade would otherwise make it at every step).
+  const bool large = static_cast<std::int64_t>(w) * h >= FADED_BY_RENDERER;
+  const Uint8 stepped =
+      alpha == 255 ? 255
+                   : static_cast<Uint8>(std::clamp((alpha + kAlphaStep / 2) / kAlphaStep * kAlphaStep, kAlphaStep, 255));
+  Key key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF,
+          large ? Uint8{0} : stepped, smooth};
 
   auto it = pictures_.find(key);
   Picture fresh;
@@ -285,12 +290,15 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
     fresh.height = h;
     fresh.offsetX = ox;
     fresh.offsetY = oy;
-    fresh.alphaInPixels = alphaInPixels;
     fresh.columns = (w + TILE - 1) / TILE;
     fresh.rows = (h + TILE - 1) / TILE;
     fresh.tiles.resize(static_cast<std::size_t>(fresh.columns) * fresh.rows);
+  } else {
+    it->second.picture.lastUsed = frame_;  // what follows may trim: not this one
   }
   Picture& picture = it == pictures_.end() ? fresh : it->second.picture;
+  const Uint8 inPixels = it == pictures_.end() ? stepped : it->second.alpha;
+  const bool remake = inPixels != stepped && inPixels != 255;
 
   // ---- what this call needs made: the tiles it shows, not made before
   int c0 = 0, c1 = picture.columns, r0 = 0, r1 = picture.rows;
@@ -298,7 +306,7 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   std::int64_t area = 0;
   for (int r = r0; r < r1; ++r)
     for (int c = c0; c < c1; ++c)
-      if (!picture.tile(c, r).texture) {
+      if (remake || !picture.tile(c, r).texture) {
         const SDL_Rect t = picture.tileRect(c, r);
         area += static_cast<std::int64_t>(t.w) * t.h;
       }
@@ -310,12 +318,24 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
     allowance_ = std::max<std::int64_t>(0, allowance_ - area);
   }
   if (it == pictures_.end()) {
-    it = pictures_.emplace(key, Entry{std::move(fresh), ex, ey, fx, fy, color & 0xFFFFFF, keyAlpha, smooth}).first;
+    it = pictures_.emplace(key, Entry{std::move(fresh), ex, ey, fx, fy, color & 0xFFFFFF, stepped, smooth}).first;
     ++made_;
   }
   Entry& entry = it->second;
   Picture& p = entry.picture;
   p.lastUsed = frame_;
+  if (remake) {
+    for (int r = 0; r < p.rows; ++r)
+      for (int c = 0; c < p.columns; ++c) {
+        Tile& tile = p.tiles[r * p.columns + c];
+        if (!tile.texture) continue;
+        const SDL_Rect t = p.tileRect(c, r);
+        pixels_ -= static_cast<std::int64_t>(t.w) * t.h;
+        tile = Tile{};
+      }
+    entry.alpha = 255;
+  }
+  p.drawAlpha = entry.alpha == stepped ? 255 : alpha;
 
   // ---- the tiles
   for (int r = r0; r < r1; ++r) {

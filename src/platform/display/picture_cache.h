@@ -11,9 +11,9 @@
 // A picture is made in tiles of TILE x TILE pixels, each when it first
 // shows on the screen: a backdrop piece larger than the screen that scrolls
 // in from an edge costs a column of tiles at a time, not its whole size in
-// the frame it appears. Large pictures keep their alpha out (they are drawn
-// faded by the renderer), so that a fading backdrop or flash is not made
-// again for every step of its fade.
+// the frame it appears. A large picture whose alpha changes is made once
+// more without it and then faded by the renderer, so that a fading
+// backdrop or flash is not made again for every step of its fade.
 //
 // A picture is found again by its texture region, its screen edges (to a
 // stage point), colour, alpha (to 8/255) and smoothing; pictures left
@@ -44,7 +44,8 @@ namespace disp {
 class PictureCache {
  public:
   static constexpr int TILE = 256;
-  // From this many pixels on, a picture's alpha is left to the renderer.
+  // From this many pixels on, a picture's changing alpha is left to the
+  // renderer.
   static constexpr std::int64_t FADED_BY_RENDERER = 1 << 16;
 
   struct Tile {
@@ -56,9 +57,10 @@ class PictureCache {
   struct Picture {
     int width = 0, height = 0;
     int offsetX = 0, offsetY = 0;  // its top-left relative to the quad's first corner
-    // Whether the alpha asked for is in its pixels; if not, the renderer
-    // fades the picture as it draws it.
-    bool alphaInPixels = true;
+    // The alpha the renderer applies as it draws the picture, for the call
+    // of `get` that answered it (255 when the alpha asked for is in its
+    // pixels).
+    Uint8 drawAlpha = 255;
     std::uint64_t lastUsed = 0;
     int columns = 0, rows = 0;
     std::vector<Tile> tiles;  // row by row

@@ -168,7 +168,7 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
       pictures_->get(texture, src, Point(s[1].x - s[0].x, s[1].y - s[0].y), Point(s[2].x - s[0].x, s[2].y - s[0].y),
                      color, alpha, smooth, &visible);
   if (!p) return false;
-  const Uint8 fade = p->alphaInPixels ? 255 : alpha;
+  const Uint8 fade = p->drawAlpha;
   int c0, c1, r0, r1;
   p->tilesIn(SDL_Rect{visible.x - p->offsetX, visible.y - p->offsetY, visible.w, visible.h}, c0, c1, r0, r1);
   for (int r = r0; r < r1; ++r) {

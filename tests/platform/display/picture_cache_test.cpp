@@ -157,13 +157,14 @@ TEST_F(PictureCacheTest, TilesAreMadeAsTheyComeIntoView) {
   EXPECT_EQ(pictures.tilesMade(), 3u);  // the screen has shown x 0..720 of it
 }
 
-TEST_F(PictureCacheTest, LargePicturesAreFadedByTheRendererAndMadeOnce) {
+TEST_F(PictureCacheTest, AFadingLargePictureIsFadedByTheRendererAndMadeAtMostTwice) {
   auto red = painted(160, 120, [](int, int) { return 0xFFFF0000u; });
-  const std::int64_t area = 320 * 240;
+  const std::int64_t area = 320 * 240;  // two tiles
   ASSERT_GE(area, PictureCache::FADED_BY_RENDERER);
   std::vector<Uint32> last;
   for (int step = 1; step <= 10; ++step) last = draw(red, -10, -10, 310, 230, step / 20.0);
   EXPECT_EQ(pictures.made(), 1u);
+  EXPECT_EQ(pictures.tilesMade(), 4u);  // with its first alpha, then without
   // half faded: half red over the background
   const Uint32 mid = last[40 * W + 160];
   EXPECT_NEAR(static_cast<int>((mid >> 16) & 0xFF), (255 + 0x28) / 2, 3);
@@ -175,6 +176,27 @@ TEST_F(PictureCacheTest, LargePicturesAreFadedByTheRendererAndMadeOnce) {
   const auto faint = draw(white, 10, 10, 26, 26, 3 / 255.0);
   const Uint32 p = faint[18 * W + 18];
   EXPECT_GT(static_cast<int>((p >> 16) & 0xFF), 0x28);
+}
+
+// A large picture at a steady alpha keeps it in its pixels (the fastest
+// blit); once its alpha changes it is made opaque and faded as drawn.
+TEST_F(PictureCacheTest, ALargePictureAtASteadyAlphaIsMadeWithIt) {
+  auto red = painted(160, 120, [](int, int) { return 0xFFFF0000u; });
+  const SDL_Rect src{0, 0, 160, 120};
+  auto get = [&](Uint8 alpha) {
+    const auto* p = pictures.get(*red, src, Point(320, 0), Point(0, 240), 0xFFFFFF, alpha, true);
+    pictures.endFrame();
+    return p ? static_cast<int>(p->drawAlpha) : -1;
+  };
+  EXPECT_EQ(get(128), 255);
+  EXPECT_EQ(get(128), 255);
+  EXPECT_EQ(pictures.tilesMade(), 2u);
+  EXPECT_EQ(get(100), 100);
+  EXPECT_EQ(pictures.tilesMade(), 4u);
+  EXPECT_EQ(get(128), 128);
+  EXPECT_EQ(get(255), 255);
+  EXPECT_EQ(pictures.tilesMade(), 4u);
+  EXPECT_EQ(pictures.made(), 1u);
 }
 
 TEST_F(PictureCacheTest, APictureDrawnThisFrameIsNotDroppedForAnother) {
@@ -210,4 +232,29 @@ TEST_F(PictureCacheTest, AScaledCopyWithoutAPictureSendsWhatShowsInItsPlace) {
   }
   EXPECT_EQ(misplaced, 0);
   EXPECT_EQ(shown[40 * W + 230], BACKGROUND);  // past its right edge
+}
+
+// A picture that needs another tile while the cache is full is never the
+// one dropped to make room for it.
+TEST_F(PictureCacheTest, APictureGrowingIntoAFullCacheKeepsItsTiles) {
+  auto tex = painted(256, 8, sample);
+  const int tile = PictureCache::TILE;
+  PictureCache cache(/*pixelBudget*/ 2 * tile * 16, /*framePixels*/ 1 << 20);
+  auto wide = [&](int shownWidth) {  // 512 x 16, the first `shownWidth` columns on the screen
+    const SDL_Rect visible{0, 0, shownWidth, 16};
+    return cache.get(*tex, SDL_Rect{0, 0, 256, 8}, Point(512, 0), Point(0, 16), 0xFFFFFF, 255, true, &visible);
+  };
+  auto other = [&] { return cache.get(*tex, SDL_Rect{0, 0, 128, 8}, Point(256, 0), Point(0, 16), 0xFFFFFF, 255, true); };
+  ASSERT_TRUE(wide(100));
+  ASSERT_TRUE(other());
+  cache.endFrame();
+  ASSERT_TRUE(other());
+  EXPECT_EQ(wide(512), nullptr);  // no room but what the frame has drawn
+  cache.endFrame();
+  const auto* grown = wide(512);  // now the other one goes
+  ASSERT_TRUE(grown);
+  EXPECT_TRUE(grown->tile(0, 0).texture);
+  EXPECT_TRUE(grown->tile(1, 0).texture);
+  EXPECT_EQ(cache.size(), 1);
+  EXPECT_EQ(cache.pixels(), 2 * tile * 16);
 }
