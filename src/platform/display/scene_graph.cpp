@@ -1,8 +1,5 @@
 #include "platform/display/scene_graph.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "platform/anim/juggler.h"
 #include "platform/display/render_support.h"
 #include "platform/runtime/trace.h"
@@ -11,13 +8,6 @@ namespace disp {
 
 namespace {
 SceneGraph* g_current = nullptr;
-
-// The picture cache's pixel budget: 16 M pixels for a 2048 x 1536 screen,
-// in proportion for others (pictures are at screen size).
-std::int64_t pictureBudget(const rt::Runtime& runtime) {
-  const std::int64_t screen = std::int64_t{runtime.screenWidth()} * runtime.screenHeight();
-  return std::max<std::int64_t>(1 << 20, (std::int64_t{16} << 20) * screen / (2048 * 1536));
-}
 }
 
 SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeight, const Rectangle& viewport)
@@ -25,7 +15,7 @@ SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeig
       stage_(Stage::create(stageWidth, stageHeight)),
       nativeStage_(Stage::create(runtime.screenWidth(), runtime.screenHeight())),
       juggler_(std::make_shared<anim::Juggler>()),
-      pictures_(std::make_unique<PictureCache>(pictureBudget(runtime))),
+      pictures_(std::make_unique<PictureCache>()),
       coverage_(std::make_unique<CoverageMap>()) {
   viewport_ = viewport.isEmpty() ? Rectangle(0, 0, runtime.screenWidth(), runtime.screenHeight()) : viewport;
   frameToken_ = runtime_.onFrame([this](double dt) { advanceTime(dt); });
@@ -83,7 +73,7 @@ Matrix SceneGraph::stageToDevice() const {
 }
 
 void SceneGraph::releasePictures() {
-  pictures_ = std::make_unique<PictureCache>(pictureBudget(runtime_));
+  pictures_ = std::make_unique<PictureCache>();
   coverage_ = std::make_unique<CoverageMap>();
 }
 

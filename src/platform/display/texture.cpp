@@ -64,8 +64,10 @@ std::vector<std::function<void()>>& pendingCallbacks() {
 
 }  // namespace
 
+namespace {
 // Root textures holding pixels (the live-texture count).
 int g_liveRoots = 0;
+}  // namespace
 
 struct GpuTexture {
   SDL_Texture* texture = nullptr;
