@@ -14,6 +14,8 @@
 #include "game/rome/RomeWorld.h"
 #include "managers/EmpiresManager.h"
 #include "managers/Tracking.h"
+#include "platform/display/scene_graph.h"
+#include "platform/runtime/memory.h"
 #include "platform/runtime/trace.h"
 #include "states/menu/DebugMenu.h"
 #include "states/scene/EmpireSummary.h"
@@ -267,6 +269,10 @@ void StateManager::clearScene(bool unloadAssets) {
   if (unloadAssets) LoaderSeam::current().unloadScene();
   _currentSceneName.clear();
   _currentScene.reset();
+  // What the scene showed is not drawn again: its pictures go, and the
+  // freed memory goes back to the system before the next scene loads.
+  if (disp::SceneGraph* framework = disp::SceneGraph::current()) framework->releasePictures();
+  rt::releaseFreedMemory();
 }
 
 void StateManager::clearMenu(std::function<void()> callback) {
@@ -298,6 +304,8 @@ void StateManager::sceneIsReady() {
 void StateManager::_sceneIsReady() {
   _currentSceneName = currentStateName;
   _currentScene = _currentState;
+  // The loading's and the building's temporaries are gone by now.
+  rt::releaseFreedMemory();
   rt::tracef("[StateManager] ", currentStateName, " ready");
   curtains->hideLoader(guarded(&StateManager::sceneOpening));
   changingState = false;

@@ -85,5 +85,51 @@ TEST_F(RealBundleTest, EssentialsAndInterfaceRegisterEveryEntry) {
   }
 }
 
+// A scene's groups hold their textures only while loaded: unloading lets
+// go of every one (an armature still held by its user keeps none alive),
+// and loading the groups again brings the same ones back.
+TEST_F(RealBundleTest, SceneGroupsLetGoOfEveryTextureWhenUnloaded) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(VK_BUNDLE_DIR) + "/graphics")) << "bundle not built: " VK_BUNDLE_DIR;
+  startRuntime(VK_BUNDLE_DIR);
+  AssetsLoader::init();
+  int calls = 0;
+  AssetsLoader::loadEssentials([&] {
+    ++calls;
+    AssetsLoader::loadUI([&] { ++calls; });
+  });
+  stepUntil([&] { return calls == 2; }, 2000);
+  ASSERT_EQ(calls, 2);
+  const int interfaceOnly = disp::Texture::liveRootCount();
+  const std::vector<std::string> run{"game", "egypt_game", "empire_summary", "egypt_summary"};
+  const std::vector<std::string> story{"story"};
+  struct Case {
+    const char* what;
+    const std::vector<std::string>& groups;
+    const char* armature;
+  };
+  int firstRun = 0;
+  for (const Case& c : {Case{"a run", run, "boy-egypt"}, Case{"the story", story, nullptr},
+                        Case{"a run again", run, "boy-egypt"}}) {
+    SCOPED_TRACE(c.what);
+    bool loaded = false;
+    AssetsLoader::loadScene([&] { loaded = true; }, nullptr, c.groups);
+    stepUntil([&] { return loaded; }, 2000);
+    ASSERT_TRUE(loaded);
+    const int withScene = disp::Texture::liveRootCount();
+    EXPECT_GT(withScene, interfaceOnly);
+    if (c.groups == run) {
+      if (firstRun == 0) firstRun = withScene;
+      EXPECT_EQ(withScene, firstRun);
+    }
+    skel::ArmaturePtr held = c.armature ? Assets::getArmature(c.armature) : nullptr;
+    if (c.armature) {
+      ASSERT_TRUE(held);
+    }
+    AssetsLoader::unloadScene();
+    EXPECT_EQ(disp::Texture::liveRootCount(), interfaceOnly);
+  }
+  EXPECT_EQ(countTraces("[Loader] failed"), 0);
+}
+
 }  // namespace
 }  // namespace vostrelka

@@ -6,6 +6,8 @@
 
 #include "CoreHarness.h"
 #include "native/LocalyticsSession.h"
+#include "platform/display/image.h"
+#include "platform/display/texture.h"
 #include "states/menu/DebugMenu.h"
 #include "states/scene/Game.h"
 
@@ -82,6 +84,32 @@ TEST_F(StateMachine, SummaryToGameOfOneEmpireLoadsNothing) {
   EXPECT_EQ(event.parameters.getInt("star"), 2);
   EXPECT_EQ(StateManager::currentGameWorldClass().name, "EgyptWorld");
   EXPECT_EQ(summary->parent(), nullptr);
+}
+
+// The software renderer's pictures of a scene go with it, even when the
+// next scene keeps the loaded list (a summary and the run of its empire):
+// the same pose shown again by the next scene is made anew.
+TEST_F(StateMachine, ALeftSceneTakesItsPicturesAlong) {
+  enter("empireSummary", empire("egypt"));
+  auto tex = disp::Texture::fromColor(40, 20, 0xFF3366CC);
+  auto turned = [&] {
+    auto img = disp::Image::create(tex);
+    img->setRotation(0.4);
+    img->setPosition(300, 300);
+    return img;
+  };
+  StateManager::currentScene()->addChild(turned());
+  step();
+  ASSERT_GE(framework->pictures().size(), 1);
+  const int liveWithSummary = disp::Texture::liveRootCount();
+  ASSERT_TRUE(StateManager::changeState("game", run("egypt", "kill", 2)));
+  settle();
+  EXPECT_TRUE(loader->calls.empty()) << "the list stays loaded";
+  EXPECT_LT(disp::Texture::liveRootCount(), liveWithSummary) << "the summary's picture let go";
+  StateManager::currentScene()->addChild(turned());
+  const auto made = framework->pictures().made();
+  step();
+  EXPECT_EQ(framework->pictures().made(), made + 1);
 }
 
 TEST_F(StateMachine, SummaryToHomeUnloadsLoadsAndExitsInThreePasses) {

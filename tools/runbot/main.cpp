@@ -447,6 +447,10 @@ int main(int argc, char** argv) {
         const std::string reached = game->isOver() ? followRoute(clock, *game) : "none";
         std::printf("route next -> %s\n", reached.c_str());
         std::fflush(stdout);
+        // The route has left the run: the bot lets go of it too, so that what
+        // follows is measured without it.
+        world.reset();
+        game.reset();
         if (a.fromSummary && reached == StateManager::SCENE_EMPIRE_SUMMARY) shootSummary(runtime, a);
       }
       vostrelka::Vostrelka::shutdown();

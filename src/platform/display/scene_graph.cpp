@@ -72,6 +72,11 @@ Matrix SceneGraph::stageToDevice() const {
   return Matrix(sx, 0, 0, sy, viewport_.x, viewport_.y);
 }
 
+void SceneGraph::releasePictures() {
+  pictures_ = std::make_unique<PictureCache>();
+  coverage_ = std::make_unique<CoverageMap>();
+}
+
 void SceneGraph::advanceTime(double seconds) {
   elapsed_ += seconds;
   if (started_) {

@@ -70,6 +70,10 @@ class SceneGraph {
   int lastCopies() const { return lastCopies_; }  // quads drawn as copies
   // The software renderer's turned and tinted pictures (see picture_cache.h).
   const PictureCache& pictures() const { return *pictures_; }
+  // Lets go of every cached picture and region map (a scene left: what it
+  // showed is not drawn again, and its textures may be gone). Not while the
+  // stage is being drawn.
+  void releasePictures();
 
  private:
   void onInput(rt::NativeEvent& e, bool native);

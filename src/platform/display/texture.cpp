@@ -64,6 +64,11 @@ std::vector<std::function<void()>>& pendingCallbacks() {
 
 }  // namespace
 
+namespace {
+// Root textures holding pixels (the live-texture count).
+int g_liveRoots = 0;
+}  // namespace
+
 struct GpuTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
@@ -76,7 +81,13 @@ struct GpuTexture {
   }
   std::shared_ptr<GpuContext> ctx;
   SDL_Texture* get() const { return ctx && ctx->alive ? texture : nullptr; }
+  // Takes the pixels of a texture just made (nullptr: none).
+  void hold(SDL_Texture* made) {
+    texture = made;
+    if (texture) ++g_liveRoots;
+  }
   void release() {
+    if (texture) --g_liveRoots;
     if (texture && ctx && ctx->alive) SDL_DestroyTexture(texture);
     texture = nullptr;
     if (pixels) SDL_FreeSurface(pixels);
@@ -168,7 +179,7 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPix
   if (auto ctx = currentContext()) {
     t->gpu_->ctx = ctx;
     if (ctx->software && keepPixels) {
-      t->gpu_->texture = sharedPixelsTexture(ctx->renderer, surface, t->gpu_->pixels);
+      t->gpu_->hold(sharedPixelsTexture(ctx->renderer, surface, t->gpu_->pixels));
       if (t->gpu_->texture) {
         t->gpu_->opaque = allOpaque(t->gpu_->pixels, SDL_Rect{0, 0, surface->w, surface->h});
         SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);
@@ -183,7 +194,7 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPix
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_Surface* upload = argb ? argb : surface;
     if (argb) t->gpu_->opaque = allOpaque(argb, SDL_Rect{0, 0, argb->w, argb->h});
-    t->gpu_->texture = SDL_CreateTextureFromSurface(ctx->renderer, upload);
+    t->gpu_->hold(SDL_CreateTextureFromSurface(ctx->renderer, upload));
     if (!t->gpu_->texture) rt::tracef("[display] texture upload failed: ", SDL_GetError());
     else SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);
     if (argb && t->gpu_->texture && ctx->software && keepPixels)
@@ -375,6 +386,8 @@ std::uint64_t Texture::pixelsId() const {
   if (parent_) return parent_->pixelsId();
   return gpu_ ? gpu_->id : 0;
 }
+
+int Texture::liveRootCount() { return g_liveRoots; }
 
 bool Texture::disposed() const {
   if (parent_) return parent_->disposed();

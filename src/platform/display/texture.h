@@ -109,6 +109,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   virtual void dispose();
   bool disposed() const;
 
+  // Root textures of the process whose pixels are still held (made and
+  // neither disposed nor destroyed): what a left scene leaves behind.
+  static int liveRootCount();
+
   Texture();  // use the factory functions
 
  private:

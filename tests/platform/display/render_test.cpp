@@ -535,6 +535,40 @@ TEST_F(FrameworkTest, TurnedPicturesAreMadeOncePerPose) {
   EXPECT_EQ(graph->pictures().size(), 2);
 }
 
+// Root textures are counted while they hold pixels; a sub-texture adds
+// none. Releasing the framework's pictures lets go of theirs, and the next
+// frame makes what it needs again.
+TEST_F(FrameworkTest, LiveTexturesAreThoseHoldingPixelsAndReleasedPicturesGo) {
+  const int before = Texture::liveRootCount();
+  auto tex = quadrants();
+  const Rectangle half(0, 0, 2, 4);
+  auto region = Texture::fromTexture(tex, &half);
+  auto gone = quadrants();
+  EXPECT_EQ(Texture::liveRootCount(), before + 2);
+  gone.reset();
+  EXPECT_EQ(Texture::liveRootCount(), before + 1) << "a texture destroyed undisposed";
+
+  auto img = Image::create(region);
+  img->setRotation(0.3);
+  img->setPosition(10, 10);
+  graph->stage()->addChild(img);
+  runtime->step(1.0 / 60);
+  ASSERT_EQ(graph->pictures().size(), 1);
+  EXPECT_EQ(Texture::liveRootCount(), before + 2) << "the picture's own pixels";
+  graph->releasePictures();
+  EXPECT_EQ(graph->pictures().size(), 0);
+  EXPECT_EQ(Texture::liveRootCount(), before + 1);
+  runtime->step(1.0 / 60);
+  EXPECT_EQ(graph->pictures().made(), 1u) << "made again once wanted";
+  EXPECT_EQ(graph->lastCopies(), 1);
+
+  img->removeFromParent();
+  graph->releasePictures();
+  tex->dispose();
+  tex->dispose();
+  EXPECT_EQ(Texture::liveRootCount(), before) << "disposed twice, counted once";
+}
+
 // The cache's limits: pictures per frame beyond the first, the total
 // budget (oldest dropped first), and the key's rounding of edges and alpha.
 TEST_F(FrameworkTest, PictureCacheKeepsToItsBudgets) {
