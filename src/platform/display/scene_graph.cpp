@@ -1,5 +1,7 @@
 #include "platform/display/scene_graph.h"
 
+#include <algorithm>
+
 #include "platform/anim/juggler.h"
 #include "platform/display/render_support.h"
 #include "platform/runtime/trace.h"
@@ -8,6 +10,13 @@ namespace disp {
 
 namespace {
 SceneGraph* g_current = nullptr;
+
+// About five screens of pictures: what a busy scene shows at once, with
+// room for what comes and goes (16 M pixels, 64 MB, at 2048 x 1536).
+std::unique_ptr<PictureCache> makePictureCache(const rt::Runtime& runtime) {
+  const std::int64_t screen = static_cast<std::int64_t>(runtime.screenWidth()) * runtime.screenHeight();
+  return std::make_unique<PictureCache>(std::clamp<std::int64_t>(screen * 16 / 3, 1 << 21, 1 << 24));
+}
 }
 
 SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeight, const Rectangle& viewport)
@@ -15,7 +24,7 @@ SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeig
       stage_(Stage::create(stageWidth, stageHeight)),
       nativeStage_(Stage::create(runtime.screenWidth(), runtime.screenHeight())),
       juggler_(std::make_shared<anim::Juggler>()),
-      pictures_(std::make_unique<PictureCache>()),
+      pictures_(makePictureCache(runtime)),
       coverage_(std::make_unique<CoverageMap>()) {
   viewport_ = viewport.isEmpty() ? Rectangle(0, 0, runtime.screenWidth(), runtime.screenHeight()) : viewport;
   frameToken_ = runtime_.onFrame([this](double dt) { advanceTime(dt); });
@@ -73,7 +82,7 @@ Matrix SceneGraph::stageToDevice() const {
 }
 
 void SceneGraph::releasePictures() {
-  pictures_ = std::make_unique<PictureCache>();
+  pictures_ = makePictureCache(runtime_);
   coverage_ = std::make_unique<CoverageMap>();
 }
 
