@@ -1,5 +1,6 @@
 // runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]
 //        [--bundle DIR] [--data-dir DIR] [--from-summary] [--device NAME] [--paced]
+//        [--no-route]
 //
 // --from-summary: the run is launched from the empire's summary with taps
 // on the challenge's row (the star is then the row's next star, and on a
@@ -9,7 +10,9 @@
 // machine to the game scene of one empire, challenge and star, lets its
 // countdown run, plays the run with the bot (or gives no input), touching
 // the screen only through the runtime's touch events, then presses the
-// result dialog's Next button and follows its route. Prints two lines:
+// result dialog's Next button and follows its route (with --no-route it
+// stops once the result dialog has arrived, "route next -> none": the run
+// alone, for its peak memory). Prints two lines:
 //   result <empire> <challenge> <star> won|lost frames=<n> coins=<n> kills=<n> message="<text>"
 //   route next -> <the state reached, or none>
 // Exit 0 whatever the result; 2 on a bad command line or a run that could
@@ -68,6 +71,7 @@ constexpr int ROUTE_FRAMES = 60 * 30;     // the result dialog's arrival and its
 const char* const USAGE =
     "usage: runbot EMPIRE CHALLENGE STAR [--no-input] [--seed N] [--shots DIR --every N]\n"
     "              [--bundle DIR] [--data-dir DIR] [--from-summary] [--device NAME] [--paced]\n"
+    "              [--no-route]\n"
     "  EMPIRE: egypt rome maya china india; CHALLENGE: champion kill survive (or 1 2 3); STAR: 1 2 3\n";
 
 struct Args {
@@ -75,6 +79,7 @@ struct Args {
   int star = 0;
   bool noInput = false;
   bool fromSummary = false;
+  bool route = true;
   std::int32_t seed = 1;
   std::string shots;
   int every = 0;
@@ -101,6 +106,7 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
     long long n = 0;
     if (s == "--no-input") a.noInput = true;
     else if (s == "--from-summary") a.fromSummary = true;
+    else if (s == "--no-route") a.route = false;
     else if (s == "--paced") a.paced = true;
     else if (s == "--device") {
       if (!value(v) || !rt::findDeviceProfile(v)) return error = "--device needs ipad, iphone5, ipad-retina or desktop", false;
@@ -254,7 +260,7 @@ void tapOn(SceneClock& clock, const disp::DisplayObject& o) {
 // Presses the result dialog's Next button once its arrival has ended and
 // steps until the state machine has reached the screen it leads to; that
 // state's name, or "none".
-std::string followRoute(SceneClock& clock, vostrelka::Game& game) {
+std::string followRoute(SceneClock& clock, vostrelka::Game& game, bool press) {
   using vostrelka::StateManager;
   auto recap = game.recap();
   if (!recap || !recap->nextButton()) return "none";
@@ -262,7 +268,7 @@ std::string followRoute(SceneClock& clock, vostrelka::Game& game) {
   int f = 0;
   // The buttons are off from the first frame of the arrival until it ends.
   for (; f < ROUTE_FRAMES && (f < 5 || !next->enabled()); ++f) clock.step();
-  if (!next->enabled()) return "none";
+  if (!next->enabled() || !press) return "none";
   tapOn(clock, *next);
   for (; f < ROUTE_FRAMES; ++f) {
     clock.step();
@@ -444,7 +450,7 @@ int main(int argc, char** argv) {
                     message.c_str());
         pacer.report();
         std::fflush(stdout);
-        const std::string reached = game->isOver() ? followRoute(clock, *game) : "none";
+        const std::string reached = game->isOver() ? followRoute(clock, *game, a.route) : "none";
         std::printf("route next -> %s\n", reached.c_str());
         std::fflush(stdout);
         // The route has left the run: the bot lets go of it too, so that what
