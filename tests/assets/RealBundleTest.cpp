@@ -10,7 +10,21 @@
 namespace vostrelka {
 namespace {
 
-class RealBundleTest : public testing::AssetsTestBase {};
+class RealBundleTest : public testing::AssetsTestBase {
+ protected:
+  // A runtime on the built bundle with the essentials and "ui" groups loaded.
+  void startWithInterface() {
+    startRuntime(VK_BUNDLE_DIR);
+    AssetsLoader::init();
+    int calls = 0;
+    AssetsLoader::loadEssentials([&] {
+      ++calls;
+      AssetsLoader::loadUI([&] { ++calls; });
+    });
+    stepUntil([&] { return calls == 2; }, 2000);
+    ASSERT_EQ(calls, 2);
+  }
+};
 
 TEST_F(RealBundleTest, EssentialsAndInterfaceRegisterEveryEntry) {
   ASSERT_TRUE(std::filesystem::exists(std::string(VK_BUNDLE_DIR) + "/graphics")) << "bundle not built: " VK_BUNDLE_DIR;
@@ -22,15 +36,7 @@ TEST_F(RealBundleTest, EssentialsAndInterfaceRegisterEveryEntry) {
     traces.clear();
     Config::retinaGraphics = retina;
     Config::graphicsScale = retina ? 2 : 1;
-    startRuntime(VK_BUNDLE_DIR);
-    AssetsLoader::init();
-    int calls = 0;
-    AssetsLoader::loadEssentials([&] {
-      ++calls;
-      AssetsLoader::loadUI([&] { ++calls; });
-    });
-    stepUntil([&] { return calls == 2; }, 2000);
-    ASSERT_EQ(calls, 2);
+    ASSERT_NO_FATAL_FAILURE(startWithInterface());
     EXPECT_TRUE(AssetsLoader::essentialsLoaded() && AssetsLoader::uiLoaded());
 
     pugi::xml_node root = AssetsLoader::assetsDictionary->document_element();
@@ -90,15 +96,7 @@ TEST_F(RealBundleTest, EssentialsAndInterfaceRegisterEveryEntry) {
 // and loading the groups again brings the same ones back.
 TEST_F(RealBundleTest, SceneGroupsLetGoOfEveryTextureWhenUnloaded) {
   ASSERT_TRUE(std::filesystem::exists(std::string(VK_BUNDLE_DIR) + "/graphics")) << "bundle not built: " VK_BUNDLE_DIR;
-  startRuntime(VK_BUNDLE_DIR);
-  AssetsLoader::init();
-  int calls = 0;
-  AssetsLoader::loadEssentials([&] {
-    ++calls;
-    AssetsLoader::loadUI([&] { ++calls; });
-  });
-  stepUntil([&] { return calls == 2; }, 2000);
-  ASSERT_EQ(calls, 2);
+  ASSERT_NO_FATAL_FAILURE(startWithInterface());
   const int interfaceOnly = disp::Texture::liveRootCount();
   const std::vector<std::string> run{"game", "egypt_game", "empire_summary", "egypt_summary"};
   const std::vector<std::string> story{"story"};
