@@ -18,6 +18,7 @@
 #include "ui/buttons/PageArrow.h"
 #include "utils/PositionHelper.h"
 #include "utils/RateMeAlert.h"
+#include "utils/Swipe.h"
 
 namespace vostrelka {
 
@@ -321,13 +322,12 @@ void Story::onTouch(disp::TouchEvent& e) {
     touchMovedPos = disp::Point(touchBeginPos.x - touch->globalX, touchBeginPos.y - touch->globalY);
     // From the vertical axis: the horizontal difference comes first.
     touchMovedAngle = std::atan2(touchMovedPos.x, touchMovedPos.y);
-    const double distance = std::sqrt(touchMovedPos.x * touchMovedPos.x + touchMovedPos.y * touchMovedPos.y);
-    constexpr double pi = std::numbers::pi;
-    if (distance > SWIPE_DISTANCE && touchMovedAngle > -3 * pi / 4 && touchMovedAngle < -pi / 4) {
-      touchBegin = false;  // the finger moved right
+    const Swipe swipe = swipeOf(touchMovedPos, touchMovedAngle, SWIPE_DISTANCE);
+    if (swipe == Swipe::Right) {
+      touchBegin = false;
       onPrev();
-    } else if (distance > SWIPE_DISTANCE && touchMovedAngle > pi / 4 && touchMovedAngle < 3 * pi / 4) {
-      touchBegin = false;  // the finger moved left
+    } else if (swipe == Swipe::Left) {
+      touchBegin = false;
       onNext();
     }
   }

@@ -14,6 +14,7 @@
 #include "ui/buttons/MenusTextureButton.h"
 #include "ui/buttons/PageArrow.h"
 #include "utils/PositionHelper.h"
+#include "utils/Swipe.h"
 
 namespace vostrelka {
 
@@ -244,13 +245,12 @@ void GameInstructionsModal::onTouch(disp::TouchEvent& e) {
     touchMovedPos = disp::Point(touchBeginPos.x - touch->globalX, touchBeginPos.y - touch->globalY);
     // From the vertical axis: the horizontal difference comes first.
     touchMovedAngle = std::atan2(touchMovedPos.x, touchMovedPos.y);
-    constexpr double pi = std::numbers::pi;
-    const bool far = touchMovedPos.length() > SWIPE_DISTANCE;
-    if (far && touchMovedAngle > -3 * pi / 4 && touchMovedAngle < -pi / 4) {
-      touchBegin = false;  // the finger moved right
+    const Swipe swipe = swipeOf(touchMovedPos, touchMovedAngle, SWIPE_DISTANCE);
+    if (swipe == Swipe::Right) {
+      touchBegin = false;
       onPrev();
-    } else if (far && touchMovedAngle > pi / 4 && touchMovedAngle < 3 * pi / 4) {
-      touchBegin = false;  // the finger moved left
+    } else if (swipe == Swipe::Left) {
+      touchBegin = false;
       onNext();
     }
   }
