@@ -254,7 +254,10 @@ class MachineFixture : public StageFixture {
     tracker = std::make_shared<RecordingTracker>();
     Tracking::alsoReportTo(tracker);
     Tracking::init();
-    SoundSeam::playMusicFn = [this](const std::string& music, double, double, double) {
+    // Every music started, as "<name>@<volume>"; what the machine does with
+    // it goes to music_.
+    SoundSeam::playMusicFn = [this](const std::string& music, double volume, double, double) {
+      played.push_back(music + "@" + std::to_string(volume).substr(0, 3));
       return std::make_shared<FakeLoop>(&music_, music);
     };
     StateManager::init();
@@ -323,7 +326,7 @@ class MachineFixture : public StageFixture {
   std::shared_ptr<RecordingTracker> tracker;
   std::shared_ptr<StateManager> sm;
   disp::SpritePtr splash;
-  std::vector<std::string> log_, music_;
+  std::vector<std::string> log_, music_, played;
 };
 
 }  // namespace vostrelka::testing

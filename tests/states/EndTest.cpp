@@ -25,10 +25,6 @@ class EndTest : public MachineFixture {
  protected:
   void SetUp() override {
     MachineFixture::SetUp();
-    SoundSeam::playMusicFn = [this](const std::string& music, double volume, double, double) {
-      played.push_back(music + "@" + std::to_string(volume).substr(0, 3));
-      return std::make_shared<FakeLoop>(&music_, music);
-    };
     addEmptyAtlas("ui", {{"menus/icon_x_red", {80, 80}}});
     addEmptyAtlas("end_screen", {{"almost/title", {800, 140}},     {"almost/frame", {700, 420}},
                                  {"almost/star1", {480, 150}},     {"almost/star2", {480, 150}},
@@ -70,7 +66,6 @@ class EndTest : public MachineFixture {
   static val::Value summaryArgs() {
     return val::Value::object({{"empire", "rome"}, {"challengeCompleted", true}, {"winningChallenge", "kill"}});
   }
-  Strings played;
 };
 
 TEST_F(EndTest, WithoutFinishedTheAlmostPageScrollsItselfAfterTwoSecondsOnePointAFrame) {

@@ -33,10 +33,6 @@ class SceneFlow : public MachineFixture {
  protected:
   void SetUp() override {
     MachineFixture::SetUp();
-    SoundSeam::playMusicFn = [this](const std::string& music, double volume, double, double) {
-      played.push_back(music + "@" + std::to_string(volume).substr(0, 3));
-      return std::make_shared<FakeLoop>(&music_, music);
-    };
     // The summary's challenge rows, so that a finger can find them.
     addEmptyAtlas("egypt_summary", {{"bt/btn_challenge", {300, 100}}, {"bt/instructionsPanel", {290, 100}}});
   }
@@ -85,7 +81,6 @@ class SceneFlow : public MachineFixture {
     ASSERT_TRUE(sm->changingState);
   }
   bool backKey() { return vktest::backKey(*runtime); }
-  Strings played;
 };
 
 TEST_F(SceneFlow, TapsLeadThroughEveryScene) {

@@ -26,10 +26,6 @@ class StoryTest : public MachineFixture {
   void SetUp() override {
     MachineFixture::SetUp();
     SoundSeam::playSFXFn = [this](const std::string& name, double, int) { sounds.push_back(name); };
-    SoundSeam::playMusicFn = [this](const std::string& music, double volume, double, double) {
-      played.push_back(music + "@" + std::to_string(volume).substr(0, 3));
-      return std::make_shared<FakeLoop>(&music_, music);
-    };
     addEmptyAtlas("story", {{"bg", {512, 384}},
                             {"panel1", {600, 430}},
                             {"panel2", {600, 430}},
@@ -96,7 +92,7 @@ class StoryTest : public MachineFixture {
     EXPECT_EQ(StateManager::stateName(), "home");
   }
 
-  std::vector<std::string> sounds, played;
+  std::vector<std::string> sounds;
 };
 
 TEST_F(StoryTest, BuildsTheFanOffStageAndTheFirstPanelLandsAfterTheSkipButtonRises) {
