@@ -18,7 +18,6 @@
 #include "ui/buttons/PageArrow.h"
 #include "utils/PositionHelper.h"
 #include "utils/RateMeAlert.h"
-#include "utils/Swipe.h"
 
 namespace vostrelka {
 
@@ -316,20 +315,11 @@ void Story::onTouch(disp::TouchEvent& e) {
   disp::TouchPtr touch = e.getTouch(target);
   if (!touch) return;
   if (touch->phase == disp::touch_phase::BEGAN) {
-    touchBeginPos = disp::Point(touch->globalX, touch->globalY);
-    touchBegin = true;
-  } else if (touch->phase == disp::touch_phase::MOVED && touchBegin) {
-    touchMovedPos = disp::Point(touchBeginPos.x - touch->globalX, touchBeginPos.y - touch->globalY);
-    // From the vertical axis: the horizontal difference comes first.
-    touchMovedAngle = std::atan2(touchMovedPos.x, touchMovedPos.y);
-    const Swipe swipe = swipeOf(touchMovedPos, touchMovedAngle, SWIPE_DISTANCE);
-    if (swipe == Swipe::Right) {
-      touchBegin = false;
-      onPrev();
-    } else if (swipe == Swipe::Left) {
-      touchBegin = false;
-      onNext();
-    }
+    swipe_.begin(touch->globalX, touch->globalY);
+  } else if (touch->phase == disp::touch_phase::MOVED) {
+    const Swipe swipe = swipe_.move(touch->globalX, touch->globalY);
+    if (swipe == Swipe::Right) onPrev();
+    else if (swipe == Swipe::Left) onNext();
   }
 }
 

@@ -31,6 +31,7 @@
 #include "platform/display/touch.h"
 #include "ui/buttons/MenusTextureButton.h"
 #include "ui/buttons/SimpleTextureButton.h"
+#include "utils/Swipe.h"
 
 namespace vostrelka {
 
@@ -108,9 +109,7 @@ class Story : public disp::Sprite, public SceneHooks {
   int _curPanel = 0;
   bool _closing = false;
   bool _skipSwitchtedToGo = false;
-  bool touchBegin = false;
-  disp::Point touchBeginPos, touchMovedPos;
-  double touchMovedAngle = 0;
+  SwipeTracker swipe_{SWIPE_DISTANCE};
 
   // The exit ripple: the map (built once), the filter, and while it runs
   // the front panel's own pixels and the filtered copy shown in their place.

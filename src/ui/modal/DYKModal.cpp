@@ -347,21 +347,13 @@ void DYKModal::onTouch(disp::TouchEvent& e) {
   auto touch = e.getTouch(e.targetAs<disp::DisplayObject>());
   if (!touch) return;
   if (touch->phase == disp::touch_phase::BEGAN) {
-    touchBeginPos = disp::Point(touch->globalX, touch->globalY);
-    touchBegin = true;
-  } else if (touch->phase == disp::touch_phase::MOVED && !_transitioning && touchBegin) {
-    touchMovedPos = disp::Point(touchBeginPos.x - touch->globalX, touchBeginPos.y - touch->globalY);
-    // atan2 fed (dx, dy): left +pi/2, right -pi/2, up 0, down +-pi.
-    touchMovedAngle = std::atan2(touchMovedPos.x, touchMovedPos.y);
-    if (std::hypot(touchMovedPos.x, touchMovedPos.y) <= SWIPE_DISTANCE) return;
-    if (touchMovedAngle > -3 * kPi / 4 && touchMovedAngle < -kPi / 4) {
-      touchBegin = false;
-      onPrev();
-    } else if (touchMovedAngle > kPi / 4 && touchMovedAngle < 3 * kPi / 4) {
-      touchBegin = false;
-      onNext();
-    } else {
-      onClose();
+    swipe_.begin(touch->globalX, touch->globalY);
+  } else if (touch->phase == disp::touch_phase::MOVED && !_transitioning) {
+    switch (swipe_.move(touch->globalX, touch->globalY)) {
+      case Swipe::Right: onPrev(); break;
+      case Swipe::Left: onNext(); break;
+      case Swipe::Away: onClose(); break;  // up or down: the card is put away
+      case Swipe::None: break;
     }
   }
 }

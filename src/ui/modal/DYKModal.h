@@ -37,6 +37,7 @@
 #include "ui/levelsummary/FactoidTiles.h"
 #include "ui/modal/DYKPaginationMarker.h"
 #include "ui/modal/ModalDialog.h"
+#include "utils/Swipe.h"
 
 namespace vostrelka {
 
@@ -126,9 +127,7 @@ class DYKModal : public ModalDialog {
   std::vector<DYKPaginationMarkerPtr> _paginationMarkersAr;
   bool _transitioning = false;
   bool _closing = false;
-  bool touchBegin = false;
-  disp::Point touchBeginPos, touchMovedPos;
-  double touchMovedAngle = 0;
+  SwipeTracker swipe_{SWIPE_DISTANCE};
   std::shared_ptr<VOControl> voControl;
   bool dykInstructions = false;
   disp::SpritePtr _iconCoin;

@@ -14,7 +14,6 @@
 #include "ui/buttons/MenusTextureButton.h"
 #include "ui/buttons/PageArrow.h"
 #include "utils/PositionHelper.h"
-#include "utils/Swipe.h"
 
 namespace vostrelka {
 
@@ -239,20 +238,11 @@ void GameInstructionsModal::onTouch(disp::TouchEvent& e) {
   disp::TouchPtr touch = e.getTouch(target);
   if (!touch) return;
   if (touch->phase == disp::touch_phase::BEGAN) {
-    touchBeginPos = disp::Point(touch->globalX, touch->globalY);
-    touchBegin = true;
-  } else if (touch->phase == disp::touch_phase::MOVED && !_transitioning && touchBegin) {
-    touchMovedPos = disp::Point(touchBeginPos.x - touch->globalX, touchBeginPos.y - touch->globalY);
-    // From the vertical axis: the horizontal difference comes first.
-    touchMovedAngle = std::atan2(touchMovedPos.x, touchMovedPos.y);
-    const Swipe swipe = swipeOf(touchMovedPos, touchMovedAngle, SWIPE_DISTANCE);
-    if (swipe == Swipe::Right) {
-      touchBegin = false;
-      onPrev();
-    } else if (swipe == Swipe::Left) {
-      touchBegin = false;
-      onNext();
-    }
+    swipe_.begin(touch->globalX, touch->globalY);
+  } else if (touch->phase == disp::touch_phase::MOVED && !_transitioning) {
+    const Swipe swipe = swipe_.move(touch->globalX, touch->globalY);
+    if (swipe == Swipe::Right) onPrev();
+    else if (swipe == Swipe::Left) onNext();
   }
 }
 

@@ -29,6 +29,7 @@
 #include "ui/buttons/SimpleTextureButton.h"
 #include "ui/modal/DYKPaginationMarker.h"
 #include "ui/modal/ModalDialog.h"
+#include "utils/Swipe.h"
 
 namespace vostrelka {
 
@@ -91,9 +92,7 @@ class GameInstructionsModal : public ModalDialog {
   bool _transitioning = false;
   bool _closing = false;
   bool _skipButton = false;
-  bool touchBegin = false;
-  disp::Point touchBeginPos, touchMovedPos;
-  double touchMovedAngle = 0;
+  SwipeTracker swipe_{SWIPE_DISTANCE};
 
   disp::ListenerId closeListener_ = 0;
   // The first-game request was refused: the dialog slides away instead.
