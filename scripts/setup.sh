@@ -33,4 +33,4 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
 else
   cmake "$dir" >/dev/null
 fi
-cmake --build "$dir" -j"$(nproc)" >"$dir/build.log" 2>&1 || { tail -n 80 "$dir/build.log" >&2; exit 1; }
+cmake --build "$dir" -j"${VK_JOBS:-$(nproc)}" >"$dir/build.log" 2>&1 || { tail -n 80 "$dir/build.log" >&2; exit 1; }
