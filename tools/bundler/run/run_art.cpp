@@ -1436,7 +1436,32 @@ void paintScenery(cairo_t* cr, cairo_pattern_t* picture, const std::string& kind
 
 }  // namespace
 
+// The near backdrop (houses, temples, rocks, trees just behind the lane)
+// stands back from the floor line on a strip of far ground, in the haze, so
+// that nothing of it sits where the obstacles stand.
+constexpr double kBackdropLift = 36;
+constexpr double kBackdropHaze = 0.3;
+
+bool nearBackdrop(const std::string& kind) { return trimmedKind(kind) && kind.rfind("far_", 0) != 0; }
+
+bool drawNearBackdrop(cairo_t* cr, const Picture& p, const std::string& empire, std::string& error) {
+  cairo_push_group(cr);
+  cairo_translate(cr, 0, -kBackdropLift);
+  bool ok = drawKind(cr, p, empire, error);
+  cairo_pattern_t* picture = cairo_pop_group(cr);
+  cairo_set_source(cr, picture);
+  cairo_paint(cr);
+  setSource(cr, hex(skyColours(empire).second).alpha(kBackdropHaze));
+  cairo_mask(cr, picture);
+  cairo_pattern_destroy(picture);
+  double h = p.height;
+  hillRow(cr, p.width, h, (h - kBackdropLift - 12) / h, (h - kBackdropLift - 2) / h,
+          hex(land(empire).top).lighter(0.15), 4, 0.3, false);
+  return ok;
+}
+
 bool drawPicture(cairo_t* cr, const Picture& p, const std::string& empire, std::string& error) {
+  if (nearBackdrop(p.kind)) return drawNearBackdrop(cr, p, empire, error);
   auto stand = stands().find(p.kind);
   if (stand == stands().end()) return drawKind(cr, p, empire, error);
   cairo_push_group(cr);
