@@ -16,6 +16,8 @@ namespace vostrelka {
 namespace {
 
 using rt::storefile::Step;
+using testing::fixture;
+using testing::readFile;
 using testing::SaveTest;
 using val::Value;
 
