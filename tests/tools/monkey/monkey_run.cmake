@@ -2,7 +2,8 @@
 # seed in a fresh data folder and checks that it ends cleanly: exit 0 (a
 # sanitizer finding or a crash would not), the last line in its format,
 # starting at the story and reaching home, an empire's summary and a run,
-# and no problem. Then its command line: help, and bad values refused with 2.
+# and no problem (SEED is one whose minute reaches a run: a seed plays the
+# same every time). Then its command line: help, and bad values refused with 2.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 
