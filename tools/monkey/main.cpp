@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
       std::vector<std::string_view> dialogs;
       long done = 0;
       for (; done < frames && !runtime.quitRequested(); ++done) {
+        // What the player is told, its input, the frame.
         disp::SceneGraph& framework = game.framework();
         monkey::View view;
         view.framework = framework.isStarted() ? &framework : nullptr;
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
         view.answersBack = answersBack();
         const bool input = player.beforeFrame(view);
         runtime.step(kFrame);
+        // What the frame showed, and the checks.
         summary.frameDone();
         watchdog.beat();
         const std::string state = vostrelka::StateManager::currentSceneName();
