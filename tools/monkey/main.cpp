@@ -1,37 +1,49 @@
 // monkey: a soak run of the real game. It starts the game headless on a
-// manual clock and, for N simulated minutes, taps, holds and swipes at
-// random (seeded) over the whole screen, going through every screen it can
-// reach. Touches go in through the runtime only, as the window's mouse
-// would give them, so it follows whatever screens and dialogs stand.
+// manual clock and, for N simulated minutes, plays it as a child would
+// (seeded): most presses go to what can be pressed on the screen now, the
+// rest are taps, holds, drags and swipes anywhere and the back key now and
+// then; runs are played through to their result. Input goes in through the
+// runtime only, as the window's mouse and keys would give it.
 //
 //   monkey [--minutes N] [--seed N] [--bundle DIR] [--data-dir DIR]
 //
-// Prints the seed, then each trace line that says something was missing or
-// refused, then the last line
-//   monkey: frames=<n> states=<the states visited, comma-separated> problems=<n>
+// Prints the seed, then each problem as it is found, then the last line
+//   monkey: frames=<n> states=<csv> dialogs=<csv> problems=<n>
+// (the states and the dialogs in the order first seen). Problems: a trace
+// line that says something was missing, refused or failed; a screen that
+// shows no change for 60 s of game time under input; a frame loop that
+// stops advancing; the game leaving before the end; a sanitizer report
+// (the last line is printed, with it counted, as the process dies).
 // Exit status: 0 after the run (whatever the problems), 2 on a bad command
-// line; a sanitizer finding (undefined behaviour included) or a crash ends
-// the process with a non-zero status.
+// line; a sanitizer finding (undefined behaviour included), a crash or a
+// frame that never ends gives a non-zero status.
 #include <unistd.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <numbers>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Config.h"
 #include "core/GameProcess.h"
+#include "core/StageManager.h"
 #include "core/StateManager.h"
+#include "dialogs.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
+#include "player.h"
+#include "states/scene/Game.h"
+#include "summary.h"
+#include "trace_problems.h"
 #include "utils/RandomNumber.h"
+#include "watch.h"
+#include "watchdog.h"
 
 // Sanitizer settings of this program: undefined behaviour ends the run like
 // a crash does, and leaks at exit are reported except the system libraries'.
@@ -40,34 +52,15 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 extern "C" const char* __lsan_default_options() {
   return "print_suppressions=0:suppressions=" VK_LSAN_SUPPRESSIONS;
 }
+// Present in sanitizer builds only.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-// Trace lines that say something was missing or refused: one of these
-// words, and none of the lines the monkey causes on purpose (requests made
-// while a change is under way are dropped by design; a lost run is
-// reported as "failed" by the result dialog and in its analytics record).
-constexpr std::string_view kProblemWords[] = {
-    "missing",       "refus",          "not loaded",   "cannot",           "could not",    "not found",
-    "failed",        "malformed",      "unreadable",   "not registered",   "no sound",     "no native sound",
-    "no texture",    "no atlas region", "no child armature", "no skeleton data", "has no armature",
-    "no lip-sync track", "no glyph sheet", "no world for", "built no object", "out of range",
-    "unknown transition", "no tweenable property", "is not followed"};
-constexpr std::string_view kExpected[] = {"dropped: a change is under way", ": failed, coins ", "tagevent \""};
-
-bool isProblem(std::string_view line) {
-  std::string lower(line);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (auto e : kExpected)
-    if (lower.find(e) != std::string::npos) return false;
-  for (auto w : kProblemWords)
-    if (lower.find(w) != std::string::npos) return true;
-  return false;
-}
+constexpr int kLookEvery = 6;  // frames between two looks for the dialogs
 
 struct Args {
   double minutes = 1;
@@ -130,78 +123,33 @@ int parse(int argc, char** argv, Args& a) {
   return 0;
 }
 
-// One finger on the device screen: gestures as the runtime turns the
-// window's mouse into native events (mouseDown and touchBegin, touchMove,
-// touchEnd), with pauses between them.
-class Finger {
- public:
-  Finger(rt::Runtime& runtime, std::uint32_t seed) : runtime_(runtime), random_(seed) {}
+const monkey::Summary* dying = nullptr;
 
-  // The events of this frame, before it runs.
-  void beforeFrame() {
-    if (framesLeft_ > 0) {
-      --framesLeft_;
-      if (down_ && moving_) move();
-      return;
-    }
-    if (down_) {
-      send("touchEnd", x_, y_);
-      down_ = false;
-      framesLeft_ = between(2, 20);  // a short rest after every gesture
-      return;
-    }
-    start();
-  }
-  int gestures() const { return gestures_; }
+// A sanitizer report ends the process: the last line still goes out, with
+// the report counted.
+void onDeath() {
+  if (!dying) return;
+  const std::string line = dying->lastLineNow(1);
+  if (!line.empty()) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
 
- private:
-  void start() {
-    ++gestures_;
-    const int pick = between(0, 99);
-    x_ = between(0, runtime_.screenWidth() - 1);
-    y_ = between(0, runtime_.screenHeight() - 1);
-    moving_ = false;
-    if (pick < 15) {  // idle: transitions, countdowns and clips run out
-      framesLeft_ = between(30, 240);
-      return;
-    }
-    down_ = true;
-    send("mouseDown", x_, y_);
-    send("touchBegin", x_, y_);
-    if (pick < 65) {  // tap
-      framesLeft_ = between(1, 6);
-    } else if (pick < 80) {  // hold
-      framesLeft_ = between(30, 150);
-    } else {  // swipe, mostly along an axis as the game's gestures go
-      moving_ = true;
-      framesLeft_ = between(4, 14);
-      const double length = between(80, 600);
-      const double angle = pick < 90 ? between(0, 3) * std::numbers::pi / 2
-                                   : std::uniform_real_distribution<>(0, 2 * std::numbers::pi)(random_);
-      dx_ = std::cos(angle) * length / framesLeft_;
-      dy_ = std::sin(angle) * length / framesLeft_;
-    }
-  }
-  void move() {
-    x_ += dx_;
-    y_ += dy_;
-    send("touchMove", x_, y_);
-  }
-  void send(const char* type, double x, double y) {
-    rt::NativeEvent e;
-    e.type = type;
-    e.x = x;
-    e.y = y;
-    runtime_.dispatchEvent(e);
-  }
-  int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+// The back key is only pressed where the game answers it: on a screen that
+// lets it leave the application it would end the soak.
+bool answersBack() {
+  using vostrelka::StageManager;
+  if (!StageManager::instance || vostrelka::Config::platform == vostrelka::Config::PLATFORM_DESKTOP) return false;
+  return static_cast<bool>(StageManager::backFunctionModal) ||
+         (StageManager::backFunction && !StageManager::backFunction.isLeaveApp());
+}
 
-  rt::Runtime& runtime_;
-  std::mt19937 random_;
-  bool down_ = false, moving_ = false;
-  int framesLeft_ = 0, gestures_ = 0;
-  double x_ = 0, y_ = 0, dx_ = 0, dy_ = 0;
-};
+// A run under way (its curtain opening included) with nothing over it but
+// its countdown.
+bool playing(const std::vector<std::string_view>& dialogs) {
+  auto game = std::dynamic_pointer_cast<vostrelka::Game>(vostrelka::StateManager::currentScene());
+  if (!game || !game->stage() || game->isOver()) return false;
+  return dialogs.empty() || (dialogs.size() == 1 && dialogs.front() == "countdown");
+}
 
 }  // namespace
 
@@ -226,12 +174,11 @@ int main(int argc, char** argv) {
   std::printf("monkey: seed=%u minutes=%g\n", args.seed, args.minutes);
   std::fflush(stdout);
 
-  long problems = 0;
-  rt::setTraceSink([&problems](std::string_view line) {
-    if (!isProblem(line)) return;
-    ++problems;
-    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(stdout);
+  monkey::Summary summary;
+  dying = &summary;
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onDeath);
+  rt::setTraceSink([&summary](std::string_view line) {
+    if (monkey::isProblemLine(line)) summary.problemLine(line);
   });
 
   rt::Options o;
@@ -242,22 +189,41 @@ int main(int argc, char** argv) {
   o.appName = "vostrelka";
   o.lockDataDir = true;
   const long frames = std::lround(args.minutes * 60 * 60);
-  long done = 0;
-  std::vector<std::string> states;
   int code = 0;
   try {
     rt::Runtime runtime(o);
+    // The pages and the cross-promotion open addresses: never a browser here.
+    runtime.setUrlLauncher([](const std::vector<std::string>&) { return true; });
     vostrelka::RandomNumber::r.setSeed(static_cast<std::int32_t>(args.seed));
     {
       vostrelka::GameProcess game(runtime);
-      Finger finger(runtime, args.seed);
+      monkey::Player player(runtime, args.seed);
+      monkey::Watch watch(runtime, summary);
+      monkey::Watchdog watchdog(summary);
+      std::vector<std::string_view> dialogs;
+      long done = 0;
       for (; done < frames && !runtime.quitRequested(); ++done) {
-        finger.beforeFrame();
+        // What the player is told, its input, the frame.
+        disp::SceneGraph& framework = game.framework();
+        monkey::View view;
+        view.framework = framework.isStarted() ? &framework : nullptr;
+        view.playing = view.framework && playing(dialogs);
+        view.changing = vostrelka::StateManager::isChanging();
+        view.answersBack = answersBack();
+        const bool input = player.beforeFrame(view);
         runtime.step(kFrame);
-        const std::string& state = vostrelka::StateManager::stateName();
-        if (!state.empty() && std::find(states.begin(), states.end(), state) == states.end())
-          states.push_back(state);
+        // What the frame showed, and the checks.
+        summary.frameDone();
+        watchdog.beat();
+        const std::string state = vostrelka::StateManager::currentSceneName();
+        summary.sawState(state, runtime.elapsedSeconds());
+        if (done % kLookEvery == 0) {
+          dialogs = monkey::openDialogs(*framework.stage());
+          for (auto d : dialogs) summary.sawDialog(d, runtime.elapsedSeconds());
+        }
+        watch.afterFrame(state, dialogs, input, framework.isStarted() ? &framework : nullptr);
       }
+      if (done < frames) summary.problem("the game left before the end of the run");
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "monkey: %s\n", e.what());
@@ -268,8 +234,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(scratch, ec);
   }
-  std::string visited;
-  for (const auto& s : states) visited += (visited.empty() ? "" : ",") + s;
-  std::printf("monkey: frames=%ld states=%s problems=%ld\n", done, visited.c_str(), problems);
+  std::printf("%s\n", summary.lastLine().c_str());
+  dying = nullptr;
   return code;
 }
