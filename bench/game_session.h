@@ -1,6 +1,7 @@
 #pragma once
 // The real game on a headless (or windowed) runtime with the build's bundle,
-// started and taken past its splash to the first scene, for the benchmarks
+// started as the game starts (GameProcess, the device's native extension
+// halves included) and taken past its splash to the first scene, for the benchmarks
 // that measure the frames of its screens. It is driven through the state
 // machine and the runtime's touch events only, as a player would.
 //
@@ -17,14 +18,13 @@
 #include "assets/Assets.h"
 #include "assets/AssetsLoader.h"
 #include "core/Config.h"
+#include "core/GameProcess.h"
 #include "core/SoundSeam.h"
 #include "core/StateManager.h"
-#include "core/Vostrelka.h"
-#include "core/Vostrelka_iOS.h"
 #include "managers/SaveManager.h"
 #include "managers/SoundManager.h"
+#include "native/NativeExtensions.h"
 #include "platform/display/display_object.h"
-#include "platform/display/scene_graph.h"
 #include "platform/display/text_field.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
@@ -33,7 +33,7 @@ namespace runbench {
 
 class GameSession {
  public:
-  static constexpr double FRAME = 1.0 / 60;
+  static constexpr double FRAME = vostrelka::GameProcess::FRAME;
   // A simulated minute: the longest any step of the way may take.
   static constexpr int MINUTE_FRAMES = 60 * 60;
 
@@ -66,10 +66,9 @@ class GameSession {
                ("vk-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++serial()));
     o.dataDir = dataDir_.string();
     runtime_ = std::make_unique<rt::Runtime>(o);
-    framework_ = std::make_unique<disp::SceneGraph>(*runtime_, runtime_->screenWidth(), runtime_->screenHeight());
-    root_ = std::make_shared<vostrelka::Vostrelka_iOS>(*runtime_, *framework_);
-    framework_->nativeStage()->addChild(root_);
-    if (!pastSplash()) {
+    process_ = std::make_unique<vostrelka::GameProcess>(*runtime_);
+    process_->stepPastSplash(MINUTE_FRAMES);
+    if (vostrelka::StateManager::stateName().empty() || vostrelka::StateManager::isChanging()) {
       close();
       throw std::runtime_error("the game's first scene did not come up");
     }
@@ -79,7 +78,7 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   rt::Runtime& runtime() { return *runtime_; }
-  disp::SceneGraph& framework() { return *framework_; }
+  disp::SceneGraph& framework() { return process_->framework(); }
 
   void step() { runtime_->step(FRAME); }
 
@@ -130,45 +129,25 @@ class GameSession {
     runtime_->dispatchEvent(e);
   }
 
-  // Taps the splash (a tap every half second) until the first scene is
-  // asked for, then lets the change end.
-  bool pastSplash() {
-    using vostrelka::StateManager;
-    int f = 0;
-    for (; f < MINUTE_FRAMES && StateManager::stateName().empty(); ++f) {
-      if (f % 30 == 10) {
-        touchScreen("touchBegin", 10, 10);
-        step();
-        touchScreen("touchEnd", 10, 10);
-      }
-      step();
-    }
-    for (; f < MINUTE_FRAMES && StateManager::isChanging(); ++f) step();
-    return !StateManager::stateName().empty() && !StateManager::isChanging();
-  }
-
   void close() {
     if (!runtime_) return;
-    vostrelka::Vostrelka::shutdown();
-    if (root_) root_->removeFromParent(true);
-    root_.reset();
+    process_.reset();
     vostrelka::AssetsLoader::destroyForTests();
     vostrelka::Assets::destroyForTests();
     disp::TextField::unregisterAllBitmapFonts();
-    framework_.reset();
     runtime_.reset();
     vostrelka::SoundSeam::reset();
     vostrelka::SoundManager::resetForTests();
     vostrelka::SaveManager::closeForTests();
     vostrelka::Config::reset();
+    vostrelka::native::resetStandInServices();  // what the stand-ins recorded
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
   }
 
   std::filesystem::path dataDir_;
   std::unique_ptr<rt::Runtime> runtime_;
-  std::unique_ptr<disp::SceneGraph> framework_;
-  std::shared_ptr<vostrelka::Vostrelka_iOS> root_;
+  std::unique_ptr<vostrelka::GameProcess> process_;
 };
 
 }  // namespace runbench

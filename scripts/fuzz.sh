@@ -30,8 +30,9 @@ else
   # Make names a target only once the build tree knows it: regenerate first.
   cmake "$dir" >/dev/null
 fi
-cmake --build "$dir" -j"${VK_JOBS:-$(nproc)}" --target bundle "${targets[@]}" >"$dir/fuzz-build.log" 2>&1 ||
-  { tail -n 60 "$dir/fuzz-build.log" >&2; exit 1; }
+source "$root/scripts/build-progress.sh"
+build_with_progress "$dir/fuzz-build.log" "fuzz: building" "$dir" -j"${VK_JOBS:-$(nproc)}" --target bundle "${targets[@]}" ||
+  exit 1
 
 # Seed folders of each target: the bundle's files of its kind, then the
 # hand-made ones.

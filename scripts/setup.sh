@@ -33,4 +33,6 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
 else
   cmake "$dir" >/dev/null
 fi
-cmake --build "$dir" -j"${VK_JOBS:-$(nproc)}" >"$dir/build.log" 2>&1 || { tail -n 80 "$dir/build.log" >&2; exit 1; }
+# The first build takes a while: its progress shows, its output is kept.
+source "$root/scripts/build-progress.sh"
+build_with_progress "$dir/build.log" "setup: building $kind" "$dir" -j"${VK_JOBS:-$(nproc)}" || exit 1

@@ -1,6 +1,7 @@
 #include "native/ANE_Localytics.h"
 
 #include "native/LocalyticsSession.h"
+#include "platform/runtime/app_ending.h"
 #include "platform/runtime/runtime.h"
 
 namespace vostrelka::native {
@@ -12,7 +13,7 @@ LocalyticsSession& session() { return LocalyticsSession::sharedLocalyticsSession
 // The life-cycle observers: runtime listener tokens while registered.
 struct Observers {
   rt::Runtime* runtime = nullptr;
-  rt::Token activate = 0, deactivate = 0;
+  rt::Token activate = 0, deactivate = 0, terminate = 0;
 };
 Observers& observers() {
   static Observers o;
@@ -115,6 +116,7 @@ void ANE_Localytics::load(rt::Runtime& runtime) {
   o.runtime = &runtime;
   o.activate = runtime.addEventListener("activate", [](rt::NativeEvent&) { applicationWillEnterForeground(); });
   o.deactivate = runtime.addEventListener("deactivate", [](rt::NativeEvent&) { applicationDidEnterBackground(); });
+  o.terminate = runtime.appEnding().addListener([](rt::AppEndingEvent&) { applicationWillTerminate(); });
 }
 
 bool ANE_Localytics::observing() { return observers().runtime != nullptr; }
@@ -139,6 +141,7 @@ void ANE_Localytics::willFinalize() {
   if (o.runtime && rt::Runtime::current() == o.runtime) {
     o.runtime->removeEventListener(o.activate);
     o.runtime->removeEventListener(o.deactivate);
+    o.runtime->appEnding().removeListener(o.terminate);
   }
   o = Observers{};
 }

@@ -24,7 +24,8 @@ void RI_ANELocalyticsContextFinalizer(rt::NativeContext& context);
 class ANE_Localytics {
  public:
   // At program load on iOS: background and foreground ("deactivate" and
-  // "activate" of the runtime) close / resume the session and upload.
+  // "activate" of the runtime) close / resume the session and upload, and
+  // the application's end (the runtime's ending notice) closes and uploads.
   static void load(rt::Runtime& runtime);
   // Whether the observers are still registered.
   static bool observing();

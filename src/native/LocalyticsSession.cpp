@@ -39,15 +39,20 @@ void LocalyticsSession::tagScreen(const std::string& name) {
 
 void LocalyticsSession::resume() {
   calls_.push_back("resume");
+  rt::trace("[LocalyticsSession] resume");
   open_ = true;
 }
 
 void LocalyticsSession::close() {
   calls_.push_back("close");
+  rt::trace("[LocalyticsSession] close");
   open_ = false;
 }
 
-void LocalyticsSession::upload() { calls_.push_back("upload"); }
+void LocalyticsSession::upload() {
+  calls_.push_back("upload");
+  rt::trace("[LocalyticsSession] upload");
+}
 
 void LocalyticsSession::reset() { *this = LocalyticsSession(); }
 

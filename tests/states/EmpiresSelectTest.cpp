@@ -466,6 +466,7 @@ TEST_P(CornerGesture, SwitchesDebugModeOnlyOnTheExactPath) {
   draw(GetParam().path);
   EXPECT_EQ(Config::debug, GetParam().toggles);
   EXPECT_EQ(home->debugButton()->visible(), GetParam().toggles);
+  EXPECT_EQ(framework->showStats(), GetParam().toggles) << "the statistics display follows debug mode";
   EXPECT_EQ(home->settingsTriggerStep, 0) << "every release starts the count again";
 }
 
@@ -492,9 +493,11 @@ TEST_F(HomeScene, AnEarlyReleaseRestartsTheGestureAndASecondOneSwitchesBack) {
   EXPECT_FALSE(Config::debug);
   draw(FULL);
   EXPECT_TRUE(Config::debug);
+  EXPECT_TRUE(framework->showStats());
   draw(FULL);
   EXPECT_FALSE(Config::debug);
   EXPECT_FALSE(home->debugButton()->visible());
+  EXPECT_FALSE(framework->showStats());
 }
 
 TEST_F(HomeScene, TheGestureIsNotRecognisedInTheEmpiresView) {
@@ -524,7 +527,8 @@ namespace vostrelka::testing {
 namespace {
 
 // Not part of the run: the home screen over the built bundle with the real
-// loader, its home view and its empires view written to the temporary
+// loader, its home view (also with the statistics box the corner gesture
+// shows, and hidden again) and its empires view written to the temporary
 // folder to look at (--gtest_also_run_disabled_tests). VK_DEVICE picks the
 // device (default ipad).
 class HomePicture : public StageFixture {};
@@ -539,6 +543,25 @@ TEST_F(HomePicture, DISABLED_WritesPicturesOfBothViews) {
   auto home = std::dynamic_pointer_cast<EmpiresSelect>(StateManager::currentScene());
   ASSERT_TRUE(home);
   shot("view");
+  // The corner gesture, on the screen's quarters: the statistics box on, then off.
+  auto gesture = [&] {
+    const double w = runtime->screenWidth(), h = runtime->screenHeight();
+    const double l = w / 8, r = w * 7 / 8, t = h / 8, b = h * 7 / 8;
+    const std::vector<Point> path = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}, {l, b}, {r, b}, {r, t}, {l, t}};
+    for (size_t i = 0; i < path.size(); ++i) {
+      rt::NativeEvent e;
+      e.type = i == 0 ? "touchBegin" : i + 1 == path.size() ? "touchEnd" : "touchMove";
+      e.x = path[i].x;
+      e.y = path[i].y;
+      runtime->dispatchEvent(e);
+      step();
+    }
+    step(40);  // two refreshes of the figures
+  };
+  gesture();
+  shot("stats-on");
+  gesture();
+  shot("stats-off");
   home->onPlay();
   step(45);
   shot("moving");

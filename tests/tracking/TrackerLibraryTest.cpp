@@ -81,17 +81,6 @@ TEST(MultiTracker, FansOutInOrderSkippingNullsUntilDisposed) {
   }
 }
 
-TEST(FakeTracker, TakesEverything) {
-  FakeTracker t;
-  t.startSession("k");
-  t.logEvent("e", val::Value::object({{"a", 1}}));
-  t.logTimedEvent("t");
-  t.endTimedEvent("t");
-  t.logError("1", "m");
-  t.endSession();
-  t.dispose();
-}
-
 // A headless iOS (or other) device with the native halves registered.
 class DeviceTest : public ::testing::Test {
  protected:
@@ -109,6 +98,24 @@ class DeviceTest : public ::testing::Test {
   native::LocalyticsSession& session() { return native::LocalyticsSession::sharedLocalyticsSession(); }
   std::unique_ptr<rt::Runtime> runtime;
 };
+
+// It stands in where a service failed to start on a device, whose native
+// halves are there: none of its calls may reach them or say anything.
+TEST_F(DeviceTest, FakeTrackerReachesNoServiceAndTracesNothing) {
+  start();
+  vktest::TraceCapture traces;
+  FakeTracker t;
+  t.startSession("k");
+  t.logEvent("e", val::Value::object({{"a", 1}}));
+  t.logTimedEvent("t");
+  t.endTimedEvent("t");
+  t.logError("1", "m");
+  t.endSession();
+  t.dispose();
+  EXPECT_TRUE(session().calls().empty());
+  EXPECT_TRUE(native::CSComScore::calls().empty());
+  EXPECT_TRUE(traces.lines().empty());
+}
 
 TEST_F(DeviceTest, ComScoreTrackerStartsOnlyThroughConfigureAndStart) {
   start();

@@ -208,7 +208,7 @@ TEST_F(DYKModalTest, BadArgumentsAreRefused) {
     EXPECT_EQ(called, 1) << "the owner still gets its callback";
   }
   EXPECT_TRUE(traced("no factoid 3 among the 3 tiles"));
-  EXPECT_TRUE(traced("unknown empire \"atlantis\""));
+  EXPECT_TRUE(traced("no summary atlas for the empire \"atlantis\""));
   auto none = DYKModal::create("egypt", 0, nullptr);
   EXPECT_TRUE(none->refused());
 }

@@ -6,7 +6,8 @@
 // on the challenge's row (the star is then the row's next star, and on a
 // first launch the how-to-play pages are skipped with their skip button).
 //
-// Starts the real game headless on a manual clock, goes through the state
+// Starts the real game headless on a manual clock (through GameProcess, as
+// the game starts), goes through the state
 // machine to the game scene of one empire, challenge and star, lets its
 // countdown run, plays the run with the bot (or gives no input), touching
 // the screen only through the runtime's touch events, then presses the
@@ -44,12 +45,10 @@
 
 #include "bot.h"
 #include "core/Config.h"
+#include "core/GameProcess.h"
 #include "core/StateManager.h"
-#include "core/Vostrelka.h"
-#include "core/Vostrelka_iOS.h"
 #include "game/engine/BaseWorld.h"
 #include "game/hud/HUD.h"
-#include "platform/display/scene_graph.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 #include "states/scene/EmpireSummary.h"
@@ -389,21 +388,10 @@ int main(int argc, char** argv) {
   try {
     rt::Runtime runtime(o);
     {
-      disp::SceneGraph framework(runtime, runtime.screenWidth(), runtime.screenHeight());
-      auto root = std::make_shared<vostrelka::Vostrelka_iOS>(runtime, framework);
-      framework.nativeStage()->addChild(root);
+      // The game's own start-up, native extension halves included.
+      vostrelka::GameProcess process(runtime);
       using vostrelka::StateManager;
-      // Past the splash (its first tap) to the first scene.
-      int f = 0;
-      for (; f < START_FRAMES && StateManager::stateName().empty(); ++f) {
-        if (f % 30 == 10) {
-          touch(runtime, "touchBegin", 10, 10);
-          runtime.step(FRAME);
-          touch(runtime, "touchEnd", 10, 10);
-        }
-        runtime.step(FRAME);
-      }
-      for (; f < START_FRAMES && StateManager::isChanging(); ++f) runtime.step(FRAME);
+      int f = process.stepPastSplash(START_FRAMES);
       vostrelka::RandomNumber::r.setSeed(a.seed);
       bool asked = a.fromSummary ? launchFromSummary(runtime, a, f)
                                  : StateManager::changeState(StateManager::SCENE_GAME,
@@ -460,8 +448,6 @@ int main(int argc, char** argv) {
         game.reset();
         if (a.fromSummary && reached == StateManager::SCENE_EMPIRE_SUMMARY) shootSummary(runtime, a);
       }
-      vostrelka::Vostrelka::shutdown();
-      root->removeFromParent(true);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "runbot: %s\n", e.what());

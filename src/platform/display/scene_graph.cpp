@@ -57,6 +57,12 @@ std::shared_ptr<anim::Juggler> SceneGraph::currentJuggler() { return g_current ?
 
 void SceneGraph::start() { started_ = true; }
 
+void SceneGraph::setShowStats(bool on) {
+  if (on == showStats()) return;
+  if (on) stats_ = std::make_unique<StatsDisplay>(*this);
+  else stats_.reset();
+}
+
 void SceneGraph::stop() {
   if (!started_) return;
   stage_->cancelTouches(elapsed_);

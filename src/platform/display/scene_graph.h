@@ -13,6 +13,7 @@
 #include "platform/display/geom.h"
 #include "platform/display/picture_cache.h"
 #include "platform/display/stage.h"
+#include "platform/display/stats_display.h"
 #include "platform/runtime/runtime.h"
 
 namespace anim {
@@ -68,6 +69,12 @@ class SceneGraph {
   int lastQuads() const { return lastQuads_; }    // quads drawn
   int lastCulled() const { return lastCulled_; }  // quads outside the screen or clip
   int lastCopies() const { return lastCopies_; }  // quads drawn as copies
+  // The statistics display (stats_display.h) over the stage while on; off
+  // at first.
+  void setShowStats(bool on);
+  bool showStats() const { return stats_ != nullptr; }
+  // The display while shown, else nullptr.
+  const StatsDisplay* stats() const { return stats_.get(); }
   // The software renderer's turned and tinted pictures (see picture_cache.h).
   const PictureCache& pictures() const { return *pictures_; }
   // Lets go of every cached picture and region map (a scene left: what it
@@ -88,6 +95,7 @@ class SceneGraph {
   std::unique_ptr<CoverageMap> coverage_;
   rt::Token frameToken_ = 0, stageLayer_ = 0, nativeLayer_ = 0, stageHook_ = 0, nativeHook_ = 0,
             resizeToken_ = 0;
+  std::unique_ptr<StatsDisplay> stats_;  // last: it goes first, its layer off the live runtime
 };
 
 }  // namespace disp

@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/runtime/app_ending.h"
 #include "platform/runtime/data_folder_lock.h"
 #include "platform/runtime/native_extensions.h"
 #include "platform/runtime/path_guard.h"
@@ -185,6 +186,7 @@ struct Runtime::Impl {
   std::vector<Entry<std::function<void()>>> shutdownHooks;
   std::vector<std::shared_ptr<StageVideo>> stageVideos;
   std::unique_ptr<ExtensionHost> extensions;
+  AppEnding ending;
 
   std::int64_t nowUs() const {
     if (options.manualClock) return manualUs;
@@ -383,6 +385,7 @@ Runtime::~Runtime() {
 Runtime* Runtime::current() { return g_current; }
 
 ExtensionHost& Runtime::extensions() { return *impl_->extensions; }
+AppEnding& Runtime::appEnding() { return impl_->ending; }
 
 const DeviceProfile& Runtime::device() const { return impl_->device; }
 const Options& Runtime::options() const { return impl_->options; }
@@ -478,6 +481,7 @@ int Runtime::run() {
       next = after + kFrameSeconds;  // behind: do not try to catch up
     }
   }
+  m.ending.notify(m.quit ? "quit" : "--frames reached");
   int code = m.exitCode;
   if (!m.options.screenshot.empty() && !screenshot(m.options.screenshot) && code == 0) code = 1;
   return code;

@@ -18,6 +18,7 @@ namespace rt {
 
 class StageVideo;
 class ExtensionHost;
+class AppEnding;
 
 // ---------------------------------------------------------------- devices
 
@@ -156,8 +157,8 @@ class Runtime {
   std::uint64_t frameCount() const;
   // Runs one frame of exactly `seconds` (also advances the manual clock).
   void step(double seconds);
-  // The frame loop until quit or --frames; writes --screenshot; returns the
-  // exit code.
+  // The frame loop until quit or --frames; then sends the ending notice
+  // (appEnding()) and writes --screenshot; returns the exit code.
   int run();
   void requestQuit(int exitCode = 0);
   bool quitRequested() const;
@@ -210,6 +211,9 @@ class Runtime {
 
   // ---- native extensions (native_extensions.h)
   ExtensionHost& extensions();
+
+  // ---- the application's end (app_ending.h)
+  AppEnding& appEnding();
 
   // ---- system
   // http/https URLs and files inside the bundle, through xdg-open without a

@@ -18,6 +18,7 @@
 #include "platform/runtime/trace.h"
 #include "ui/AtlasTexture.h"
 #include "ui/levelsummary/SummaryEnvironments.h"
+#include "ui/levelsummary/SummaryAtlas.h"
 #include "ui/modal/DYKModal.h"
 #include "ui/modal/GameInstructionsModal.h"
 #include "utils/PositionHelper.h"
@@ -145,8 +146,7 @@ void EmpireSummary::buildScene() {
   const val::Value v = vars();
   _empire = v.getString("empire");
   const std::string common = Assets::ATLAS_EMPIRE_SUMMARY;
-  const std::string atlas = DYKModal::summaryAtlasOf(_empire);
-  if (atlas.empty()) rt::tracef("[", WHO, "] no summary atlas for empire \"", _empire, "\": its pictures are empty");
+  const std::string atlas = summaryAtlasName(_empire, WHO);  // none: its pictures are empty
   const double stageW = Config::stageWidth, stageH = Config::stageHeight;
 
   // The pieces.

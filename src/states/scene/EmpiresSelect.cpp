@@ -570,6 +570,7 @@ void EmpiresSelect::onTouchDebug(disp::TouchEvent& e) {
       ++settingsTriggerStep;
     } else {
       Config::debug = !Config::debug;
+      if (disp::SceneGraph* framework = disp::SceneGraph::current()) framework->setShowStats(Config::debug);
       debugBtn->setVisible(Config::debug);
       rt::tracef("[", WHO, "] debug mode ", Config::debug ? "on" : "off");
     }

@@ -12,7 +12,7 @@
 #include "platform/anim/transitions.h"
 #include "platform/runtime/trace.h"
 #include "ui/AtlasTexture.h"
-#include "ui/modal/DYKModal.h"
+#include "ui/levelsummary/SummaryAtlas.h"
 
 namespace vostrelka {
 
@@ -27,8 +27,7 @@ FactoidsContainer::FactoidsContainer(const std::string& empire)
   _scrollingFactoids->addItem(_factoidsContainer);
   addChild(_scrollingFactoids);
 
-  const std::string atlas = DYKModal::summaryAtlasOf(empire);
-  if (atlas.empty()) rt::tracef("[", WHO, "] no summary atlas for empire \"", empire, "\"");
+  const std::string atlas = summaryAtlasName(empire, WHO);
   topOffset_ = static_cast<int>(atlasTexture(atlas, "facts_shadow", WHO)->height() - 8);
 
   // Tiles, one column.

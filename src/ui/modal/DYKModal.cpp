@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <map>
 
 #include "assets/Assets.h"
 #include "core/Config.h"
@@ -15,6 +14,7 @@
 #include "managers/Tracking.h"
 #include "platform/runtime/trace.h"
 #include "ui/AtlasTexture.h"
+#include "ui/levelsummary/SummaryAtlas.h"
 #include "utils/PositionHelper.h"
 
 namespace vostrelka {
@@ -31,15 +31,6 @@ disp::TexturePtr common(const std::string& name) { return atlasTexture(Assets::A
 
 }  // namespace
 
-std::string DYKModal::summaryAtlasOf(const std::string& empire) {
-  static const std::map<std::string, std::string, std::less<>> kAtlases = {
-      {"egypt", Assets::ATLAS_EGYPT_SUMMARY}, {"rome", Assets::ATLAS_ROME_SUMMARY},
-      {"maya", Assets::ATLAS_MAYA_SUMMARY},   {"china", Assets::ATLAS_CHINA_SUMMARY},
-      {"india", Assets::ATLAS_INDIA_SUMMARY}};
-  auto it = kAtlases.find(empire);
-  return it == kAtlases.end() ? std::string() : it->second;
-}
-
 DYKModal::DYKModal(const std::string& empire, int factoidID, std::shared_ptr<FactoidTiles> factoidsContainer,
                    Callback autoClose)
     : _empireID(empire), _factoidID(factoidID), _autoClose(std::move(autoClose)) {
@@ -55,9 +46,8 @@ DYKModal::DYKModal(const std::string& empire, int factoidID, std::shared_ptr<Fac
 
   // ---- what to show: refused when it cannot be shown
   int count = _factoidsContainer ? static_cast<int>(_factoidsContainer->factoidBtns().size()) : 0;
-  if (summaryAtlasOf(_empireID).empty()) {
-    rt::tracef("[", WHO, "] unknown empire \"", _empireID, "\": no factoid dialog");
-    refused_ = true;
+  if (summaryAtlasName(_empireID, WHO).empty()) {
+    refused_ = true;  // the lookup has said why
   } else if (!_factoidsContainer || _factoidID < 0 || _factoidID >= count || !tile()) {
     rt::tracef("[", WHO, "] no factoid ", _factoidID, " among the ", count, " tiles of ", _empireID,
                ": no factoid dialog");
@@ -155,7 +145,7 @@ std::shared_ptr<FactoidIconButton> DYKModal::tile() const {
 void DYKModal::setFactoid() {
   auto current = tile();
   if (!current) return;
-  const std::string empireAtlas = summaryAtlasOf(_empireID);
+  const std::string empireAtlas = summaryAtlasName(_empireID, WHO);
 
   // ---- the card, measured unturned
   if (_content) {

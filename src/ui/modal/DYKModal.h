@@ -64,10 +64,6 @@ class DYKModal : public ModalDialog {
   }
   ~DYKModal() override;
 
-  // The empire's summary atlas name ("ATLAS_<EMPIRE>_SUMMARY"); empty for
-  // an unknown empire.
-  static std::string summaryAtlasOf(const std::string& empire);
-
   // ---- the lifecycle steps
   void resetScene() override;
   void sceneOpening() override;
