@@ -221,7 +221,11 @@ TEST_F(ChallengeEndTest, TheBannersRestAtTheirPlacesAndStampAboutTheirCentres) {
   } cases[] = {{true, 0}, {false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.won ? "won" : "failed");
-    auto d = open("rome", "champion", 1, c.won, 3, c.token);
+    // Both over the one run scene.
+    if (!dialog) enter("game", run("rome", "champion", 1));
+    auto d = dialog = std::make_shared<ChallengeEnd>("rome", "champion", 1, c.won, 3, c.token, "");
+    ASSERT_TRUE(StateManager::currentScene());
+    StateManager::currentScene()->addChild(d);
     struct Banner {
       TweeningSpritePtr sprite;
       double h;
@@ -234,8 +238,10 @@ TEST_F(ChallengeEndTest, TheBannersRestAtTheirPlacesAndStampAboutTheirCentres) {
         b.sprite->setScaleX(scale);
         b.sprite->setScaleY(scale);
         const auto box = b.sprite->getBounds(d.get());
-        EXPECT_NEAR(box.x + box.width / 2, Config::stageWidth / 2.0 + b.h, 1) << "scale " << scale;
-        EXPECT_NEAR(box.y + box.height / 2, Config::stageHeight / 2.0 + ChallengeEnd::BANNERS_Y, 1)
+        // The picture rests on whole points: half a point off, times the scale.
+        const double near = 0.5 * scale + 0.5;
+        EXPECT_NEAR(box.x + box.width / 2, Config::stageWidth / 2.0 + b.h, near) << "scale " << scale;
+        EXPECT_NEAR(box.y + box.height / 2, Config::stageHeight / 2.0 + ChallengeEnd::BANNERS_Y, near)
             << "scale " << scale;
       }
     }
