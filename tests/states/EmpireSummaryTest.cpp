@@ -172,8 +172,18 @@ TEST_F(SummaryTest, LayoutFollowsTheStageAndTheContent) {
     EXPECT_DOUBLE_EQ(list.y(), y);
     if (c.titleHeight == 700) EXPECT_EQ(gap, -10);
     else EXPECT_EQ(gap, 10);
-    // Coins and tab against the panel's left edge; coins 5 above the bottom.
-    EXPECT_DOUBLE_EQ(s->coins()->x(), s->panel()->x());
+    // Coins against the panel's left edge, unless an open row's panel would
+    // reach over them; 5 above the bottom.
+    const auto coins = s->coins()->getBounds(s.get());
+    bool reached = false;
+    for (const auto& row : s->challengeBtns()) {
+      auto open = row->instructionsPanel()->getBounds(s.get());
+      open.x += row->instructionsPanel()->destX - row->instructionsPanel()->x();
+      const bool under = open.y + open.height > coins.y;
+      reached = reached || (under && s->coins()->x() != s->panel()->x());
+      if (under) EXPECT_LE(coins.x + coins.width, open.x) << "an open panel covers the coin total";
+    }
+    if (!reached) EXPECT_DOUBLE_EQ(s->coins()->x(), s->panel()->x());
     EXPECT_DOUBLE_EQ(s->coins()->y(), H - s->coins()->height() - 5);
     ASSERT_TRUE(s->empireTab());
     EXPECT_DOUBLE_EQ(s->empireTab()->x(), s->panel()->x());

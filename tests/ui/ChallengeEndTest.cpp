@@ -210,6 +210,45 @@ TEST_F(ChallengeEndTest, PiecesRestWhereTheLayoutPutsThem) {
   EXPECT_DOUBLE_EQ(d->successBanner()->alpha(), 0);
 }
 
+// A leaning picture's bounds do not start at its corner: each banner's
+// picture must be centred on its sprite's origin, or the stamp (four times
+// the size down to one) scales about a point off the banner and the banner
+// rests away from its place.
+TEST_F(ChallengeEndTest, TheBannersRestAtTheirPlacesAndStampAboutTheirCentres) {
+  struct Case {
+    bool won;
+    int token;
+  } cases[] = {{true, 0}, {false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.won ? "won" : "failed");
+    // Both over the one run scene.
+    if (!dialog) enter("game", run("rome", "champion", 1));
+    auto d = dialog = std::make_shared<ChallengeEnd>("rome", "champion", 1, c.won, 3, c.token, "");
+    ASSERT_TRUE(StateManager::currentScene());
+    StateManager::currentScene()->addChild(d);
+    struct Banner {
+      TweeningSpritePtr sprite;
+      double h;
+    };
+    std::vector<Banner> banners = {{d->successBanner(), ChallengeEnd::RESULT_BANNER_X}};
+    if (c.won) banners.push_back({d->dykBanner(), ChallengeEnd::DYK_BANNER_X});
+    for (const auto& b : banners) {
+      ASSERT_EQ(b.sprite->numChildren(), 1);
+      for (double scale : {4.0, 1.0}) {
+        b.sprite->setScaleX(scale);
+        b.sprite->setScaleY(scale);
+        const auto box = b.sprite->getBounds(d.get());
+        // The picture rests on whole points: half a point off, times the scale.
+        const double near = 0.5 * scale + 0.5;
+        EXPECT_NEAR(box.x + box.width / 2, Config::stageWidth / 2.0 + b.h, near) << "scale " << scale;
+        EXPECT_NEAR(box.y + box.height / 2, Config::stageHeight / 2.0 + ChallengeEnd::BANNERS_Y, near)
+            << "scale " << scale;
+      }
+    }
+    dialog->removeFromParent(true);
+  }
+}
+
 TEST_F(ChallengeEndTest, TheEndScreenLeavesNextAloneInTheMiddle) {
   SaveManager::debugWriteAll();  // all but Egypt's champion star 1 and its last factoid
   auto d = open("egypt", "champion", 1, true, 4);

@@ -69,20 +69,8 @@ TEST_F(WebViewDialog, OpensThenLoadsThePageOffScreenAndShowsItBelowTheBar) {
   EXPECT_EQ(d->loadingText()->parent(), nullptr) << "LOADING... goes with the page";
   EXPECT_NE(view->text().find("Terms of use"), std::string::npos);
 
-  // A link of the page stays a link: the page does not change.
-  const std::string page = view->location();
-  auto links = view->links();
-  ASSERT_FALSE(links.empty());
-  rt::NativeEvent e;
-  for (const char* type : {"touchBegin", "touchEnd"}) {
-    e = rt::NativeEvent();
-    e.type = type;
-    e.x = links[0].bounds.x + 3;
-    e.y = links[0].bounds.y + links[0].bounds.height / 2;
-    runtime->dispatchEvent(e);
-  }
-  step(3);
-  EXPECT_EQ(view->location(), page);
+  // The dialog follows no link, so our pages offer none.
+  EXPECT_TRUE(view->links().empty());
   EXPECT_EQ(tracker->eventNames().size(), 1u) << "logged once";
 }
 

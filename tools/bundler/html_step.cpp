@@ -20,7 +20,7 @@ BUNDLE_STEP(htmlStep, "html", "check and copy the local web pages (content/html 
       continue;
     }
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    auto errors = bundler::checkHtmlPage(text, pages);
+    auto errors = bundler::checkHtmlPage(text);
     for (const auto& e : errors) std::fprintf(stderr, "html: %s: %s\n", path.c_str(), e.c_str());
     if (!errors.empty()) {
       ++failures;

@@ -242,9 +242,12 @@ void BaseEffects::addEnemyCount(const phys::BodyPtr& body) {
   if (!body || !Game::juggler) return;
   auto count = image(KILL_TEXTURE);
   if (!count) return;
-  count->setPosition(body->x(), body->y());
+  // An enemy met at the screen's left edge still shows its whole count.
+  const double screenLeft = stage() ? globalToLocal(disp::Point(0, 0)).x : body->x();
+  count->setPosition(std::max(body->x(), screenLeft + count->pivotX()), body->y());
+  addChild(count);
   auto& juggler = *Game::juggler;
-  juggler.tween(count, 1.0, {.to = {{"x", body->x() + 100}, {"y", body->y() - 200}}, .transition = "easeOut"});
+  juggler.tween(count, 1.0, {.to = {{"x", count->x() + 100}, {"y", body->y() - 200}}, .transition = "easeOut"});
   std::weak_ptr<disp::DisplayObject> layer = weak_from_this();
   juggler.tween(count, 0.8,
                 {.to = {{"alpha", 0}}, .delay = 0.5, .onComplete = [layer, count] {
@@ -254,7 +257,6 @@ void BaseEffects::addEnemyCount(const phys::BodyPtr& body) {
                    if (auto self = std::static_pointer_cast<BaseEffects>(layer.lock()))
                      if (self->imagePool_) self->imagePool_->returnImage(count);
                  }});
-  addChild(count);
 }
 
 void BaseEffects::animateAndRemoveCoin(const disp::DisplayObjectPtr& display) {

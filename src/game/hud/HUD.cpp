@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "assets/Assets.h"
@@ -22,6 +23,8 @@ const std::map<std::string, std::string, std::less<>> TROPHIES = {
 constexpr double FONT_SIZE = 50, TEXT_HEIGHT = 100, TEXT_Y = -30;
 constexpr double MARKER_Y = 48, OPPONENT_START_X = 416, HERO_START_X = 586, MARKER_OFFSET = 14;
 constexpr double POP_SCALE = 2, POP_TIME = 0.6;
+constexpr double KILL_TARGET_GAP = 2;
+constexpr std::uint32_t KILLS_MET_COLOR = 0x7CE87C;
 
 disp::ImagePtr uiImage(const disp::TextureAtlasPtr& atlas, const std::string& name) {
   return disp::Image::create(atlas ? atlas->getTexture(name) : nullptr);
@@ -79,9 +82,11 @@ HUD::HUD(Game* game, std::string challenge) : _game(game), _challenge(std::move(
     _enemiesTf->setPosition(544, TEXT_Y);
     addChild(_enemiesTf);
     long long target = tutorial() || !_game ? 0 : _game->challengeEnemiesToKill;
-    _killTargetTf = textField(100, "/" + padded(target, 2), Assets::FONT_HUD_WHITE_50, "center");
-    _killTargetTf->setPosition(550, TEXT_Y);
+    _killTarget = static_cast<int>(target);
+    _killTargetTf = textField(100, "/" + padded(target, 2), Assets::FONT_HUD_WHITE_50, "left");
+    _killTargetTf->setY(TEXT_Y);
     addChild(_killTargetTf);
+    showKills();
   }
 
   _distanceTf = textField(80, "0000", Assets::FONT_HUD_WHITE_50, "left");
@@ -131,8 +136,19 @@ void HUD::addEnemiesKilled() {
   if (_challenge != "kill") return;
   ++_killCount;
   Game::juggler->removeTweens(_enemyHead);
-  _enemiesTf->setText(padded(_killCount, 2));
+  showKills();
   pop(_enemyHead);
+}
+
+void HUD::showKills() {
+  // Once the target is met the count rests on it, in the colour that says
+  // so, rather than running past it ("08/07").
+  const bool met = _killTarget > 0 && _killCount >= _killTarget;
+  _enemiesTf->setText(padded(met ? _killTarget : _killCount, 2));
+  for (const auto& tf : {_enemiesTf, _killTargetTf}) tf->setColor(met ? KILLS_MET_COLOR : 0xFFFFFF);
+  // "/NN" follows the count's last figure, whatever the figures' widths.
+  _killTargetTf->setX(std::floor(_enemiesTf->x() + _enemiesTf->textBounds().right() + KILL_TARGET_GAP -
+                                 _killTargetTf->textBounds().left()));
 }
 
 bool HUD::isDashable(bool forDash) {

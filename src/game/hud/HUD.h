@@ -63,6 +63,7 @@ class HUD : public disp::Sprite {
   disp::TextFieldPtr textField(double width, const std::string& text, const std::string& font,
                                const char* hAlign);
   void pop(const disp::ImagePtr& icon);
+  void showKills();
   bool tutorial() const;
 
   Game* _game;
@@ -71,6 +72,7 @@ class HUD : public disp::Sprite {
   int _coinX = 220, _coinY = 14;
   int _coins = 0;
   int _killCount = 0;
+  int _killTarget = 0;  // 0: no target to meet (tutorial)
   disp::ImagePtr _barImage, _trophy;
   disp::ImagePtr _progressMarkerHero, _progressMarkerOpponent;
   disp::ImagePtr _coinImage, _enemyHead;

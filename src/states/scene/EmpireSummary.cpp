@@ -292,6 +292,20 @@ void EmpireSummary::buildScene() {
   (void)stageW;
 }
 
+void EmpireSummary::keepCoinsClearOfPanels() {
+  // A row's panel slides out to its left when it opens: on a short stage the
+  // lowest one reaches down over the coin total, which then stands left of it.
+  const auto coins = _coins->getBounds(this);
+  for (const auto& row : _challengeBtns) {
+    const auto& panel = row->instructionsPanel();
+    auto open = panel->getBounds(this);
+    open.x += panel->destX - panel->x();
+    if (open.y + open.height <= coins.y || open.x >= coins.x + coins.width) continue;
+    _coins->setX(std::floor(_coins->x() - (coins.x + coins.width - open.x) - COINS_GAP));
+    return;
+  }
+}
+
 void EmpireSummary::listenToRow(const EmpireSummaryChallengeButtonPtr& row) {
   rowTriggerListeners_.push_back(row->addEventListener(EmpireSummaryChallengeButton::CHALLENGE_TRIGGERED,
                                                        [this](disp::Event& e) { onChallengeTriggered(e); }));
@@ -305,6 +319,7 @@ void EmpireSummary::resetScene() {
   _coins->setX(_panel->x());
   if (_empireTab) _empireTab->setPosition(_panel->x(), _panel->y());
   _coins->setY(Config::stageHeight - _coins->height() - 5);
+  keepCoinsClearOfPanels();
   _environment->setX(static_cast<int>(round(_panel->x() / 2)));
   // The backdrop is drawn only where it shows, left of the panel's opaque
   // part: on the software renderer every hidden pixel costs as much as one

@@ -51,6 +51,8 @@ class EmpireSummary : public disp::Sprite, public SceneHooks, public VoiceOverOw
  public:
   static constexpr double ANIMATION_TIME = 3.0;
   static constexpr double ANIMATION_DELAY = 0.0;
+  // Between the coin total and an open panel beside it.
+  static constexpr double COINS_GAP = 10;
   static inline const std::vector<std::string> WINNER_VOICES = {
       "totally_awesome", "excelent", "fast_fastest", "good_job", "ha_ha_was_awesome",
       "very_nice",       "wow_crushed_it", "yeah",     "you_did_it"};
@@ -129,6 +131,7 @@ class EmpireSummary : public disp::Sprite, public SceneHooks, public VoiceOverOw
   // Gives the rows back after a launch that did not happen.
   void offerChallengesAgain();
   void listenToRow(const EmpireSummaryChallengeButtonPtr& row);
+  void keepCoinsClearOfPanels();
   void teardown();
 
   TweeningSpritePtr _panel;

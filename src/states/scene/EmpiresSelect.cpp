@@ -16,6 +16,7 @@
 #include "platform/display/touch.h"
 #include "platform/runtime/trace.h"
 #include "ui/AtlasTexture.h"
+#include "ui/buttons/TouchArea.h"
 #include "ui/modal/CrossPromo.h"
 #include "ui/modal/WebView.h"
 #include "utils/PositionHelper.h"
@@ -292,17 +293,17 @@ void EmpiresSelect::buildScene() {
   PositionHelper::align(_menuBtn, -1, -1, 10, 10);
   _menuBtn->destX = static_cast<int>(_menuBtn->x());
   _menuBtn->destY = static_cast<int>(_menuBtn->y());
-  const double bw = _menuBtn->width(), bh = _menuBtn->height();
-  // Centred on the button, but never over the cards: on a short stage a
-  // tap on the first card would otherwise move home.
-  double hitBottom = 3 * bh;
-  if (_scrollingEmpires->parent())
-    hitBottom = std::min(hitBottom, _scrollingEmpires->y() +
-                                        _scrollingEmpiresContainer->getBounds(_scrollingEmpires.get()).y -
-                                        _menuBtn->destY);
-  auto closeHit = disp::Quad::create(std::max(1.0, 5 * bw), std::max(1.0, hitBottom + 2 * bh), 0xFFFFFF);
-  closeHit->setAlpha(0);
-  closeHit->setPosition(nearest((bw - closeHit->width()) / 2), nearest(-2 * bh));
+  // Never over the cards: on a short stage a tap on the first card would
+  // otherwise move home.
+  std::vector<disp::Rectangle> keepClear;
+  if (_scrollingEmpires->parent()) {
+    auto cards = _scrollingEmpiresContainer->getBounds(_scrollingEmpires.get());
+    cards.x += _scrollingEmpires->x() - _menuBtn->destX;
+    cards.y += _scrollingEmpires->y() - _menuBtn->destY;
+    keepClear.push_back(cards);
+  }
+  auto closeHit =
+      enlargedTouchArea(disp::Rectangle(0, 0, _menuBtn->width(), _menuBtn->height()), 5, keepClear);
   _menuBtn->addChild(closeHit);
   addChild(_menuBtn);
 

@@ -17,6 +17,7 @@
 #include "platform/skeleton/armature.h"
 #include "platform/skeleton/world_clock.h"
 #include "ui/AtlasTexture.h"
+#include "ui/TextFit.h"
 #include "ui/buttons/ButtonTouch.h"
 #include "utils/PositionHelper.h"
 
@@ -193,10 +194,14 @@ disp::DisplayObjectPtr End::getStack(const std::string& prefix, int count) {
 
 disp::DisplayObjectPtr End::getTextField(const std::string& text) {
   auto block = disp::Sprite::create();
+  // As wide as the page leaves clear of the close button on the narrowest
+  // stage, and small enough that every line keeps to its own line.
+  double size = 55;
   auto make = [&](std::uint32_t color, double offset) {
-    auto t = disp::TextField::create(960, 0, text, Assets::FONT_POPULAIRE_55, 55, color);
+    auto t = disp::TextField::create(TEXT_WIDTH, 0, text, Assets::FONT_POPULAIRE_55, size, color);
     t->setAutoSize(disp::auto_size::VERTICAL);
     t->setHAlign("center");
+    size = fitLines(*t, TEXT_SMALLEST_SIZE);
     t->setPosition(offset, offset);
     block->addChild(t);
   };

@@ -28,6 +28,8 @@ namespace vostrelka {
 class End : public disp::Sprite, public SceneHooks {
  public:
   static constexpr double AUTO_SCROLL_DELAY = 2.0;
+  // The page's texts: clear of the close button on a 1024-point stage.
+  static constexpr double TEXT_WIDTH = 760, TEXT_SMALLEST_SIZE = 34;
 
   End();
   ~End() override;

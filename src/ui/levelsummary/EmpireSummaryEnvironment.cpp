@@ -13,6 +13,7 @@
 #include "platform/runtime/trace.h"
 #include "platform/skeleton/world_clock.h"
 #include "ui/buttons/ButtonTouch.h"
+#include "ui/buttons/TouchArea.h"
 #include "ui/levelsummary/SummaryEnvironments.h"
 #include "utils/NumberUtils.h"
 #include "utils/PositionHelper.h"
@@ -300,12 +301,16 @@ void EmpireSummaryEnvironment::buildUI() {
       self->onMenu();
   };
   addChild(_homeButton);
-  // A touch area five times the button's size around it.
-  auto area = disp::Quad::create(5 * w, 5 * h, 0xffffff);
-  area->setAlpha(0);
-  disp::Rectangle rect(0, 0, w, h);
-  PositionHelper::align(area, 0, 0, 0, 0, &rect);
-  _homeButton->addChild(area);
+  // A touch area five times the button's size around it, but never over the
+  // guide: a tap on him makes him talk.
+  std::vector<disp::Rectangle> keepClear;
+  if (heroArmature && heroArmature->display()) {
+    // His gestures reach a little beyond the pose he stands in now.
+    auto guide = heroArmature->display()->getBounds(_homeButton.get());
+    keepClear.push_back({guide.x - GUIDE_REACH, guide.y - GUIDE_REACH, guide.width + 2 * GUIDE_REACH,
+                         guide.height + 2 * GUIDE_REACH});
+  }
+  _homeButton->addChild(enlargedTouchArea(disp::Rectangle(0, 0, w, h), 5, keepClear));
 }
 
 void EmpireSummaryEnvironment::onMenu() {

@@ -40,6 +40,9 @@ namespace vostrelka {
 class EmpireSummaryEnvironment : public disp::Sprite, public IVOHost {
  public:
   static constexpr double MAX_DRAG_DIST = 50;
+  // How far the guide's arms reach beyond his outline: the home button's
+  // touch area keeps that far from him.
+  static constexpr double GUIDE_REACH = 30;
 
   EmpireSummaryEnvironment();
   ~EmpireSummaryEnvironment() override;

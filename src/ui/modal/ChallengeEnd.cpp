@@ -12,6 +12,7 @@
 #include "managers/Tracking.h"
 #include "platform/runtime/trace.h"
 #include "ui/AtlasTexture.h"
+#include "ui/TextFit.h"
 #include "utils/NumberUtils.h"
 #include "utils/PositionHelper.h"
 #include "utils/RateMeAlert.h"
@@ -82,11 +83,21 @@ TweeningSpritePtr ChallengeEnd::banner(const std::string& texture, bool rotateIm
     sprite->addChild(image);
     if (rotateImage) image->setRotation(BANNER_ROTATION);
     if (rotateSprite) sprite->setRotation(BANNER_ROTATION);
-    // Centred on the sprite's origin, which the stamp scales about.
-    image->setX(-rounded(sprite->width() / 2));
-    image->setY(-rounded(sprite->height() / 2));
+    // Centred on the sprite's origin, which the stamp scales about. A turned
+    // picture's bounds do not start at its corner, so its own centre is
+    // what moves there.
+    const disp::Rectangle b = image->getBounds(sprite.get());
+    image->setX(image->x() - rounded(b.x + b.width / 2));
+    image->setY(image->y() - rounded(b.y + b.height / 2));
   }
   return sprite;
+}
+
+void ChallengeEnd::placeBanner(const TweeningSpritePtr& banner, double h, double v) {
+  // The banner's centre is its origin: placing it by its bounds' corner,
+  // as the other pieces are, would move it half its size up and left.
+  banner->setX(rounded(Config::stageWidth / 2.0 + h));
+  banner->setY(rounded(Config::stageHeight / 2.0 + v));
 }
 
 void ChallengeEnd::build(const std::string& message) {
@@ -148,6 +159,7 @@ void ChallengeEnd::build(const std::string& message) {
   _failedMessageTf->setAlpha(0);
   if (outcome_.showMessage) {
     _failedMessageTf->setText(message);
+    fitText(*_failedMessageTf, MESSAGE_SMALLEST_SIZE);
     addChild(_failedMessageTf);
   }
 
@@ -167,13 +179,14 @@ void ChallengeEnd::place() {
   PositionHelper::align(_starL, 0, 0, -90, -120);
   PositionHelper::align(_starR, 0, 0, 90, -120);
   PositionHelper::align(_response, 0, 0, 0, -40);
-  if (won) PositionHelper::align(_successBaner, 0, 0, -125, 50);
-  else PositionHelper::align(_successBaner, 0, 0, 100, -30);
+  // The stamps land in the free corners beside the trophy, clear of the
+  // title, the counts and the buttons on every stage.
+  placeBanner(_successBaner, RESULT_BANNER_X, BANNERS_Y);
   PositionHelper::align(_icon_coin, 0, 0, -145, 65);
   PositionHelper::align(_coinsContainer, 0, 0, -20, 65);
   PositionHelper::align(_icon_factoids, 0, 0, 95, 65);
   PositionHelper::align(_factoidsContainer, 0, 0, 170, 65);
-  PositionHelper::align(_dykBaner, 0, 0, 180, 120);
+  placeBanner(_dykBaner, DYK_BANNER_X, BANNERS_Y);
   PositionHelper::align(_failedMessageTf, 0, 1, 0, 0);
   _failedMessageTf->setY(H);
   PositionHelper::align(_btn_home, 0, 0, won ? -130 : -170, 179);

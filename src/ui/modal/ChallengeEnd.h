@@ -38,6 +38,11 @@ class ChallengeEnd : public ModalDialog {
   static constexpr double ANIMATION_IN_TIME = 0.5;
   static constexpr double COUNT_TIME = 1.0;
   static constexpr double BANNER_ROTATION = -0.5235987755982988;  // -30 degrees
+  // Where the banners' centres rest, from the stage's centre: the result's
+  // stamp left of the stars, the factoid's right of them.
+  static constexpr double RESULT_BANNER_X = -340, DYK_BANNER_X = 340, BANNERS_Y = -110;
+  // A failure message never set smaller than this to fit its two lines.
+  static constexpr double MESSAGE_SMALLEST_SIZE = 30;
   static constexpr std::uint32_t COIN_GOLD_COLOR = 0xFFD728;
   static constexpr std::uint32_t COIN_SILVER_COLOR = 0xBFD9F2;
   static inline const std::string FONT = "Populaire55";
@@ -102,6 +107,7 @@ class ChallengeEnd : public ModalDialog {
   TweeningImagePtr picture(const std::string& name) const;
   MenusTextureButtonPtr button(const std::string& bg, const std::string& icon, void (ChallengeEnd::*handler)());
   TweeningSpritePtr banner(const std::string& texture, bool rotateImage, bool rotateSprite);
+  static void placeBanner(const TweeningSpritePtr& banner, double h, double v);
   void build(const std::string& message);
   void place();
   void leave(const std::string& route);

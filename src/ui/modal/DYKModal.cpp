@@ -14,6 +14,7 @@
 #include "managers/Tracking.h"
 #include "platform/runtime/trace.h"
 #include "ui/AtlasTexture.h"
+#include "ui/buttons/TouchArea.h"
 #include "ui/levelsummary/SummaryAtlas.h"
 #include "utils/PositionHelper.h"
 
@@ -106,14 +107,12 @@ DYKModal::DYKModal(const std::string& empire, int factoidID, std::shared_ptr<Fac
     b->destX = static_cast<int>(b->x());
     b->destY = static_cast<int>(b->y());
   }
-  // Larger touch targets than the pictures.
+  // Larger touch targets than the pictures; the arrows' never over the
+  // close button, which would otherwise turn the page.
   for (const auto& [b, times] : {std::pair{_btn_next, 7.0}, std::pair{_btn_prev, 7.0}, std::pair{_btn_close, 5.0}}) {
-    double w = b->width(), h = b->height();
-    auto area = disp::Quad::create(times * w, times * h, 0xFFFFFF);
-    area->setAlpha(0);
-    disp::Rectangle rect(0, 0, w, h);
-    PositionHelper::align(*area, 0, 0, 0, 0, &rect);
-    b->addChild(area);
+    std::vector<disp::Rectangle> clear;
+    if (b != _btn_close) clear.push_back(_btn_close->getBounds(b.get()));
+    b->addChild(enlargedTouchArea(disp::Rectangle(0, 0, b->width(), b->height()), times, clear));
   }
 
   sceneResuming();

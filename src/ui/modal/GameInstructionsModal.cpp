@@ -10,6 +10,7 @@
 #include "platform/display/image.h"
 #include "platform/runtime/trace.h"
 #include "ui/AtlasTexture.h"
+#include "ui/buttons/TouchArea.h"
 #include "ui/buttons/ButtonTouch.h"
 #include "ui/buttons/MenusTextureButton.h"
 #include "ui/buttons/PageArrow.h"
@@ -22,14 +23,13 @@ constexpr const char* WHO = "GameInstructionsModal";
 const std::string ATLAS = "empire_summary";
 double rounded(double v) { return std::floor(v + 0.5); }
 
-// A transparent white quad of `factor` times the button's size, centred on
-// it, inside it: a larger place to touch.
-void enlargeTouchArea(disp::DisplayObjectContainer& button, double w, double h, double factor) {
-  auto area = disp::Quad::create(w * factor, h * factor, 0xFFFFFF);
-  area->setAlpha(0);
-  disp::Rectangle rect(0, 0, w, h);
-  PositionHelper::align(area, 0, 0, 0, 0, &rect);
-  button.addChild(area);
+// A larger place to touch, `factor` times the button's size, centred on it;
+// never over `keepClearOf` (the other button a finger may look for there).
+void enlargeTouchArea(disp::DisplayObjectContainer& button, double w, double h, double factor,
+                      const disp::DisplayObject* keepClearOf = nullptr) {
+  std::vector<disp::Rectangle> clear;
+  if (keepClearOf) clear.push_back(keepClearOf->getBounds(&button));
+  button.addChild(enlargedTouchArea(disp::Rectangle(0, 0, w, h), factor, clear));
 }
 }  // namespace
 
@@ -117,8 +117,8 @@ GameInstructionsModal::GameInstructionsModal(const std::string& empireID, const 
     b->destX = static_cast<int>(b->x());
     b->destY = static_cast<int>(b->y());
   }
-  enlargeTouchArea(*_btn_next, nextW, nextH, 7);
-  enlargeTouchArea(*_btn_prev, prevW, prevH, 7);
+  enlargeTouchArea(*_btn_next, nextW, nextH, 7, _btn_close.get());
+  enlargeTouchArea(*_btn_prev, prevW, prevH, 7, _btn_close.get());
 
   sceneResuming();
   if (Tracking::tracker)

@@ -53,7 +53,7 @@ TEST_F(HudLayout, EachChallengeHasItsBarTrophyAndCounters) {
       EXPECT_EQ(h.enemiesText()->text(), "00");
       EXPECT_EQ(h.killTargetText()->text(), "/05");
       EXPECT_EQ(h.enemiesText()->x(), 544);
-      EXPECT_EQ(h.killTargetText()->x(), 550);
+      EXPECT_GT(h.killTargetText()->x(), 544) << "after the count";
     }
     TearDown();
   }
@@ -90,6 +90,20 @@ TEST_F(HudLayout, EveryTextFitsItsBoxOnOneLine) {
   auto* count = const_cast<disp::TextField*>(h.enemiesText());
   auto* target = const_cast<disp::TextField*>(h.killTargetText());
   EXPECT_LE(count->x() + count->textBounds().right(), target->x() + target->textBounds().left());
+  // ... and with no gap either: "/NN" follows the figures ("10 /11" read as two numbers).
+  EXPECT_LE(target->x() + target->textBounds().left() - (count->x() + count->textBounds().right()), 4);
+}
+
+TEST_F(HudLayout, TheKillCountRestsOnItsTargetOnceMet) {
+  HUD& h = build("kill", 10000, 2);
+  h.addEnemiesKilled();
+  EXPECT_EQ(h.enemiesText()->text(), "01");
+  EXPECT_EQ(h.enemiesText()->color(), 0xFFFFFFu);
+  for (int i = 0; i < 2; ++i) h.addEnemiesKilled();
+  EXPECT_EQ(h.killCount(), 3) << "every kill still counts";
+  EXPECT_EQ(h.enemiesText()->text(), "02") << "not 03/02";
+  EXPECT_NE(h.enemiesText()->color(), 0xFFFFFFu) << "the colour says the target is met";
+  EXPECT_EQ(h.killTargetText()->color(), h.enemiesText()->color());
 }
 
 TEST_F(HudLayout, CountersArePaddedAndLongerNumbersShowWhole) {

@@ -1003,8 +1003,11 @@ void hillRow(cairo_t* cr, double w, double h, double top, double bottom, const R
   cairo_move_to(cr, 0, h);
   for (int i = 0; i <= 140; ++i) {
     double t = i / 140.0;
-    // whole waves across the width so that two copies join without a seam
-    double s = std::sin(2 * kPi * waves * t + phase);
+    // Whole waves across the width, and the phase felt only inside the
+    // picture (nothing at either edge, nor in the slope there): any two
+    // pictures of a row, of whatever phase, join without a seam.
+    const double inside = std::sin(kPi * t);
+    double s = std::sin(2 * kPi * waves * t + phase * inside * inside);
     double v = peaks ? std::pow(std::abs(s), 0.6) : 0.5 + 0.5 * s;
     cairo_line_to(cr, t * w, h * (bottom - (bottom - top) * v));
   }
@@ -1103,12 +1106,16 @@ bool drawBackdrop(cairo_t* cr, const std::string& kind, const std::string& empir
     if (empire == "rome" && kind != "far_hills")
       ok = silhouette(cr, "tree", w * (kind == "far_hills2" ? 0.3 : 0.7), h * 0.52, 50, 120, "#6f8f5f", empire, error);
   } else if (kind == "far_aqueduct") {
-    hillRow(cr, w, h, 0.6, 0.85, far(0x7cb342), 2, 0.7, false);
+    // The hills of the hill pictures beside it, and an aqueduct that ends
+    // inside the picture: nothing is cut at either edge.
+    hillRow(cr, w, h, 0.5, 0.8, far(0x7cb342), 2, 0.7, false);
+    hillRow(cr, w, h, 0.68, 0.9, far(0x689f38), 3, 1.7, false);
     Rgba c = hex(0xd7ccc8).lighter(0.1);
-    cairo_rectangle(cr, 0, h * 0.45, w, 18);
+    const double x0 = 200, x1 = x0 + 100 * std::floor((w - 2 * x0) / 100);
+    cairo_rectangle(cr, x0, h * 0.45, x1 - x0, 18);
     setC(cr, c);
     cairo_fill(cr);
-    for (double x = 0; x < w; x += 100) {  // arches, whole ones across the width
+    for (double x = x0; x + 100 <= x1; x += 100) {  // whole arches
       cairo_move_to(cr, x, h * 0.45 + 18);
       cairo_line_to(cr, x, h * 0.9);
       cairo_line_to(cr, x + 20, h * 0.9);
