@@ -3,6 +3,7 @@
 // the build on a name a run looks up that the bundle does not give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -207,6 +208,72 @@ TEST(RunContentCheck, FailsOnANameARunLooksUpThatIsNotProduced) {
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
   fs::remove_all(work);
+}
+
+
+// How a picture of a run's element reads: its opaque pixels' extent in the
+// box, how many of them are near black (an outline) and how many near white.
+struct Look {
+  int top = -1, bottom = -1, opaque = 0, dark = 0, white = 0;
+};
+
+Look lookOf(const std::string& empire, const std::string& kind, int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(s);
+  std::string error;
+  EXPECT_TRUE(bundler::run::drawPicture(cr, {"x", kind, w, h, "#c8693a"}, empire, error)) << error;
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  Look look;
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* px = data + y * cairo_image_surface_get_stride(s) + x * 4;  // B G R A, premultiplied
+      if (px[3] < 230) continue;
+      ++look.opaque;
+      if (look.top < 0) look.top = y;
+      look.bottom = y;
+      int lo = std::min({px[0], px[1], px[2]}), hi = std::max({px[0], px[1], px[2]});
+      look.dark += hi < 70;
+      look.white += lo > 230;
+    }
+  cairo_surface_destroy(s);
+  return look;
+}
+
+// What trips the hero is outlined and full size; what he runs past is
+// smaller, unoutlined, hazed (never bright white) and stands on the floor
+// line, or hangs from the top.
+TEST(RunElements, ObstaclesStandOutAndSceneryStandsBack) {
+  struct Case {
+    const char* empire;
+    const char* obstacle;
+    const char* scenery;
+    bool hangs;
+  };
+  const Case cases[] = {
+      {"egypt", "stone_block", "cat_statue", false}, {"rome", "vase", "statue", false},
+      {"rome", "rubble", "roman_column", false},     {"china", "crate", "lantern", true},
+      {"maya", "rock", "stela", false},              {"india", "stone_block", "stupa", false},
+  };
+  const int w = 80, h = 120;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.empire) + " " + c.obstacle + " / " + c.scenery);
+    Look obstacle = lookOf(c.empire, c.obstacle, w, h);
+    Look scenery = lookOf(c.empire, c.scenery, w, h);
+    ASSERT_GT(obstacle.opaque, 0);
+    ASSERT_GT(scenery.opaque, 0);
+    EXPECT_GT(obstacle.dark, obstacle.opaque / 20);
+    EXPECT_LT(scenery.dark, scenery.opaque / 100 + 1);
+    EXPECT_EQ(scenery.white, 0);
+    if (c.hangs) {
+      EXPECT_LE(scenery.top, 2);
+      EXPECT_LT(scenery.bottom, h * 0.8);
+    } else {
+      EXPECT_GE(scenery.top, h * 0.2);
+      EXPECT_GE(scenery.bottom, h - 3);
+    }
+  }
 }
 
 }  // namespace

@@ -1415,6 +1415,16 @@ bool hangs(const std::string& kind) {
 
 constexpr double kSceneryScale = 0.78;
 constexpr double kHaze = 0.5;
+
+// The air a little above the horizon: a wash of the horizon alone leaves
+// white marble (Rome's statues and columns, under a near-white horizon) as
+// bright as anything in front.
+Rgba haze(const std::string& empire) {
+  constexpr double up = 0.3;
+  auto [top, low] = skyColours(empire);
+  Rgba t = hex(top), l = hex(low);
+  return Rgba{l.r + (t.r - l.r) * up, l.g + (t.g - l.g) * up, l.b + (t.b - l.b) * up, 1};
+}
 constexpr double kOutline = 2.5;
 
 void paintObstacle(cairo_t* cr, cairo_pattern_t* picture) {
@@ -1436,7 +1446,7 @@ void paintScenery(cairo_t* cr, cairo_pattern_t* picture, const std::string& kind
   cairo_scale(cr, kSceneryScale, kSceneryScale);
   cairo_set_source(cr, picture);
   cairo_paint(cr);
-  setSource(cr, hex(skyColours(empire).second).alpha(kHaze));
+  setSource(cr, haze(empire).alpha(kHaze));
   cairo_mask(cr, picture);
   cairo_restore(cr);
 }
