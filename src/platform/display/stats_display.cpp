@@ -69,7 +69,7 @@ void StatsDisplay::onFrame(double seconds) {
 }
 
 void StatsDisplay::refresh() {
-  char fps[16], draws[16], memory[16];
+  char fps[32], draws[32], memory[32];
   std::snprintf(fps, sizeof fps, "FPS: %.1f", std::min(fps_, 999.9));
   std::snprintf(draws, sizeof draws, "DRW: %d", std::min(graph_.lastDrawCalls(), 99999));
   std::snprintf(memory, sizeof memory, "MEM: %.1f", std::min(rt::residentBytes() / 1048576.0, 99999.9));
