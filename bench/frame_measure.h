@@ -43,6 +43,7 @@ inline double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 inline void drawFigures(benchmark::State& state, const disp::SceneGraph& graph) {
   state.counters["drawn"] = graph.lastQuads();
   state.counters["culled"] = graph.lastCulled();
+  state.counters["hidden"] = graph.lastHidden();
   state.counters["calls"] = graph.lastDrawCalls();
   state.counters["copies"] = graph.lastCopies();
   state.counters["pictures"] = graph.pictures().size();
