@@ -325,16 +325,17 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
 
 void RenderSupport::opaqueParts(const Piece& p, std::vector<SDL_Rect>& out) {
   if (p.mode != SDL_BLENDMODE_BLEND && p.mode != SDL_BLENDMODE_NONE) return;
+  // one colour (a copy or a fill: triangles may leave edge pixels), full alpha
   for (int i = 0; i < 4; ++i)
-    if (toByte(p.alphas[i]) != 255) return;
+    if (toByte(p.alphas[i]) != 255 || p.colors[i] != p.colors[0]) return;
   const Point* s = p.screen;
   const double ex = s[1].x - s[0].x, ey = s[1].y - s[0].y, fx = s[2].x - s[0].x, fy = s[2].y - s[0].y;
   const double tol = 1e-4 * (std::abs(ex) + std::abs(fy));
   if (std::abs(ey) > tol || std::abs(fx) > tol || ex <= 0 || fy <= 0) return;  // upright, not mirrored
   const int x0 = snap(s[0].x), y0 = snap(s[0].y), x1 = snap(s[3].x), y1 = snap(s[3].y);
   if (x1 <= x0 || y1 <= y0) return;
-  if (!p.texture) {  // a fill of those whole pixels
-    out.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+  if (!p.texture) {  // a fill of those whole pixels (as `send` tells a fill)
+    if (std::abs(ey) < 1e-6 && std::abs(fx) < 1e-6) out.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
     return;
   }
   SDL_Rect src;
