@@ -46,7 +46,7 @@ void BM_RenderImages(benchmark::State& state) {
   state.counters["picturesMade"] =
       benchmark::Counter(static_cast<double>(graph.pictures().made() - made0), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RenderImages)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderImages)->Arg(100)->Arg(400)->Arg(700)->Arg(1000)->Arg(1300)->Unit(benchmark::kMillisecond);
 
 void BM_TextLayout(benchmark::State& state) {
   std::string fnt = "<font><info face=\"F\" size=\"20\"/><common lineHeight=\"24\"/><chars>";
