@@ -348,14 +348,24 @@ void RenderSupport::opaqueParts(const Piece& p, std::vector<SDL_Rect>& out) {
     if (x1 - x0 > 2 * m && y1 - y0 > 2 * m) out.push_back(SDL_Rect{x0 + m, y0 + m, x1 - x0 - 2 * m, y1 - y0 - 2 * m});
     return;
   }
-  // an unscaled copy: the opaque runs of its bands
+  // an unscaled copy: the opaque runs of its bands, those of consecutive
+  // bands alike as one rectangle (the grid counts a cell only when one
+  // rectangle holds it, and bands need not line up with its cells)
   if (!unscaled || !software_ || !coverage_) return;
   const std::vector<CoverageMap::Band>* bands = coverage_->bands(*p.texture, src);
   if (!bands) return;
   int by = 0;
+  bool extending = false;
   for (const auto& b : *bands) {
     const int rows = std::min(CoverageMap::BAND_ROWS, src.h - by);
-    if (b.opaque1 > b.opaque0) out.push_back(SDL_Rect{x0 + b.opaque0, y0 + by, b.opaque1 - b.opaque0, rows});
+    if (b.opaque1 <= b.opaque0) {
+      extending = false;
+    } else if (extending && out.back().x == x0 + b.opaque0 && out.back().w == b.opaque1 - b.opaque0) {
+      out.back().h += rows;
+    } else {
+      out.push_back(SDL_Rect{x0 + b.opaque0, y0 + by, b.opaque1 - b.opaque0, rows});
+      extending = true;
+    }
     by += rows;
   }
 }
