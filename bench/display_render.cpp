@@ -7,6 +7,7 @@
 #include "test_support.h"
 #include "platform/display/bitmap_font.h"
 #include "platform/display/image.h"
+#include "platform/display/picture_cache.h"
 #include "platform/display/quad.h"
 #include "platform/display/scene_graph.h"
 #include "platform/display/sprite.h"
@@ -37,10 +38,15 @@ void BM_RenderImages(benchmark::State& state) {
   }
   // steady state: the software renderer's turned pictures made
   for (int i = 0; i < 30; ++i) runtime->step(1.0 / 60);
+  const auto made0 = graph.pictures().made();
   for (auto _ : state) runtime->step(1.0 / 60);
   state.counters["drawCalls"] = graph.lastDrawCalls();
+  state.counters["pictures"] = graph.pictures().size();
+  state.counters["pictureMpx"] = graph.pictures().pixels() / 1e6;
+  state.counters["picturesMade"] =
+      benchmark::Counter(static_cast<double>(graph.pictures().made() - made0), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RenderImages)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderImages)->Arg(100)->Arg(400)->Arg(700)->Arg(1000)->Arg(1300)->Unit(benchmark::kMillisecond);
 
 void BM_TextLayout(benchmark::State& state) {
   std::string fnt = "<font><info face=\"F\" size=\"20\"/><common lineHeight=\"24\"/><chars>";

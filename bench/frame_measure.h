@@ -43,6 +43,7 @@ inline double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 inline void drawFigures(benchmark::State& state, const disp::SceneGraph& graph) {
   state.counters["drawn"] = graph.lastQuads();
   state.counters["culled"] = graph.lastCulled();
+  state.counters["hidden"] = graph.lastHidden();
   state.counters["calls"] = graph.lastDrawCalls();
   state.counters["copies"] = graph.lastCopies();
   state.counters["pictures"] = graph.pictures().size();
@@ -55,7 +56,9 @@ template <typename Frame>
 void measureFrames(benchmark::State& state, rt::Runtime& runtime, const disp::SceneGraph& graph, Frame frame) {
   // the draw starts with the first render layer; the frame ends after frame()
   double drawStart = 0;
-  auto timer = runtime.addRenderLayer(-1000, [&](SDL_Renderer*) { drawStart = threadCpuSeconds(); });
+  // (it draws nothing: the stage may still leave out the screen's clear)
+  auto timer = runtime.addRenderLayer(
+      -1000, [&](SDL_Renderer*) { drawStart = threadCpuSeconds(); }, /*settlesClear*/ true);
   double draw = 0, whole = 0;
   const double cpu0 = processCpuSeconds();
   const auto made0 = graph.pictures().made();

@@ -1,114 +1,109 @@
-// One frame of a run without rendering: the world's step (physics, sections,
-// hero, enemies, effects, HUD and the run's tweens on the game juggler), over
-// a simulated 3-minute "survive" run of each empire with debug invincibility
-// (the hero bounces out of pitfalls and smashes what it meets), so the run
-// lasts. Counters: the median and the 99th percentile of a step, and the
-// process's peak memory after the run. Target (Release): p99 <= 0.3 ms.
+// One step of a run's world (physics, sections, hero, enemies, pick-ups,
+// effects, HUD and the run's tweens: the game scene's juggler) in the real
+// game with the build's bundle: each empire's hardest "survive" run (star 3,
+// the most enemies and the longest level), entered through the state machine
+// on "ipad" and played from the end of its countdown to its end, the hero
+// invincible through the debug setting of a scratch save folder, no input.
+// The frames around the steps are run and drawn as the game runs them; only
+// the game scene's juggler is timed, in the main thread's CPU time.
+//
+// Counters: steps (how many were timed while the run went on), p50_ms,
+// p99_ms, max_ms, over_0_3ms (steps dearer than 0.3 ms) and worst_step (the
+// index of the dearest one from the countdown's end, to find it again);
+// end_ms is the step in which the run ends (it builds the result dialog),
+// kept out of the others. With VK_BENCH_WORST=N in the environment the N
+// dearest steps are printed (index and ms) on stderr. Target (Release,
+// quiet machine): p99 at most 0.15 ms and max at most 0.3 ms for every
+// empire.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "test_support.h"
-#include "core/Config.h"
-#include "game/china/ChinaWorld.h"
-#include "game/egypt/EgyptWorld.h"
-#include "game/hud/HUD.h"
-#include "game/india/IndiaWorld.h"
-#include "game/maya/MayaWorld.h"
-#include "game/rome/RomeWorld.h"
-#include "game/utils/BodyPool.h"
-#include "managers/SaveManager.h"
-#include "managers/Settings.h"
+#include "frame_measure.h"
+#include "platform/anim/juggler.h"
 #include "platform/display/scene_graph.h"
-#include "platform/runtime/runtime.h"
-#include "platform/runtime/trace.h"
-#include "platform/skeleton/world_clock.h"
+#include "run_frame_game.h"
 #include "states/scene/Game.h"
-#include "utils/RandomNumber.h"
 
 namespace {
 
-using namespace vostrelka;
-
-constexpr double FRAME = 1.0 / 60;
-constexpr int RUN_FRAMES = 60 * 180;  // 3 minutes
-
-std::shared_ptr<BaseWorld> makeWorld(int empire, Game* game) {
-  switch (empire) {
-    case 0: return std::make_shared<EgyptWorld>(game, "survive");
-    case 1: return std::make_shared<RomeWorld>(game, "survive");
-    case 2: return std::make_shared<MayaWorld>(game, "survive");
-    case 3: return std::make_shared<ChinaWorld>(game, "survive");
-    default: return std::make_shared<IndiaWorld>(game, "survive");
+// Stands in the framework's juggler for the game scene's juggler and times
+// each pass of it.
+class TimedStep : public anim::IAnimatable {
+ public:
+  explicit TimedStep(std::vector<double>& steps) : steps_(steps) {}
+  void advanceTime(double seconds) override {
+    const auto juggler = vostrelka::Game::juggler;
+    const double t0 = runbench::threadCpuSeconds();
+    juggler->advanceTime(seconds);
+    steps_.push_back((runbench::threadCpuSeconds() - t0) * 1000);
   }
-}
 
-void BM_WorldStep(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  rt::setTraceQuiet(true);
-  rt::Options o = vktest::headlessOptions(1024, 768);
-  // The invincibility setting goes to a scratch save, never the player's.
-  std::error_code ec;
-  const auto data = std::filesystem::temp_directory_path(ec) / ("vk-bench-world-" + std::to_string(::getpid()));
-  o.dataDir = data.string();
-  rt::Runtime runtime(o);
-  disp::SceneGraph framework(runtime, 1024, 768);
-  Config::stageWidth = 1024;
-  Config::stageHeight = 768;
-  SaveManager::setSetting(Settings::DEBUG_INVINCIBLE, true);
+ private:
+  std::vector<double>& steps_;
+};
+
+// A simulated two minutes: longer than any run of the level data.
+constexpr int MAX_FRAMES = 60 * 120;
+
+void BM_WorldStep(benchmark::State& state, const std::string& empire) {
   std::vector<double> steps;
-  steps.reserve(RUN_FRAMES);
+  steps.reserve(MAX_FRAMES);
   for (auto _ : state) {
-    steps.clear();
-    RandomNumber::r.setSeed(7);
-    Game::resetJuggler();
-    auto game = std::make_shared<Game>();
-    game->challenge = "survive";
-    game->challengeLength = 1e9;  // the finish never comes
-    game->challengeEnemiesTotal = 400;
-    game->challengeEnemiesSpeedIncrease = 150;
-    game->challengeEnemiesStandingOdds = 0.5;
-    game->gameHUD = HUD::create(game.get(), "survive");
-    auto world = makeWorld(static_cast<int>(state.range(0)), game.get());
-    game->world = world;
-    game->addChild(world);
-    game->addChild(game->gameHUD);
-    Game::juggler->add(world);
-    world->startRunning();
-    for (int i = 0; i < RUN_FRAMES; ++i) {
-      auto t0 = std::chrono::steady_clock::now();
-      Game::juggler->advanceTime(FRAME);
-      auto t1 = std::chrono::steady_clock::now();
-      steps.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    std::unique_ptr<runbench::GameRun> run;
+    try {
+      run = std::make_unique<runbench::GameRun>(runbench::GameRun::options(1024, 768, false, VK_BENCH_BUNDLE_DIR),
+                                                empire, "survive", 3);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
     }
-    benchmark::DoNotOptimize(world->scrollCurrent);
-    state.counters["distance"] = world->heroBody ? world->heroBody->x() : 0;
-    game->dispose();
+    const auto main = disp::SceneGraph::currentJuggler();
+    const auto timed = std::make_shared<TimedStep>(steps);
+    main->remove(vostrelka::Game::juggler);
+    main->add(timed);
+    for (int f = 0; f < MAX_FRAMES && !run->game()->isOver(); ++f) run->step();
+    main->remove(timed);
+    main->add(vostrelka::Game::juggler);
+    run.reset();
   }
+  if (steps.size() < 2) {
+    state.SkipWithError("no step was timed");
+    return;
+  }
+  state.counters["end_ms"] = steps.back();
+  steps.pop_back();
+  if (const char* listed = std::getenv("VK_BENCH_WORST")) {
+    std::vector<std::size_t> order(steps.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::size_t n = std::min<std::size_t>(order.size(), std::strtoul(listed, nullptr, 10));
+    std::partial_sort(order.begin(), order.begin() + n, order.end(),
+                      [&](std::size_t a, std::size_t b) { return steps[a] > steps[b]; });
+    for (std::size_t i = 0; i < n; ++i)
+      std::fprintf(stderr, "%s step %zu: %.3f ms\n", empire.c_str(), order[i], steps[order[i]]);
+  }
+  const auto worst = std::max_element(steps.begin(), steps.end());
+  state.counters["worst_step"] = static_cast<double>(worst - steps.begin());
+  state.counters["over_0_3ms"] =
+      static_cast<double>(std::count_if(steps.begin(), steps.end(), [](double s) { return s > 0.3; }));
   std::sort(steps.begin(), steps.end());
-  state.counters["median_ms"] = steps[steps.size() / 2];
-  state.counters["p99_ms"] = steps[static_cast<std::size_t>(steps.size() * 0.99)];
+  state.counters["steps"] = static_cast<double>(steps.size());
+  state.counters["p50_ms"] = steps[steps.size() / 2];
+  state.counters["p99_ms"] = steps[std::min(steps.size() - 1, static_cast<std::size_t>(steps.size() * 0.99))];
   state.counters["max_ms"] = steps.back();
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  state.counters["peak_rss_mb"] = ru.ru_maxrss / 1024.0;
-  SaveManager::closeForTests();
-  Game::resetJuggler();
-  skel::WorldClock::clock.clear();
-  BodyPool::reset();
-  Config::reset();
-  std::filesystem::remove_all(data, ec);
 }
 
-BENCHMARK(BM_WorldStep)->DenseRange(0, 4)->ArgName("empire")->Iterations(1)->Unit(benchmark::kSecond);
+const bool registered = [] {
+  for (const char* e : {"china", "egypt", "india", "maya", "rome"})
+    benchmark::RegisterBenchmark((std::string("WorldStep/") + e).c_str(), BM_WorldStep, std::string(e))
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  return true;
+}();
 
 }  // namespace

@@ -31,6 +31,12 @@ const std::vector<CoverageMap::Band>* CoverageMap::bands(const Texture& texture,
   return &maps_.emplace(key, measure(s, src)).first->second;
 }
 
+std::size_t CoverageMap::KeyHash::operator()(const Key& k) const {
+  std::uint64_t h = k.pixelsId * 0x9E3779B97F4A7C15ull;
+  for (int v : {k.x, k.y, k.w, k.h}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ull;
+  return static_cast<std::size_t>(h ^ h >> 29);
+}
+
 bool CoverageMap::worthCutting(int width, int height) {
   return static_cast<std::int64_t>(width) * height >= kMinPixels;
 }

@@ -14,8 +14,7 @@
 // mapped. The picture cache measures its pictures the same way when it
 // makes them.
 #include <cstdint>
-#include <map>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -46,8 +45,15 @@ class CoverageMap {
   static bool worthCutting(int width, int height);
 
  private:
-  using Key = std::tuple<std::uint64_t, int, int, int, int>;
-  std::map<Key, std::vector<Band>> maps_;
+  struct Key {
+    std::uint64_t pixelsId = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  std::unordered_map<Key, std::vector<Band>, KeyHash> maps_;
 };
 
 }  // namespace disp

@@ -16,6 +16,8 @@ constexpr int kAlphaStep = 8;
 constexpr std::uint64_t kKeepFrames = 600;
 // Frames' allowances that may be saved up.
 constexpr std::int64_t kSavedFrames = 8;
+// Budgets a frame's own pictures may fill before it draws the rest itself.
+constexpr std::int64_t kCeiling = 2;
 
 // c / 255 for each byte c, as a table: a division a channel is the
 // resampler's dearest step.
@@ -280,12 +282,13 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   const Uint8 stepped =
       alpha == 255 ? 255
                    : static_cast<Uint8>(std::clamp((alpha + kAlphaStep / 2) / kAlphaStep * kAlphaStep, kAlphaStep, 255));
-  Key key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF,
-          large ? Uint8{0} : stepped, smooth};
+  const Key key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF,
+                large ? Uint8{0} : stepped, smooth};
 
-  auto it = pictures_.find(key);
+  const auto found = pictures_.find(key);
+  Entry* known = found == pictures_.end() ? nullptr : &*found->second;
   Picture fresh;
-  if (it == pictures_.end()) {
+  if (!known) {
     fresh.width = w;
     fresh.height = h;
     fresh.offsetX = ox;
@@ -294,10 +297,12 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
     fresh.rows = (h + TILE - 1) / TILE;
     fresh.tiles.resize(static_cast<std::size_t>(fresh.columns) * fresh.rows);
   } else {
-    it->second.picture.lastUsed = frame_;  // what follows may trim: not this one
+    // what follows may trim: not this one
+    known->picture.lastUsed = frame_;
+    order_.splice(order_.begin(), order_, found->second);
   }
-  Picture& picture = it == pictures_.end() ? fresh : it->second.picture;
-  const Uint8 inPixels = it == pictures_.end() ? stepped : it->second.alpha;
+  Picture& picture = known ? known->picture : fresh;
+  const Uint8 inPixels = known ? known->alpha : stepped;
   const bool remake = inPixels != stepped && inPixels != 255;
 
   // ---- what this call needs made: the tiles it shows, not made before
@@ -317,11 +322,13 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
     madeThisFrame_ = true;
     allowance_ = std::max<std::int64_t>(0, allowance_ - area);
   }
-  if (it == pictures_.end()) {
-    it = pictures_.emplace(key, Entry{std::move(fresh), ex, ey, fx, fy, color & 0xFFFFFF, stepped, smooth}).first;
+  if (!known) {
+    order_.push_front(Entry{key, std::move(fresh), ex, ey, fx, fy, color & 0xFFFFFF, stepped, smooth});
+    pictures_.emplace(key, order_.begin());
+    known = &order_.front();
     ++made_;
   }
-  Entry& entry = it->second;
+  Entry& entry = *known;
   Picture& p = entry.picture;
   p.lastUsed = frame_;
   if (remake) {
@@ -360,41 +367,50 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   return &p;
 }
 
-void PictureCache::drop(std::map<Key, Entry>::iterator it) {
-  for (int r = 0; r < it->second.picture.rows; ++r)
-    for (int c = 0; c < it->second.picture.columns; ++c)
-      if (it->second.picture.tile(c, r).texture) {
-        const SDL_Rect t = it->second.picture.tileRect(c, r);
+std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
+  // FNV-1a over the fields
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](std::uint64_t v) {
+    h ^= v;
+    h *= 0x100000001b3ull;
+  };
+  mix(k.pixelsId);
+  for (int v : {k.x, k.y, k.w, k.h, k.ex, k.ey, k.fx, k.fy}) mix(static_cast<std::uint32_t>(v));
+  mix(static_cast<std::uint64_t>(k.color) << 9 | static_cast<std::uint64_t>(k.alpha) << 1 | (k.smooth ? 1 : 0));
+  return static_cast<std::size_t>(h ^ h >> 32);
+}
+
+void PictureCache::drop(Order::iterator it) {
+  const Picture& p = it->picture;
+  for (int r = 0; r < p.rows; ++r)
+    for (int c = 0; c < p.columns; ++c)
+      if (p.tile(c, r).texture) {
+        const SDL_Rect t = p.tileRect(c, r);
         pixels_ -= static_cast<std::int64_t>(t.w) * t.h;
       }
-  pictures_.erase(it);
+  pictures_.erase(it->key);
+  order_.erase(it);
 }
 
 bool PictureCache::trim(std::int64_t room) {
-  if (pixels_ + room <= budget_) return true;
-  std::vector<std::pair<std::uint64_t, Key>> byAge;
-  byAge.reserve(pictures_.size());
-  // what this frame has drawn stays: dropping it would make it again next frame
-  for (auto& [k, e] : pictures_)
-    if (e.picture.lastUsed != frame_) byAge.emplace_back(e.picture.lastUsed, k);
-  std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [age, k] : byAge) {
-    if (pixels_ + room <= budget_) break;
-    drop(pictures_.find(k));
-  }
-  return pixels_ + room <= budget_;
+  // what this frame has drawn stays (dropping it would make it again next
+  // frame), and it is all at the front of the order
+  while (pixels_ + room > budget_ && !order_.empty() && order_.back().picture.lastUsed != frame_)
+    drop(std::prev(order_.end()));
+  // past the budget now only with what this frame draws: kept up to the
+  // ceiling, so that a frame drawing more than the budget pays for each
+  // picture what it pays within it, not the renderer's own far dearer way
+  return pixels_ + room <= kCeiling * budget_;
 }
 
 void PictureCache::endFrame() {
+  // the frame drawn held more than the budget: what it left unused goes
+  while (pixels_ > budget_ && !order_.empty() && order_.back().picture.lastUsed != frame_)
+    drop(std::prev(order_.end()));
   ++frame_;
   madeThisFrame_ = false;
   allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);
-  if (frame_ % 30 != 0) return;
-  for (auto it = pictures_.begin(); it != pictures_.end();) {
-    auto next = std::next(it);
-    if (frame_ - it->second.picture.lastUsed > kKeepFrames) drop(it);
-    it = next;
-  }
+  while (!order_.empty() && frame_ - order_.back().picture.lastUsed > kKeepFrames) drop(std::prev(order_.end()));
 }
 
 }  // namespace disp

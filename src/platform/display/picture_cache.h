@@ -16,9 +16,15 @@
 // backdrop or flash is not made again for every step of its fade.
 //
 // A picture is found again by its texture region, its screen edges (to a
-// stage point), colour, alpha (to 8/255) and smoothing; pictures left
-// unused for ten seconds of frames, or beyond the pixel budget (oldest
-// first, never one used in the frame being drawn), are dropped. Making
+// stage point), colour, alpha (to 8/255) and smoothing, in a hash table;
+// the pictures are kept in the order they were last used, so that those
+// left unused for ten seconds of frames, or beyond the pixel budget (least
+// recently used first, never one used in the frame being drawn), are
+// dropped from the end of that order without searching or sorting. A
+// frame that draws more pictures than the budget holds keeps them all, up
+// to twice the budget (SDL's own ways of drawing them cost ten to twenty
+// times a blit, so a frame past the budget would take far longer for each
+// picture past it); what such a frame leaves unused goes when it ends. Making
 // pictures is limited to a number of pixels a frame (a picture scaled or
 // faded anew every frame, such as a zooming title, would cost more than
 // drawing it directly): past the limit `get` answers nullptr and the caller
@@ -28,9 +34,9 @@
 // made once a few frames have saved for it, even while every frame also
 // makes small ones.
 #include <cstdint>
-#include <map>
+#include <list>
 #include <memory>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -78,6 +84,7 @@ class PictureCache {
 
   // Screen pixels per key step of the edges (the stage's point; at least 1).
   void setQuantum(double pixels) { quantum_ = pixels >= 1 ? pixels : 1; }
+  double quantum() const { return quantum_; }
 
   // The picture of `src` (pixels of the texture's root, which must have
   // software pixels) with its top-left corner at the origin, its top edge
@@ -99,19 +106,33 @@ class PictureCache {
   std::uint64_t tilesMade() const { return tilesMade_; }
 
  private:
-  using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, int, int, std::uint32_t, Uint8, bool>;
+  struct Key {
+    std::uint64_t pixelsId = 0;
+    int x = 0, y = 0, w = 0, h = 0;  // the region
+    int ex = 0, ey = 0, fx = 0, fy = 0;  // the edges, in quanta
+    std::uint32_t color = 0;
+    Uint8 alpha = 0;
+    bool smooth = false;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
   struct Entry {
+    Key key;
     Picture picture;
     double ex = 0, ey = 0, fx = 0, fy = 0;  // the edges the key stands for
     std::uint32_t color = 0xFFFFFF;
     Uint8 alpha = 255;  // the alpha in its pixels
     bool smooth = true;
   };
-  // Drops the oldest pictures not used this frame until `room` more pixels
-  // fit; whether they do.
+  using Order = std::list<Entry>;  // most recently used first
+  // Drops the least recently used pictures not used this frame until
+  // `room` more pixels fit; whether they do.
   bool trim(std::int64_t room);
-  void drop(std::map<Key, Entry>::iterator it);
-  std::map<Key, Entry> pictures_;
+  void drop(Order::iterator it);
+  Order order_;
+  std::unordered_map<Key, Order::iterator, KeyHash> pictures_;
   std::int64_t budget_;
   std::int64_t frameBudget_;
   std::int64_t allowance_;  // pixels that may be made now

@@ -6,6 +6,7 @@
 
 #include "platform/display/coverage_map.h"
 #include "platform/display/display_object.h"
+#include "platform/display/occlusion_grid.h"
 #include "platform/display/picture_cache.h"
 #include "platform/display/texture.h"
 
@@ -61,10 +62,7 @@ RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::op
   if (area) {
     int x0 = snap(area->x), y0 = snap(area->y), x1 = snap(area->right()), y1 = snap(area->bottom());
     bool whole = x0 <= 0 && y0 <= 0 && (targetWidth_ <= 0 || (x1 >= targetWidth_ && y1 >= targetHeight_));
-    if (!whole) {
-      clips_.back() = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-      applyClip();
-    }
+    if (!whole) clips_.back() = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
 }
 
@@ -87,13 +85,6 @@ void RenderSupport::popObject() {
   if (blendModes_.size() > 1) blendModes_.pop_back();
 }
 
-void RenderSupport::applyClip() {
-  if (!renderer_) return;
-  const SDL_Rect& cur = clips_.back();
-  if (cur.w < 0) SDL_RenderSetClipRect(renderer_, nullptr);
-  else if (cur.w > 0 && cur.h > 0) SDL_RenderSetClipRect(renderer_, &cur);
-}
-
 bool RenderSupport::pushClipRect(const Rectangle& local) {
   Rectangle r = matrix_.transformRect(local);
   int x0 = snap(r.x), y0 = snap(r.y), x1 = snap(r.right()), y1 = snap(r.bottom());
@@ -105,17 +96,12 @@ bool RenderSupport::pushClipRect(const Rectangle& local) {
     y1 = std::min(y1, cur.y + cur.h);
   }
   SDL_Rect next{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  flush();
   clips_.push_back(next);
-  applyClip();
   return next.w > 0 && next.h > 0;
 }
 
 void RenderSupport::popClipRect() {
-  if (clips_.size() <= 1) return;
-  flush();
-  clips_.pop_back();
-  applyClip();
+  if (clips_.size() > 1) clips_.pop_back();
 }
 
 void RenderSupport::prepareTexture(SDL_Texture* tex, SDL_BlendMode mode, bool smooth) {
@@ -136,7 +122,7 @@ void RenderSupport::fillQuad(const Point s[4], std::uint32_t color, Uint8 alpha)
   int x0 = snap(l), y0 = snap(t), x1 = snap(r), y1 = snap(b);
   if (x1 <= x0 || y1 <= y0) return;
   // an opaque colour drawn normally replaces what is below: a plain fill
-  SDL_BlendMode mode = blendModes_.back();
+  SDL_BlendMode mode = drawMode_;
   if (mode == SDL_BLENDMODE_BLEND && alpha == 255) mode = SDL_BLENDMODE_NONE;
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, alpha);
@@ -149,14 +135,13 @@ void RenderSupport::fillQuad(const Point s[4], std::uint32_t color, Uint8 alpha)
 
 SDL_Rect RenderSupport::visibleArea() const {
   SDL_Rect area{0, 0, targetWidth_ > 0 ? targetWidth_ : 1 << 30, targetHeight_ > 0 ? targetHeight_ : 1 << 30};
-  const SDL_Rect& clip = clips_.back();
-  if (clip.w >= 0 && !SDL_IntersectRect(&area, &clip, &area)) area = SDL_Rect{0, 0, 0, 0};
+  if (drawClip_.w >= 0 && !SDL_IntersectRect(&area, &drawClip_, &area)) area = SDL_Rect{0, 0, 0, 0};
   return area;
 }
 
 bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const SDL_Rect& src, bool smooth,
                                 std::uint32_t color, Uint8 alpha) {
-  SDL_BlendMode mode = blendModes_.back();
+  SDL_BlendMode mode = drawMode_;
   // "none" replaces what is below with the whole box, corners included
   if (!pictures_ || mode == SDL_BLENDMODE_NONE) return false;
   // only the tiles inside the target and the clip are made and sent
@@ -241,7 +226,7 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
     if (!upright && std::abs(ex * fx + ey * fy) > 1e-4 * lenE * lenF) return false;  // skewed
   }
 
-  SDL_BlendMode mode = blendModes_.back();
+  SDL_BlendMode mode = drawMode_;
   // Opaque pixels drawn normally at full alpha replace what is below:
   // a straight copy gives the same picture without blending each pixel.
   if (mode == SDL_BLENDMODE_BLEND && alpha == 255 && texture.opaque()) mode = SDL_BLENDMODE_NONE;
@@ -323,18 +308,135 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
     ++culled_;
     return;
   }
-  if (!renderer_) {
-    ++quads_;
+  ++quads_;
+  if (!renderer_) return;
+  Piece piece{};
+  std::copy(screen, screen + 4, piece.screen);
+  std::copy(colors, colors + 4, piece.colors);
+  std::copy(alphas, alphas + 4, piece.alphas);
+  piece.texture = texture;
+  piece.tex = tex;
+  piece.smooth = smooth;
+  piece.mode = blendModes_.back();
+  piece.clip = clip;
+  pieces_.push_back(piece);
+  resolved_ = false;
+}
+
+void RenderSupport::opaqueParts(const Piece& p, std::vector<SDL_Rect>& out) {
+  if (p.mode != SDL_BLENDMODE_BLEND && p.mode != SDL_BLENDMODE_NONE) return;
+  // one colour (a copy or a fill: triangles may leave edge pixels), full alpha
+  for (int i = 0; i < 4; ++i)
+    if (toByte(p.alphas[i]) != 255 || p.colors[i] != p.colors[0]) return;
+  const Point* s = p.screen;
+  const double ex = s[1].x - s[0].x, ey = s[1].y - s[0].y, fx = s[2].x - s[0].x, fy = s[2].y - s[0].y;
+  const double tol = 1e-4 * (std::abs(ex) + std::abs(fy));
+  if (std::abs(ey) > tol || std::abs(fx) > tol || ex <= 0 || fy <= 0) return;  // upright, not mirrored
+  const int x0 = snap(s[0].x), y0 = snap(s[0].y), x1 = snap(s[3].x), y1 = snap(s[3].y);
+  if (x1 <= x0 || y1 <= y0) return;
+  if (!p.texture) {  // a fill of those whole pixels (as `send` tells a fill)
+    if (std::abs(ey) < 1e-6 && std::abs(fx) < 1e-6) out.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
     return;
   }
-  ++quads_;
+  SDL_Rect src;
+  if (!sourceRect(*p.texture, src)) return;
+  const bool unscaled = x1 - x0 == src.w && y1 - y0 == src.h;
+  if (p.texture->opaque()) {
+    // a scaled picture's edge pixels mix in the clear outside its region,
+    // and its edges are kept to a stage point
+    const int m = unscaled ? 0 : pictureMargin();
+    if (x1 - x0 > 2 * m && y1 - y0 > 2 * m) out.push_back(SDL_Rect{x0 + m, y0 + m, x1 - x0 - 2 * m, y1 - y0 - 2 * m});
+    return;
+  }
+  // an unscaled copy: the opaque runs of its bands, those of consecutive
+  // bands alike as one rectangle (the grid counts a cell only when one
+  // rectangle holds it, and bands need not line up with its cells)
+  if (!unscaled || !software_ || !coverage_) return;
+  const std::vector<CoverageMap::Band>* bands = coverage_->bands(*p.texture, src);
+  if (!bands) return;
+  int by = 0;
+  bool extending = false;
+  for (const auto& b : *bands) {
+    const int rows = std::min(CoverageMap::BAND_ROWS, src.h - by);
+    if (b.opaque1 <= b.opaque0) {
+      extending = false;
+    } else if (extending && out.back().x == x0 + b.opaque0 && out.back().w == b.opaque1 - b.opaque0) {
+      out.back().h += rows;
+    } else {
+      out.push_back(SDL_Rect{x0 + b.opaque0, y0 + by, b.opaque1 - b.opaque0, rows});
+      extending = true;
+    }
+    by += rows;
+  }
+}
+
+int RenderSupport::pictureMargin() const {
+  return pictures_ ? static_cast<int>(std::ceil(pictures_->quantum())) + 1 : 1;
+}
+
+bool RenderSupport::cullHidden() {
+  resolved_ = true;
+  if (targetWidth_ <= 0 || targetHeight_ <= 0) return false;
+  OcclusionGrid grid(targetWidth_, targetHeight_);
+  std::vector<SDL_Rect> parts;
+  const int m = pictureMargin();  // how far a cached picture may reach past its quad
+  for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
+    Piece& p = *it;
+    if (p.hidden) continue;
+    double l = p.screen[0].x, r = l, t = p.screen[0].y, b = t;
+    for (const Point& c : p.screen) {
+      l = std::min(l, c.x);
+      r = std::max(r, c.x);
+      t = std::min(t, c.y);
+      b = std::max(b, c.y);
+    }
+    SDL_Rect box{static_cast<int>(std::floor(l)) - m, static_cast<int>(std::floor(t)) - m,
+                 static_cast<int>(std::ceil(r)) - static_cast<int>(std::floor(l)) + 2 * m,
+                 static_cast<int>(std::ceil(b)) - static_cast<int>(std::floor(t)) + 2 * m};
+    const SDL_Rect target{0, 0, targetWidth_, targetHeight_};
+    if (!SDL_IntersectRect(&box, &target, &box) || (p.clip.w >= 0 && !SDL_IntersectRect(&box, &p.clip, &box)))
+      box = SDL_Rect{0, 0, 0, 0};
+    // what later opaque quads cover along its edges need not be drawn: a
+    // backdrop's hidden rows are neither made nor sent
+    const SDL_Rect shows = grid.uncovered(box);
+    if (shows.w <= 0 || shows.h <= 0) {
+      p.hidden = true;
+      ++hidden_;
+      --quads_;
+      continue;
+    }
+    if (shows.x != box.x || shows.y != box.y || shows.w != box.w || shows.h != box.h)
+      p.clip = shows;  // within the quad's own clip: box was cut to it
+    parts.clear();
+    opaqueParts(p, parts);
+    for (SDL_Rect part : parts)
+      if (p.clip.w < 0 || SDL_IntersectRect(&part, &p.clip, &part)) grid.cover(part);
+  }
+  return grid.full();
+}
+
+void RenderSupport::send(const Piece& p) {
+  if (p.clip.x != appliedClip_.x || p.clip.y != appliedClip_.y || p.clip.w != appliedClip_.w ||
+      p.clip.h != appliedClip_.h) {
+    flush();
+    SDL_RenderSetClipRect(renderer_, p.clip.w < 0 ? nullptr : &p.clip);
+    appliedClip_ = p.clip;
+  }
+  drawMode_ = p.mode;
+  drawClip_ = p.clip;
+  const Point* screen = p.screen;
+  const std::uint32_t* colors = p.colors;
+  const double* alphas = p.alphas;
+  SDL_Texture* tex = p.tex;
+  const Texture* texture = p.texture;
+  const bool smooth = p.smooth;
 
   // ---- one colour: a copy or a fill where the shape allows
   const Uint8 a0 = toByte(alphas[0]);
   const bool oneColor = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3] &&
                         a0 == toByte(alphas[1]) && a0 == toByte(alphas[2]) && a0 == toByte(alphas[3]);
   if (oneColor) {
-    if (a0 == 0 && blendModes_.back() != SDL_BLENDMODE_NONE && blendModes_.back() != SDL_BLENDMODE_MUL) return;
+    if (a0 == 0 && drawMode_ != SDL_BLENDMODE_NONE && drawMode_ != SDL_BLENDMODE_MUL) return;
     if (tex) {
       flush();
       if (copyQuad(screen, tex, *texture, smooth, colors[0], a0)) return;
@@ -346,7 +448,7 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
   }
 
   // ---- triangles, batched
-  SDL_BlendMode mode = blendModes_.back();
+  const SDL_BlendMode mode = drawMode_;
   if (!vertices_.empty() && (tex != batchTexture_ || mode != batchBlend_ || (tex && smooth != batchSmooth_))) flush();
   batchTexture_ = tex;
   batchBlend_ = mode;
@@ -355,8 +457,8 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
   const Point* uv = texture ? texture->rootUVs() : nullptr;
   for (int i = 0; i < 4; ++i) {
     SDL_Vertex v;
-    const Point& p = screen[i];
-    v.position = SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
+    const Point& pt = screen[i];
+    v.position = SDL_FPoint{static_cast<float>(pt.x), static_cast<float>(pt.y)};
     std::uint32_t c = colors[i];
     v.color = SDL_Color{static_cast<Uint8>((c >> 16) & 0xFF), static_cast<Uint8>((c >> 8) & 0xFF),
                         static_cast<Uint8>(c & 0xFF), toByte(alphas[i])};
@@ -390,13 +492,18 @@ void RenderSupport::flush() {
 }
 
 void RenderSupport::finish() {
-  flush();
-  if (renderer_ && clips_.size() > 1) SDL_RenderSetClipRect(renderer_, nullptr);
-  if (clips_.size() > 1) clips_.erase(clips_.begin() + 1, clips_.end());
-  if (renderer_ && clips_.front().w >= 0) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clips_.front() = SDL_Rect{0, 0, -1, -1};
+  if (renderer_ && !pieces_.empty()) {
+    if (!resolved_) cullHidden();
+    for (const Piece& p : pieces_)
+      if (!p.hidden) send(p);
   }
+  pieces_.clear();
+  resolved_ = false;
+  flush();
+  if (renderer_ && appliedClip_.w >= 0) SDL_RenderSetClipRect(renderer_, nullptr);
+  appliedClip_ = SDL_Rect{0, 0, -1, -1};
+  drawClip_ = appliedClip_;
+  if (clips_.size() > 1) clips_.erase(clips_.begin() + 1, clips_.end());
 }
 
 }  // namespace disp

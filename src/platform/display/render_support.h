@@ -13,6 +13,11 @@
 //   turned): triangles, consecutive ones sharing texture, blend mode,
 //   smoothing and clip batched into one SDL_RenderGeometry call.
 // Quads wholly outside the drawing area or the clip are not sent at all.
+//
+// A frame's quads are kept until `finish` and then sent in order, without
+// those that opaque quads drawn after them hide wholly (an occlusion grid,
+// walked from the last quad to the first): a backdrop under a panel, the
+// stage's colour under a backdrop, a ground strip's hidden part.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,7 +63,11 @@ class RenderSupport {
   // 0xRRGGBB with alpha 0..1 each. texture may be null (plain colour).
   void drawQuad(const Point corners[4], const std::uint32_t colors[4], const double alphas[4],
                 const Texture* texture, bool smooth);
-  // Sends the pending batch.
+  // Finds which quads given so far are hidden by opaque ones given after
+  // them; whether those cover the whole target (so that what it showed
+  // before cannot show). `finish` does it when it was not done.
+  bool cullHidden();
+  // Sends the quads (and their pending batch).
   void finish();
 
   // Figures for benchmarks and tests.
@@ -70,11 +79,30 @@ class RenderSupport {
   // rectangle fills.
   int copies() const { return copies_; }
   int fills() const { return fills_; }
+  // Quads left out because opaque quads drawn after them hide them.
+  int hidden() const { return hidden_; }
 
  private:
+  // One quad as given: on the screen, with the blend mode and clip it was
+  // given under.
+  struct Piece {
+    Point screen[4];
+    std::uint32_t colors[4];
+    double alphas[4];
+    const Texture* texture;
+    SDL_Texture* tex;
+    bool smooth;
+    bool hidden;
+    SDL_BlendMode mode;
+    SDL_Rect clip;  // w < 0: none
+  };
+  void send(const Piece& piece);
+  // Pixels a cached picture may reach past its quad's edges.
+  int pictureMargin() const;
+  // The rectangles of target pixels that `piece` paints opaque, to `out`.
+  void opaqueParts(const Piece& piece, std::vector<SDL_Rect>& out);
   void flush();
   void prepareTexture(SDL_Texture* tex, SDL_BlendMode mode, bool smooth);
-  void applyClip();
   bool copyQuad(const Point screen[4], SDL_Texture* tex, const Texture& texture, bool smooth,
                 std::uint32_t color, Uint8 alpha);
   void fillQuad(const Point screen[4], std::uint32_t color, Uint8 alpha);
@@ -88,6 +116,12 @@ class RenderSupport {
                    std::uint32_t color, Uint8 alpha);
 
   SDL_Renderer* renderer_;
+  std::vector<Piece> pieces_;
+  bool resolved_ = false;  // cullHidden ran over pieces_
+  // while sending: the piece's blend mode and clip, and the clip SDL has
+  SDL_BlendMode drawMode_ = SDL_BLENDMODE_BLEND;
+  SDL_Rect drawClip_{0, 0, -1, -1};
+  SDL_Rect appliedClip_{0, 0, -1, -1};
   PictureCache* pictures_;
   CoverageMap* coverage_;
   Matrix matrix_;
@@ -106,6 +140,7 @@ class RenderSupport {
   int culled_ = 0;
   int copies_ = 0;
   int fills_ = 0;
+  int hidden_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;  // 0: unknown (no culling)
 };
 

@@ -28,7 +28,8 @@ SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeig
       coverage_(std::make_unique<CoverageMap>()) {
   viewport_ = viewport.isEmpty() ? Rectangle(0, 0, runtime.screenWidth(), runtime.screenHeight()) : viewport;
   frameToken_ = runtime_.onFrame([this](double dt) { advanceTime(dt); });
-  stageLayer_ = runtime_.addRenderLayer(rt::LAYER_STAGE, [this](SDL_Renderer* r) { renderStage(r); });
+  stageLayer_ = runtime_.addRenderLayer(
+      rt::LAYER_STAGE, [this](SDL_Renderer* r) { renderStage(r); }, /*settlesClear*/ true);
   nativeLayer_ = runtime_.addRenderLayer(rt::LAYER_NATIVE, [this](SDL_Renderer* r) { renderNative(r); });
   stageHook_ = runtime_.addInputHook(rt::LAYER_STAGE, [this](rt::NativeEvent& e) { onInput(e, false); });
   nativeHook_ = runtime_.addInputHook(rt::LAYER_NATIVE, [this](rt::NativeEvent& e) { onInput(e, true); });
@@ -114,11 +115,14 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
     stage->render(support, 1.0);
     support.popObject();
   }
+  // a stage painted opaque to every edge leaves nothing of the clear to see
+  runtime_.settleClear(support.cullHidden());
   support.finish();
   lastDrawCalls_ = support.drawCalls();
   lastQuads_ = support.quads();
   lastCulled_ = support.culled();
   lastCopies_ = support.copies();
+  lastHidden_ = support.hidden();
   pictures_->endFrame();
 }
 

@@ -69,6 +69,7 @@ class SceneGraph {
   int lastQuads() const { return lastQuads_; }    // quads drawn
   int lastCulled() const { return lastCulled_; }  // quads outside the screen or clip
   int lastCopies() const { return lastCopies_; }  // quads drawn as copies
+  int lastHidden() const { return lastHidden_; }  // quads hidden by opaque ones drawn later
   // The statistics display (stats_display.h) over the stage while on; off
   // at first.
   void setShowStats(bool on);
@@ -90,7 +91,7 @@ class SceneGraph {
   Rectangle viewport_;
   bool started_ = false;
   double elapsed_ = 0;
-  int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0, lastCopies_ = 0;
+  int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0, lastCopies_ = 0, lastHidden_ = 0;
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<CoverageMap> coverage_;
   rt::Token frameToken_ = 0, stageLayer_ = 0, nativeLayer_ = 0, stageHook_ = 0, nativeHook_ = 0,

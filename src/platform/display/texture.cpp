@@ -52,7 +52,7 @@ std::shared_ptr<GpuContext> currentContext() {
   ctx->software = SDL_GetRendererInfo(ctx->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   auto sentinel = std::make_shared<ContextSentinel>();
   sentinel->ctx = ctx;
-  runtime->addRenderLayer(-1000000, [sentinel](SDL_Renderer*) {});
+  runtime->addRenderLayer(-1000000, [sentinel](SDL_Renderer*) {}, /*settlesClear*/ true);  // draws nothing
   currentContextSlot() = ctx;
   return ctx;
 }

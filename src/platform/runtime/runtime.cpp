@@ -115,6 +115,7 @@ struct Entry {
   std::string type;  // listeners only
   int z = 0;         // layers and hooks only
   std::shared_ptr<Fn> fn;
+  bool settlesClear = false;  // layers only: says whether it covers the screen
 };
 
 }  // namespace
@@ -134,6 +135,8 @@ struct Runtime::Impl {
   bool accelerated = false;
   bool vsync = false;
   bool drewFrame = false;
+  bool clearOwed = false;  // the frame's screen not cleared yet
+  void clearScreen();
 
   // Clock
   std::uint64_t perfStart = 0;
@@ -489,12 +492,24 @@ int Runtime::run() {
 
 // ------------------------------------------------------------------ rendering
 
-Token Runtime::addRenderLayer(int z, std::function<void(SDL_Renderer*)> draw) {
+Token Runtime::addRenderLayer(int z, std::function<void(SDL_Renderer*)> draw, bool settlesClear) {
   Token t = impl_->newToken();
   auto& v = impl_->layers;
   auto pos = std::upper_bound(v.begin(), v.end(), z, [](int zz, const auto& e) { return zz < e.z; });
-  v.insert(pos, {t, {}, z, std::make_shared<std::function<void(SDL_Renderer*)>>(std::move(draw))});
+  v.insert(pos, {t, {}, z, std::make_shared<std::function<void(SDL_Renderer*)>>(std::move(draw)), settlesClear});
   return t;
+}
+
+void Runtime::settleClear(bool covered) {
+  if (covered) impl_->clearOwed = false;
+  else if (impl_->clearOwed) impl_->clearScreen();
+}
+
+void Runtime::Impl::clearScreen() {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  clearOwed = false;
 }
 
 void Runtime::removeRenderLayer(Token token) {
@@ -503,16 +518,18 @@ void Runtime::removeRenderLayer(Token token) {
 
 void Runtime::Impl::render() {
   SDL_SetRenderTarget(renderer, screen);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  // The clear waits for the first layer that draws: one that paints every
+  // pixel itself says so and saves it.
+  clearOwed = true;
   auto snapshot = layers;
   for (const auto& e : snapshot) {
     bool live = std::any_of(layers.begin(), layers.end(), [&](const auto& l) { return l.token == e.token; });
     if (!live) continue;
+    if (clearOwed && !e.settlesClear) clearScreen();
     (*e.fn)(renderer);
     if (SDL_GetRenderTarget(renderer) != screen) SDL_SetRenderTarget(renderer, screen);
   }
+  if (clearOwed) clearScreen();
   drewFrame = true;
 }
 

@@ -174,7 +174,12 @@ class Runtime {
   SDL_Window* window() const;  // nullptr headless
   bool accelerated() const;
   bool headless() const;
-  Token addRenderLayer(int z, std::function<void(SDL_Renderer*)> draw);
+  // A layer that `settlesClear` calls settleClear before it draws
+  // anything; before any other layer draws, the screen is cleared.
+  Token addRenderLayer(int z, std::function<void(SDL_Renderer*)> draw, bool settlesClear = false);
+  // Clears the frame's screen unless it is cleared already or `covered`
+  // (the calling layer paints every pixel of it opaque).
+  void settleClear(bool covered);
   void removeRenderLayer(Token token);
   // Writes the last frame (rendering one if none yet) as a PNG of the
   // device's size; false with a trace line on failure.

@@ -199,18 +199,25 @@ TEST_F(PictureCacheTest, ALargePictureAtASteadyAlphaIsMadeWithIt) {
   EXPECT_EQ(pictures.made(), 1u);
 }
 
-TEST_F(PictureCacheTest, APictureDrawnThisFrameIsNotDroppedForAnother) {
+// What a frame draws is never dropped for another picture of the same
+// frame: past the budget the frame keeps its pictures up to twice the
+// budget (and draws the rest its own way); the next frames let go of what
+// they no longer draw.
+TEST_F(PictureCacheTest, AFrameKeepsWhatItDrawsUpToTwiceTheBudget) {
   auto tex = painted(4, 4, [](int, int) { return 0xFFFFFFFFu; });
   PictureCache cache(/*pixelBudget*/ 100, /*framePixels*/ 1000);
   const SDL_Rect src{0, 0, 4, 4};
   auto get = [&](double w, double h) { return cache.get(*tex, src, Point(w, 0), Point(0, h), 0xFFFFFF, 255, true); };
   const auto* first = get(8, 8);
   ASSERT_TRUE(first);
-  EXPECT_EQ(get(7, 7), nullptr);  // 64 + 49 > 100, and the first is on the screen
+  ASSERT_TRUE(get(7, 7));  // 64 + 49: past the budget, within twice it
+  EXPECT_EQ(get(10, 10), nullptr);  // 213 > 200
   EXPECT_EQ(get(8, 8), first);
   cache.endFrame();
-  ASSERT_TRUE(get(7, 7));  // now the first may go
-  EXPECT_EQ(cache.size(), 1);
+  EXPECT_EQ(cache.size(), 2);  // both were drawn
+  ASSERT_TRUE(get(7, 7));
+  cache.endFrame();
+  EXPECT_EQ(cache.size(), 1);  // the first was not drawn: back within the budget
   EXPECT_EQ(cache.pixels(), 49);
 }
 
@@ -239,7 +246,7 @@ TEST_F(PictureCacheTest, AScaledCopyWithoutAPictureSendsWhatShowsInItsPlace) {
 TEST_F(PictureCacheTest, APictureGrowingIntoAFullCacheKeepsItsTiles) {
   auto tex = painted(256, 8, sample);
   const int tile = PictureCache::TILE;
-  PictureCache cache(/*pixelBudget*/ 2 * tile * 16, /*framePixels*/ 1 << 20);
+  PictureCache cache(/*pixelBudget*/ tile * 16, /*framePixels*/ 1 << 20);  // twice that for one frame
   auto wide = [&](int shownWidth) {  // 512 x 16, the first `shownWidth` columns on the screen
     const SDL_Rect visible{0, 0, shownWidth, 16};
     return cache.get(*tex, SDL_Rect{0, 0, 256, 8}, Point(512, 0), Point(0, 16), 0xFFFFFF, 255, true, &visible);
@@ -257,4 +264,30 @@ TEST_F(PictureCacheTest, APictureGrowingIntoAFullCacheKeepsItsTiles) {
   EXPECT_TRUE(grown->tile(1, 0).texture);
   EXPECT_EQ(cache.size(), 1);
   EXPECT_EQ(cache.pixels(), 2 * tile * 16);
+}
+
+// Past its budget the cache lets go of the picture left unused longest,
+// not the one made first: a picture drawn every frame stays however old.
+TEST_F(PictureCacheTest, ThePictureLeftUnusedLongestIsTheOneDropped) {
+  auto tex = painted(4, 4, [](int, int) { return 0xFFFFFFFFu; });
+  PictureCache cache(/*pixelBudget*/ 3 * 64, /*framePixels*/ 1 << 20);
+  const SDL_Rect src{0, 0, 4, 4};
+  // 8 x 8 pictures, told apart by their tint
+  auto get = [&](std::uint32_t tint) { return cache.get(*tex, src, Point(8, 0), Point(0, 8), tint, 255, true); };
+  const auto* kept = get(1);
+  cache.endFrame();
+  get(2);
+  cache.endFrame();
+  get(3);
+  cache.endFrame();
+  ASSERT_EQ(get(1), kept);  // used again: now the newest
+  cache.endFrame();
+  ASSERT_TRUE(get(4));  // full: one goes
+  ASSERT_TRUE(get(3));
+  ASSERT_EQ(get(1), kept);
+  EXPECT_EQ(cache.made(), 4u);
+  cache.endFrame();
+  ASSERT_TRUE(get(2));  // it was the one dropped, and is made again
+  EXPECT_EQ(cache.made(), 5u);
+  EXPECT_EQ(cache.size(), 3);
 }

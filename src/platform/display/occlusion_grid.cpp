@@ -1,0 +1,60 @@
+#include "platform/display/occlusion_grid.h"
+
+#include <algorithm>
+
+namespace disp {
+
+OcclusionGrid::OcclusionGrid(int width, int height)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      columns_((width_ + CELL - 1) / CELL),
+      rows_((height_ + CELL - 1) / CELL),
+      cells_(static_cast<std::size_t>(columns_) * rows_, 0),
+      left_(static_cast<std::int64_t>(columns_) * rows_) {}
+
+void OcclusionGrid::cover(const SDL_Rect& opaque) {
+  const int x0 = std::max(0, opaque.x), y0 = std::max(0, opaque.y);
+  const int x1 = std::min(width_, opaque.x + opaque.w), y1 = std::min(height_, opaque.y + opaque.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  // the cells whose every pixel (within the target) the rectangle holds
+  const int c0 = (x0 + CELL - 1) / CELL, r0 = (y0 + CELL - 1) / CELL;
+  const int c1 = x1 == width_ ? columns_ : x1 / CELL, r1 = y1 == height_ ? rows_ : y1 / CELL;
+  for (int r = r0; r < r1; ++r) {
+    std::uint8_t* row = cells_.data() + static_cast<std::size_t>(r) * columns_;
+    for (int c = c0; c < c1; ++c) {
+      left_ -= row[c] == 0;
+      row[c] = 1;
+    }
+  }
+}
+
+SDL_Rect OcclusionGrid::uncovered(const SDL_Rect& box) const {
+  int x0 = std::max(0, box.x), y0 = std::max(0, box.y);
+  int x1 = std::min(width_, box.x + box.w), y1 = std::min(height_, box.y + box.h);
+  if (x1 <= x0 || y1 <= y0) return SDL_Rect{x0, y0, 0, 0};
+  if (left_ == static_cast<std::int64_t>(cells_.size())) return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  int c0 = x0 / CELL, c1 = (x1 - 1) / CELL + 1, r0 = y0 / CELL, r1 = (y1 - 1) / CELL + 1;
+  auto at = [&](int c, int r) { return cells_[static_cast<std::size_t>(r) * columns_ + c] != 0; };
+  auto rowCovered = [&](int r) {
+    for (int c = c0; c < c1; ++c)
+      if (!at(c, r)) return false;
+    return true;
+  };
+  auto columnCovered = [&](int c) {
+    for (int r = r0; r < r1; ++r)
+      if (!at(c, r)) return false;
+    return true;
+  };
+  while (r0 < r1 && rowCovered(r0)) ++r0;
+  while (r1 > r0 && rowCovered(r1 - 1)) --r1;
+  if (r0 == r1) return SDL_Rect{x0, y0, 0, 0};
+  while (c0 < c1 && columnCovered(c0)) ++c0;
+  while (c1 > c0 && columnCovered(c1 - 1)) --c1;
+  x0 = std::max(x0, c0 * CELL);
+  y0 = std::max(y0, r0 * CELL);
+  x1 = std::min(x1, c1 * CELL);
+  y1 = std::min(y1, r1 * CELL);
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace disp

@@ -1,0 +1,180 @@
+// Quads hidden by opaque quads drawn after them are not sent, and a stage
+// painted opaque to every edge is not cleared first: the screen shows what
+// drawing everything would show.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/display/image.h"
+#include "platform/display/occlusion_grid.h"
+#include "platform/display/quad.h"
+#include "platform/display/scene_graph.h"
+#include "platform/display/sprite.h"
+#include "platform/display/texture.h"
+#include "platform/runtime/runtime.h"
+#include "test_support.h"
+
+using namespace disp;
+
+TEST(OcclusionGrid, CountsACellOnlyWhenOneRectangleHoldsAllOfIt) {
+  // 40 x 20: cells of 16 x 16, the last column 8 wide and the last row 4 high
+  struct Case {
+    const char* what;
+    std::vector<SDL_Rect> opaque;
+    SDL_Rect box, shows;  // shows.w == 0: nothing of the box shows
+    bool full;
+  };
+  const Case cases[] = {
+      {"the whole target", {{0, 0, 40, 20}}, {3, 3, 30, 10}, {0, 0, 0, 0}, true},
+      {"one pixel short at the left", {{1, 0, 39, 20}}, {0, 0, 16, 16}, {0, 0, 16, 16}, false},
+      {"the cells it holds are cut off", {{1, 0, 39, 20}}, {0, 0, 40, 20}, {0, 0, 16, 20}, false},
+      {"covered rows at the top", {{0, 0, 40, 16}}, {0, 0, 40, 20}, {0, 16, 40, 4}, false},
+      {"a covered middle is still drawn", {{16, 0, 16, 20}}, {0, 0, 40, 20}, {0, 0, 40, 20}, false},
+      {"the short last cells, to the target's edge", {{32, 16, 8, 4}}, {33, 17, 5, 2}, {0, 0, 0, 0}, false},
+      {"two halves of a cell are not the cell", {{0, 0, 8, 16}, {8, 0, 8, 16}}, {2, 2, 4, 4}, {2, 2, 4, 4}, false},
+      {"halves on cell edges are", {{0, 0, 16, 20}, {16, 0, 24, 20}}, {0, 0, 40, 20}, {0, 0, 0, 0}, true},
+      {"past the target: nothing to show", {}, {50, 0, 10, 10}, {0, 0, 0, 0}, false},
+      {"an empty box", {}, {5, 5, 0, 3}, {0, 0, 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OcclusionGrid grid(40, 20);
+    for (const auto& r : c.opaque) grid.cover(r);
+    const SDL_Rect shows = grid.uncovered(c.box);
+    if (c.shows.w == 0) {
+      EXPECT_TRUE(shows.w <= 0 || shows.h <= 0);
+    } else {
+      EXPECT_EQ(shows.x, c.shows.x);
+      EXPECT_EQ(shows.y, c.shows.y);
+      EXPECT_EQ(shows.w, c.shows.w);
+      EXPECT_EQ(shows.h, c.shows.h);
+    }
+    EXPECT_EQ(grid.full(), c.full);
+  }
+}
+
+namespace {
+
+constexpr int W = 256, H = 128;
+
+// A 128 x 64 picture: its top 16 rows clear, the rest opaque green (the
+// coverage map's opaque runs, as a backdrop strip has them).
+TexturePtr groundStrip() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 128; ++x)
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = y < 16 ? 0x00000000u : 0xFF00A000u;
+  TexturePtr t = Texture::fromSurface(s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+class OcclusionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime = std::make_unique<rt::Runtime>(vktest::headlessOptions(W, H));
+    graph = std::make_unique<SceneGraph>(*runtime, W, H);
+    graph->start();
+  }
+  void TearDown() override {
+    graph.reset();
+    runtime.reset();
+  }
+  QuadPtr add(double x, double y, double w, double h, std::uint32_t color, double alpha = 1,
+              DisplayObjectContainer* parent = nullptr) {
+    auto q = Quad::create(w, h, color);
+    q->setPosition(x, y);
+    q->setAlpha(alpha);
+    (parent ? parent : graph->stage().get())->addChild(q);
+    return q;
+  }
+  // The screen after one frame, as 0xRRGGBB.
+  std::vector<Uint32> frame() {
+    runtime->step(1.0 / 60);
+    std::vector<Uint32> px(W * H);
+    SDL_RenderReadPixels(runtime->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4);
+    for (auto& p : px) p &= 0xFFFFFF;
+    return px;
+  }
+  std::unique_ptr<rt::Runtime> runtime;
+  std::unique_ptr<SceneGraph> graph;
+};
+
+}  // namespace
+
+TEST_F(OcclusionTest, OnlyWhatOpaqueQuadsDrawnLaterHideWhollyIsLeftOut) {
+  struct Case {
+    const char* what;
+    double alpha;      // of the cover
+    const char* mode;  // of the cover
+    double coverX;     // its left edge (it spans to the stage's right)
+    int hidden;
+  };
+  const Case cases[] = {
+      {"opaque over all of it", 1, blend::NORMAL, 0, 1},
+      {"opaque, leaving a column of it", 1, blend::NORMAL, 11, 0},
+      {"almost opaque", 0.99, blend::NORMAL, 0, 0},
+      {"added", 1, blend::ADD, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    graph->stage()->removeChildren();
+    add(10, 10, 40, 40, 0xFF0000);  // under the cover
+    auto cover = add(c.coverX, 0, W - c.coverX, H, 0x0000FF, c.alpha);
+    cover->setBlendMode(c.mode);
+    const auto px = frame();
+    EXPECT_EQ(graph->lastHidden(), c.hidden);
+    // the red square's left column shows exactly where the cover leaves it
+    EXPECT_EQ(px[20 * W + 10] == 0xFF0000, c.coverX > 10);
+    if (c.alpha == 1 && std::string(c.mode) == blend::NORMAL) EXPECT_EQ(px[20 * W + 30], 0x0000FFu);
+  }
+}
+
+// A clipped cover hides only what lies inside its clip; the clear part of a
+// strip hides nothing, its opaque bands what lies wholly behind them.
+TEST_F(OcclusionTest, ClipsAndClearPartsLimitWhatACoverHides) {
+  add(10, 10, 20, 20, 0xFF0000);   // behind the clipped cover
+  add(140, 10, 20, 20, 0xFFFF00);  // beside it, outside the clip
+  auto clipped = Sprite::create();
+  clipped->setClipRect(Rectangle(0, 0, 128, H));
+  graph->stage()->addChild(clipped);
+  add(0, 0, W, H, 0x0000FF, 1, clipped.get());
+  add(140, 40, 20, 20, 0xFF00FF);  // behind the strip's clear top
+  add(200, 66, 20, 28, 0x00FFFF);  // behind its opaque ground
+  add(230, 90, 20, 30, 0xFF8000);  // its top behind the ground: cut to the rest
+  auto strip = Image::create(groundStrip());
+  strip->setPosition(128, 40);  // ground from y 56 to 104
+  graph->stage()->addChild(strip);
+
+  const auto px = frame();
+  EXPECT_EQ(graph->lastHidden(), 2);  // the red and the cyan square
+  EXPECT_EQ(px[20 * W + 20], 0x0000FFu);
+  EXPECT_EQ(px[20 * W + 150], 0xFFFF00u);
+  EXPECT_EQ(px[50 * W + 150], 0xFF00FFu);
+  EXPECT_EQ(px[90 * W + 210], 0x00A000u);
+  EXPECT_EQ(px[110 * W + 210], 0x000000u);  // below the strip: cleared
+  EXPECT_EQ(px[100 * W + 240], 0x00A000u);
+  for (int y = 104; y < 120; ++y) EXPECT_EQ(px[y * W + 240], 0xFF8000u) << "at y " << y;
+}
+
+// The clear is left out only while the stage covers the screen: what the
+// last frame drew never shows through.
+TEST_F(OcclusionTest, TheScreenIsClearedWhereverTheStageLeavesIt) {
+  auto stage = graph->stage();
+  stage->setColor(0x102030);
+  stage->setDrawsBackground(true);
+  add(0, 0, W, H, 0xFF0000);
+  auto px = frame();
+  EXPECT_EQ(graph->lastHidden(), 1);  // the stage's own colour
+  EXPECT_EQ(px[5 * W + 5], 0xFF0000u);
+
+  stage->setDrawsBackground(false);
+  stage->removeChildren();
+  add(0, 0, 10, 10, 0x00FF00);
+  px = frame();
+  EXPECT_EQ(px[5 * W + 5], 0x00FF00u);
+  EXPECT_EQ(px[50 * W + 50], 0x000000u);  // not last frame's red
+}
