@@ -279,26 +279,33 @@ void romanClock(const Ink& k) {
 }
 
 void legionary(const Ink& k) {
-  k.round(0.12, 0.38, 0.76, 0.58, 0.1);  // the big red shield
-  k.fill(0xb71c1c);
-  k.line(0.5, 0.42, 0.5, 0.92);
-  k.stroke(0xffca28, 0.035);
-  k.circle(0.5, 0.67, 0.08);
-  k.fill(0xffca28);
-  cairo_move_to(k.cr, 0.26, 0.2);  // the helmet above it, with its crest
-  cairo_curve_to(k.cr, 0.3, 0.0, 0.7, 0.0, 0.74, 0.2);
-  cairo_curve_to(k.cr, 0.6, 0.12, 0.4, 0.12, 0.26, 0.2);
+  k.oval(0.5, 0.38, 0.15, 0.16);  // his face
+  k.fill(0xf1c27d);
+  k.circle(0.44, 0.38, 0.025);
+  k.fill(0x3b2a1e, false);
+  k.circle(0.56, 0.38, 0.025);
+  k.fill(0x3b2a1e, false);
+  k.oval(0.5, 0.1, 0.22, 0.08);  // the red crest across the helmet
   k.fill(0xd32f2f);
-  cairo_move_to(k.cr, 0.28, 0.42);
-  cairo_line_to(k.cr, 0.28, 0.3);
-  cairo_arc(k.cr, 0.5, 0.3, 0.22, kPi, 2 * kPi);
-  cairo_line_to(k.cr, 0.72, 0.42);
-  cairo_line_to(k.cr, 0.62, 0.42);
-  cairo_line_to(k.cr, 0.62, 0.3);
-  cairo_line_to(k.cr, 0.38, 0.3);
-  cairo_line_to(k.cr, 0.38, 0.42);
+  for (double u : {0.36, 0.43, 0.5, 0.57, 0.64}) k.line(u, 0.05, u, 0.15);
+  k.stroke(0x8e1b1b, 0.02);
+  cairo_move_to(k.cr, 0.31, 0.34);  // the iron helmet and its brim
+  cairo_arc(k.cr, 0.5, 0.32, 0.19, kPi, 2 * kPi);
+  cairo_line_to(k.cr, 0.69, 0.34);
   cairo_close_path(k.cr);
   k.fill(0xc0a060);
+  k.round(0.28, 0.3, 0.09, 0.2, 0.03);  // the cheek guards
+  k.fill(0xc0a060);
+  k.round(0.63, 0.3, 0.09, 0.2, 0.03);
+  k.fill(0xc0a060);
+  k.round(0.14, 0.52, 0.72, 0.44, 0.08);  // the big red shield before him
+  k.fill(0xb71c1c);
+  k.round(0.2, 0.57, 0.6, 0.34, 0.05);
+  k.stroke(0xffca28, 0.03);
+  k.line(0.5, 0.57, 0.5, 0.91);
+  k.stroke(0xffca28, 0.03);
+  k.circle(0.5, 0.74, 0.07);
+  k.fill(0xffca28);
 }
 
 void pantheon(const Ink& k) {
