@@ -56,11 +56,20 @@ TEST_F(SettingsFileTest, SpecialFilesAreRefusedWithATraceLine) {
   }
 }
 
-TEST_F(SettingsFileTest, ReadsOnlyTheFirstBytesOfAHugeFile) {
-  std::string text = "first=1\n" + std::string(SettingsFile::kMaxBytes, '#') + "\nlast=2\n";
-  const auto values = SettingsFile::read(write(text), "[T] ");
-  EXPECT_EQ(values.count("first"), 1u);
-  EXPECT_EQ(values.count("last"), 0u);
+TEST_F(SettingsFileTest, AFileOverTheLimitIsRefusedWhole) {
+  const std::string text = "first=1\n" + std::string(SettingsFile::kMaxBytes, '#') + "\nlast=2\n";
+  vktest::TraceCapture trace;
+  EXPECT_TRUE(SettingsFile::read(write(text), "[T] ").empty());
+  EXPECT_EQ(trace.lines().size(), 1u) << trace.text();
+  EXPECT_TRUE(trace.contains("[T] x.conf ignored: refused: " + std::to_string(text.size()) +
+                             " bytes, over the limit of " + std::to_string(SettingsFile::kMaxBytes) + " bytes"))
+      << trace.text();
+}
+
+TEST_F(SettingsFileTest, ALinkIsFollowedToItsFile) {
+  std::ofstream(dir_ / "real.conf") << "key=value\n";
+  fs::create_symlink(dir_ / "real.conf", dir_ / "link.conf");
+  EXPECT_EQ(SettingsFile::read(dir_ / "link.conf", "[T] ").at("key"), "value");
 }
 
 }  // namespace
