@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   stream->play("videos/film.mov");
   // A second of film at most: the first pictures are what a damaged file
-  // can get wrong.
-  for (int i = 0; i < 30 && stream->playing(); ++i) r.step(1.0 / 30);
+  // can get wrong. Statuses arrive at a later frame, also those of a file
+  // that failed at once.
+  for (int i = 0; i < 30 && (i < 2 || stream->playing()); ++i) r.step(1.0 / 30);
   if (codes.empty() || codes.front() != rt::NetStream::PLAY_START) vkfuzz::fail("no start status first");
   if (const auto* p = stream->picture())
     if (p->width <= 0 || p->height <= 0 || p->rgba.size() != static_cast<std::size_t>(p->width) * p->height * 4)

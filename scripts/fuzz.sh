@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, sanitizers and coverage on every
 # project library; build/fuzz) and runs each for SECONDS (default 60) on its
-# seeds: the built bundle's files of its kind and fuzz/corpus/<kind>.
+# seeds: the built bundle's files of its kind and fuzz/corpus/<kind>; at most
+# VK_JOBS targets run at a time (default: every core).
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 600 font_fuzz
 # New inputs go to build/fuzz/corpus/<target>; a finding leaves its input in
 # build/fuzz/findings/ and makes the script fail.
@@ -98,17 +99,21 @@ run() {
     -print_final_stats=0 -artifact_prefix="$dir/findings/$t-" "$corpus" "${inputs[@]}" >"$dir/$t.log" 2>&1
 }
 
-# All targets at once (each is one process).
-echo "fuzz: ${targets[*]} for ${seconds}s each"
-pids=()
+# The targets side by side, one process (one core) each, at most VK_JOBS at
+# a time (default: every core); a target's failure is noted in a file, as
+# the order in which they end is not known.
+max="${VK_JOBS:-$(nproc)}"
+status="$dir/failed"
+rm -rf "$status"; mkdir -p "$status"
+echo "fuzz: ${targets[*]} for ${seconds}s each, ${max} at a time"
 for t in "${targets[@]}"; do
-  run "$t" &
-  pids+=($!)
+  while (($(jobs -rp | wc -l) >= max)); do wait -n || true; done
+  { run "$t" || touch "$status/$t"; } &
 done
+wait
 failed=()
-for i in "${!targets[@]}"; do
-  if ! wait "${pids[$i]}"; then
-    t="${targets[$i]}"
+for t in "${targets[@]}"; do
+  if [ -e "$status/$t" ]; then
     echo "--- $t ($dir/$t.log):" >&2
     tail -n 40 "$dir/$t.log" >&2
     failed+=("$t")
