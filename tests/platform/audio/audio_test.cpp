@@ -41,6 +41,8 @@ TEST(Mp3LengthTest, LengthComesFromTheWholeFrames) {
   trailing.push_back(7);
   auto padded = frames(4);
   padded.resize(padded.size() + 500, 0);
+  auto halfFrame = frames(1);
+  halfFrame.resize(100);
   auto cutAfterInfo = audiotest::framesWithInfo(10, 576, 288);
   cutAfterInfo.resize(cutAfterInfo.size() - 100);
   auto paddedAfterInfo = audiotest::framesWithInfo(10, 576, 288);
@@ -55,7 +57,7 @@ TEST(Mp3LengthTest, LengthComesFromTheWholeFrames) {
       {"zeros after the last frame", padded, true, 96, 500},
       {"cut short: the encoder's padding went with the end", cutAfterInfo, true, 216 - 24, 92},
       {"zeros after a complete LAME stream keep its padding", paddedAfterInfo, true, 240 - 36, 64},
-      {"half a first frame", std::vector<std::uint8_t>(frames(1).begin(), frames(1).begin() + 100), false, 0, 0},
+      {"half a first frame", halfFrame, false, 0, 0},
       {"no frames", {}, false, 0, 0},
       {"text", {'h', 'e', 'l', 'l', 'o'}, false, 0, 0},
   };
