@@ -22,6 +22,16 @@ namespace {
 
 fs::path* folder = nullptr;
 std::vector<std::string>* traced = nullptr;
+// The readers' own wording (each setting of a wrong form traced once): a
+// value that is part of it says nothing of a leak.
+std::vector<std::string>* wording = nullptr;
+
+void writeBoth(const char* data, std::size_t size) {
+  for (const char* name : {TrackingSettings::FILE_NAME, AttributionSettings::FILE_NAME}) {
+    std::ofstream out(*folder / name, std::ios::binary | std::ios::trunc);
+    out.write(data, static_cast<std::streamsize>(size));
+  }
+}
 
 bool trimmedLine(const std::string& s) {
   if (s.find_first_of("\r\n") != std::string::npos) return false;
@@ -31,6 +41,8 @@ bool trimmedLine(const std::string& s) {
 
 void neverTraced(const std::string& value) {
   if (value.size() < 4) return;  // short values may well be part of any message
+  for (const auto& line : *wording)
+    if (line.find(value) != std::string::npos) return;
   for (const auto& line : *traced)
     if (line.find(value) != std::string::npos) vkfuzz::fail("a settings value in a trace line");
 }
@@ -51,14 +63,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::error_code ec;
     fs::remove_all(*folder, ec);
   });
+  const std::string wrong =
+      "customerId=!\npublisherSecret=!\nlocalyticsIosKey=!\nlocalyticsAndroidKey=!\nadvertiserId=!\nconversionKey=!\n";
+  writeBoth(wrong.data(), wrong.size());
+  TrackingSettings::load(*folder);
+  AttributionSettings::load(*folder);
+  wording = new std::vector<std::string>(*traced);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (const char* name : {TrackingSettings::FILE_NAME, AttributionSettings::FILE_NAME}) {
-    std::ofstream out(*folder / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  writeBoth(reinterpret_cast<const char*>(data), size);
   traced->clear();
   const auto pairs = vostrelka::SettingsFile::read(*folder / TrackingSettings::FILE_NAME, "[fuzz] ");
   for (const auto& [key, value] : pairs)

@@ -1,7 +1,7 @@
 #include "utils/SettingsFile.h"
 
+#include <algorithm>
 #include <cctype>
-#include <sstream>
 
 #include "platform/runtime/bounded_read.h"
 #include "platform/runtime/trace.h"
@@ -32,9 +32,13 @@ std::map<std::string, std::string> SettingsFile::read(const std::filesystem::pat
     rt::tracef(traceTag, file.filename().string(), " ignored: ", why);
     return out;
   }
-  std::istringstream in(std::string(bytes->begin(), bytes->end()));
-  std::string line;
-  while (std::getline(in, line)) {
+  // A line ends at "\n" or "\r" alike: a file written on any system, and no
+  // key or value ever holds a line break.
+  const std::string text(bytes->begin(), bytes->end());
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
     out[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));

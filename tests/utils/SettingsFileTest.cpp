@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 
 #include "test_support.h"
 
@@ -37,6 +38,14 @@ TEST_F(SettingsFileTest, ReadsTrimmedPairsAndSkipsOtherLines) {
   EXPECT_EQ(values.at("url"), "a=b");
   EXPECT_EQ(values.count("# a comment"), 0u);
   EXPECT_EQ(values.size(), 3u);
+}
+
+// Lines may end in "\r\n" or a lone "\r": neither is ever part of a key or
+// a value.
+TEST_F(SettingsFileTest, CarriageReturnsEndLinesToo) {
+  const auto values = SettingsFile::read(write("a=1\r\nb=2\rc\rd=4\n"), "[T] ");
+  const std::map<std::string, std::string> expected = {{"a", "1"}, {"b", "2"}, {"d", "4"}};
+  EXPECT_EQ(values, expected);
 }
 
 TEST_F(SettingsFileTest, MissingFileGivesNothingSilently) {
