@@ -2,12 +2,10 @@
 // file "vo/<id>.xml" and plays its clip to the end, driving the host's
 // armatures frame by frame, without undefined behaviour. The player runs on
 // a headless runtime with the manual clock over a bundle of one clip.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "fuzz_runtime.h"
 #include "fuzz_support.h"
 #include "managers/IVOHost.h"
 #include "managers/VOControl.h"
@@ -15,7 +13,6 @@
 #include "platform/skeleton/factory.h"
 #include "platform/skeleton/skeleton_data.h"
 
-namespace fs = std::filesystem;
 using vostrelka::VOControl;
 
 namespace {
@@ -51,70 +48,45 @@ class Host : public vostrelka::IVOHost {
 };
 
 // Silent MPEG-2 layer III frames (24 ms each at 24000 Hz, mono).
-std::vector<char> silentMp3(int frames) {
-  std::vector<char> out;
+std::vector<std::uint8_t> silentMp3(int frames) {
+  std::vector<std::uint8_t> out;
   for (int i = 0; i < frames; ++i) {
-    std::vector<char> f(192, 0);
-    f[0] = static_cast<char>(0xFF);
-    f[1] = static_cast<char>(0xF3);
-    f[2] = static_cast<char>(0x84);
-    f[3] = static_cast<char>(0xC0);
+    std::vector<std::uint8_t> f(192, 0);
+    f[0] = 0xFF;
+    f[1] = 0xF3;
+    f[2] = 0x84;
+    f[3] = 0xC0;
     out.insert(out.end(), f.begin(), f.end());
   }
   return out;
 }
 
-struct World {
-  fs::path bundle;
-  std::unique_ptr<rt::Runtime> runtime;
-  std::shared_ptr<Host> host;
-  std::shared_ptr<VOControl> vo;
-};
-World* world = nullptr;
+vkfuzz::ScratchRuntime& world() { return vkfuzz::ScratchRuntime::get("lipsync-fuzz"); }
+std::shared_ptr<Host>* host = nullptr;
+std::shared_ptr<VOControl>* vo = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vkfuzz::quietTraces();
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  char tmpl[] = "/tmp/vk-lipsync-fuzz-XXXXXX";
-  if (!::mkdtemp(tmpl)) std::abort();
-  world = new World;
-  world->bundle = tmpl;
-  fs::create_directories(world->bundle / "bundle" / "vo");
-  auto mp3 = silentMp3(25);  // 0.6 s
-  std::ofstream(world->bundle / "bundle" / "vo" / "clip.mp3", std::ios::binary).write(mp3.data(), mp3.size());
-  rt::Options o;
-  o.headless = true;
-  o.manualClock = true;
-  o.quiet = true;
-  o.bundleDir = (world->bundle / "bundle").string();
-  o.dataDir = (world->bundle / "data").string();
-  world->runtime = std::make_unique<rt::Runtime>(o);
-  world->host = std::make_shared<Host>();
-  world->vo = VOControl::getVOControl(world->host);
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(world->bundle, ec);
-  });
+  const auto mp3 = silentMp3(25);  // 0.6 s
+  world().write("vo/clip.mp3", mp3.data(), mp3.size());
+  host = new std::shared_ptr<Host>(std::make_shared<Host>());
+  vo = new std::shared_ptr<VOControl>(VOControl::getVOControl(*host));
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  {
-    std::ofstream out(world->bundle / "bundle" / "vo" / "clip.xml", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  world().write("vo/clip.xml", data, size);
   VOControl::xmlPool.clear();  // read the track again; the sound stays cached
-  VOControl& vo = *world->vo;
-  vo.play("clip", false);
+  VOControl& control = **vo;
+  control.play("clip", false);
   // The clip to its end (0.6 s) and a little more, at the track's 24 frames a second.
-  for (int i = 0; i < 20 && vo.playing(); ++i) {
-    world->runtime->step(1.0 / 24);
-    vo.sync();
+  for (int i = 0; i < 20 && control.playing(); ++i) {
+    world().runtime().step(1.0 / 24);
+    control.sync();
   }
-  vo.stop(true);
-  world->runtime->step(1.0 / 24);
+  control.stop(true);
+  world().runtime().step(1.0 / 24);
   return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, sanitizers and coverage on every
 # project library; build/fuzz) and runs each for SECONDS (default 60) on its
-# seeds: the built bundle's files of its kind and fuzz/corpus/<kind>.
+# seeds: the built bundle's files of its kind and fuzz/corpus/<kind>; at most
+# VK_JOBS targets run at a time (default: every core).
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 600 font_fuzz
 # New inputs go to build/fuzz/corpus/<target>; a finding leaves its input in
 # build/fuzz/findings/ and makes the script fail.
@@ -11,7 +12,7 @@ seconds="${1:-60}"
 shift || true
 dir="$root/build/fuzz"
 all=(amf3_fuzz store_fuzz atlas_fuzz font_fuzz skeleton_fuzz mp3_fuzz lipsync_fuzz challenges_fuzz factoids_fuzz
-  sections_fuzz particles_fuzz)
+  sections_fuzz particles_fuzz web_fuzz film_fuzz png_fuzz sound_fuzz apps_fuzz settings_fuzz)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all[@]}")
 
@@ -50,6 +51,29 @@ seeds() {
     factoids_fuzz) echo "$bundle/binaries/factoids.xml" ;;
     sections_fuzz) echo "$bundle/levels $root/fuzz/corpus/amf3" ;;
     particles_fuzz) echo "$bundle/binaries/starParticlePEX.pex $root/fuzz/corpus/particles" ;;
+    web_fuzz) echo "$bundle/html" ;;
+    film_fuzz) echo "$bundle/videos" ;;
+    png_fuzz) echo "$bundle/graphics/atf $root/tests/platform/display/data" ;;
+    sound_fuzz) echo "$bundle/sounds $bundle/vo" ;;
+    apps_fuzz) echo "$bundle/binaries/apps.xml" ;;
+    settings_fuzz) echo "$root/fuzz/corpus/settings" ;;
+  esac
+}
+# Targets whose seed folders hold other files too, or files too large to
+# fuzz quickly: only the files with this name ending, of at most this size.
+pick() {
+  case "$1" in
+    mp3_fuzz|sound_fuzz) echo "*.mp3 64k" ;;
+    lipsync_fuzz) echo "*.xml 64k" ;;
+    png_fuzz) echo "* 256k" ;;
+  esac
+}
+# The longest input of each target: the film and the pictures are large.
+maxlen() {
+  case "$1" in
+    film_fuzz) echo 1048576 ;;
+    png_fuzz) echo 262144 ;;
+    *) echo 65536 ;;
   esac
 }
 
@@ -64,30 +88,33 @@ run() {
     if [ -d "$s" ]; then inputs+=("$s")
     elif [ -f "$s" ]; then cp -f "$s" "$corpus/"; fi  # libFuzzer takes folders
   done
-  # Files of the kind only: the vo folder holds clips and tracks.
-  case "$t" in
-    mp3_fuzz|lipsync_fuzz)
-      local ext kind="$dir/seeds/$t"
-      ext=$([ "$t" = mp3_fuzz ] && echo mp3 || echo xml)
-      rm -rf "$kind"; mkdir -p "$kind"
-      for s in "${inputs[@]}"; do find "$s" -maxdepth 1 -name "*.$ext" -size -64k -exec cp -f {} "$kind/" \; ; done
-      inputs=("$kind") ;;
-  esac
-  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1536 -max_len=65536 \
+  local picked
+  picked=$(pick "$t")
+  if [ -n "$picked" ]; then
+    local name="${picked% *}" size="${picked#* }" kind="$dir/seeds/$t"
+    rm -rf "$kind"; mkdir -p "$kind"
+    for s in "${inputs[@]}"; do find "$s" -maxdepth 1 -type f -name "$name" -size "-$size" -exec cp -f {} "$kind/" \; ; done
+    inputs=("$kind")
+  fi
+  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1536 -max_len="$(maxlen "$t")" \
     -print_final_stats=0 -artifact_prefix="$dir/findings/$t-" "$corpus" "${inputs[@]}" >"$dir/$t.log" 2>&1
 }
 
-# All targets at once (each is one process).
-echo "fuzz: ${targets[*]} for ${seconds}s each"
-pids=()
+# The targets side by side, one process (one core) each, at most VK_JOBS at
+# a time (default: every core); a target's failure is noted in a file, as
+# the order in which they end is not known.
+max="${VK_JOBS:-$(nproc)}"
+status="$dir/failed"
+rm -rf "$status"; mkdir -p "$status"
+echo "fuzz: ${targets[*]} for ${seconds}s each, ${max} at a time"
 for t in "${targets[@]}"; do
-  run "$t" &
-  pids+=($!)
+  while (($(jobs -rp | wc -l) >= max)); do wait -n || true; done
+  { run "$t" || touch "$status/$t"; } &
 done
+wait
 failed=()
-for i in "${!targets[@]}"; do
-  if ! wait "${pids[$i]}"; then
-    t="${targets[$i]}"
+for t in "${targets[@]}"; do
+  if [ -e "$status/$t" ]; then
     echo "--- $t ($dir/$t.log):" >&2
     tail -n 40 "$dir/$t.log" >&2
     failed+=("$t")

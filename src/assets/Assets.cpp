@@ -10,6 +10,7 @@
 #include "assets/QVSoundLoader.h"
 #include "core/Config.h"
 #include "platform/display/bitmap_font.h"
+#include "platform/display/png_header.h"
 #include "platform/display/text_field.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
@@ -36,30 +37,15 @@ std::string_view asText(const std::vector<uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// The pixel size a PNG declares in its header; false when the bytes do not
-// start like a PNG.
-bool pngSize(std::span<const uint8_t> b, uint32_t& w, uint32_t& h) {
-  static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (b.size() < 33) return false;
-  for (int i = 0; i < 8; ++i)
-    if (b[i] != sig[i]) return false;
-  if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
-  auto be32 = [&](size_t o) {
-    return (uint32_t(b[o]) << 24) | (uint32_t(b[o + 1]) << 16) | (uint32_t(b[o + 2]) << 8) | uint32_t(b[o + 3]);
-  };
-  w = be32(16);
-  h = be32(20);
-  return w > 0 && h > 0;
-}
-
 // The display kit's PNG texture; null when the bytes cannot be decoded
 // (the kit itself would hand back a 1 x 1 stand-in).
 disp::TexturePtr makePngTexture(std::span<const uint8_t> bytes, double scale, bool mipmaps,
                                 disp::TextureCallback done) {
-  uint32_t w = 0, h = 0;
-  if (!pngSize(bytes, w, h)) return nullptr;
+  const auto size = disp::pngSize(bytes);
+  if (!size) return nullptr;
   disp::TexturePtr t = disp::Texture::fromPngBytes(bytes, scale, mipmaps, std::move(done));
-  if (!t || t->rootPixelWidth() != static_cast<int>(w) || t->rootPixelHeight() != static_cast<int>(h)) {
+  if (!t || t->rootPixelWidth() != static_cast<int>(size->width) ||
+      t->rootPixelHeight() != static_cast<int>(size->height)) {
     if (t) t->dispose();
     return nullptr;
   }

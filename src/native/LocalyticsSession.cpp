@@ -1,8 +1,24 @@
 #include "native/LocalyticsSession.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "platform/runtime/trace.h"
 
 namespace vostrelka::native {
+
+namespace {
+
+// Appends, then forgets the oldest records once there are twice kKept
+// (amortised: one erase per kKept records).
+template <typename T, typename V>
+void record(std::vector<T>& list, V&& value) {
+  list.push_back(std::forward<V>(value));
+  if (list.size() >= 2 * LocalyticsSession::kKept)
+    list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(LocalyticsSession::kKept));
+}
+
+}  // namespace
 
 LocalyticsSession& LocalyticsSession::sharedLocalyticsSession() {
   static LocalyticsSession session;
@@ -10,7 +26,7 @@ LocalyticsSession& LocalyticsSession::sharedLocalyticsSession() {
 }
 
 void LocalyticsSession::startSession(const std::string& appKey) {
-  calls_.push_back("startSession");
+  record(calls_, "startSession");
   // What a maintainer may see: that the session runs, not its key.
   rt::tracef("[LocalyticsSession] startSession (application key ", appKey.empty() ? "not set" : "set", ")");
   appKey_ = appKey;
@@ -19,38 +35,38 @@ void LocalyticsSession::startSession(const std::string& appKey) {
 }
 
 void LocalyticsSession::tagEvent(const std::string& name) {
-  calls_.push_back("tagEvent");
+  record(calls_, "tagEvent");
   rt::tracef("[LocalyticsSession] tagEvent \"", name, "\"");
-  events_.push_back({name, false, {}});
+  record(events_, Tag{name, false, {}});
 }
 
 void LocalyticsSession::tagEvent(const std::string& name, const Attributes& attributes) {
-  calls_.push_back("tagEvent");
+  record(calls_, "tagEvent");
   std::string text;
   for (const auto& [k, v] : attributes) text += (text.empty() ? "" : ", ") + k + "=" + v;
   rt::tracef("[LocalyticsSession] tagEvent \"", name, "\" {", text, "}");
-  events_.push_back({name, true, attributes});
+  record(events_, Tag{name, true, attributes});
 }
 
 void LocalyticsSession::tagScreen(const std::string& name) {
-  calls_.push_back("tagScreen");
-  screens_.push_back(name);
+  record(calls_, "tagScreen");
+  record(screens_, name);
 }
 
 void LocalyticsSession::resume() {
-  calls_.push_back("resume");
+  record(calls_, "resume");
   rt::trace("[LocalyticsSession] resume");
   open_ = true;
 }
 
 void LocalyticsSession::close() {
-  calls_.push_back("close");
+  record(calls_, "close");
   rt::trace("[LocalyticsSession] close");
   open_ = false;
 }
 
 void LocalyticsSession::upload() {
-  calls_.push_back("upload");
+  record(calls_, "upload");
   rt::trace("[LocalyticsSession] upload");
 }
 

@@ -2,6 +2,7 @@
 // STAND-IN for the analytics SDK's shared session: it records what it is
 // told, in memory, and sends nothing anywhere. The application key is kept
 // only to be compared (startedWith), never traced or written.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,11 @@ class LocalyticsSession {
   void resume();
   void close();
   void upload();
+
+  // The records of a session that lasts for hours would fill the memory:
+  // only the latest kKept of each kind (at least; at most twice as many)
+  // are kept.
+  static constexpr std::size_t kKept = 1000;
 
   // Every call by name ("startSession", "tagEvent", "tagScreen", "resume",
   // "close", "upload"), in order.

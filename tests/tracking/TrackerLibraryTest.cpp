@@ -167,6 +167,22 @@ TEST_F(DeviceTest, LocalyticsTrackerSendsEventsAndErrors) {
   EXPECT_EQ(session().calls().back(), "tagEvent") << "iOS: the session follows the application, not the script";
 }
 
+// A session of hours must not keep every event it was told: the records
+// keep the latest ones, in order, and stay bounded.
+TEST_F(DeviceTest, TheSessionKeepsOnlyItsLatestRecords) {
+  start();
+  LocalyticsTracker t;
+  t.startSession("key");
+  const std::size_t told = native::LocalyticsSession::kKept * 5 + 7;
+  for (std::size_t i = 0; i < told; ++i) t.logEvent("Event " + std::to_string(i), val::Value::null());
+  const auto& events = session().events();
+  EXPECT_GE(events.size(), native::LocalyticsSession::kKept);
+  EXPECT_LT(events.size(), 2 * native::LocalyticsSession::kKept);
+  EXPECT_LT(session().calls().size(), 2 * native::LocalyticsSession::kKept);
+  for (std::size_t i = 0; i < events.size(); ++i)
+    ASSERT_EQ(events[i].name, "Event " + std::to_string(told - events.size() + i)) << i;
+}
+
 TEST_F(DeviceTest, TimedEventsGoOutOnceWithTheirDurationBucket) {
   start();
   LocalyticsTracker t;

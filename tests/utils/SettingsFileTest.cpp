@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 
 #include "test_support.h"
 
@@ -39,6 +40,14 @@ TEST_F(SettingsFileTest, ReadsTrimmedPairsAndSkipsOtherLines) {
   EXPECT_EQ(values.size(), 3u);
 }
 
+// Lines may end in "\r\n" or a lone "\r": neither is ever part of a key or
+// a value.
+TEST_F(SettingsFileTest, CarriageReturnsEndLinesToo) {
+  const auto values = SettingsFile::read(write("a=1\r\nb=2\rc\rd=4\n"), "[T] ");
+  const std::map<std::string, std::string> expected = {{"a", "1"}, {"b", "2"}, {"d", "4"}};
+  EXPECT_EQ(values, expected);
+}
+
 TEST_F(SettingsFileTest, MissingFileGivesNothingSilently) {
   vktest::TraceCapture trace;
   EXPECT_TRUE(SettingsFile::read(dir_ / "none.conf", "[T] ").empty());
@@ -56,11 +65,20 @@ TEST_F(SettingsFileTest, SpecialFilesAreRefusedWithATraceLine) {
   }
 }
 
-TEST_F(SettingsFileTest, ReadsOnlyTheFirstBytesOfAHugeFile) {
-  std::string text = "first=1\n" + std::string(SettingsFile::kMaxBytes, '#') + "\nlast=2\n";
-  const auto values = SettingsFile::read(write(text), "[T] ");
-  EXPECT_EQ(values.count("first"), 1u);
-  EXPECT_EQ(values.count("last"), 0u);
+TEST_F(SettingsFileTest, AFileOverTheLimitIsRefusedWhole) {
+  const std::string text = "first=1\n" + std::string(SettingsFile::kMaxBytes, '#') + "\nlast=2\n";
+  vktest::TraceCapture trace;
+  EXPECT_TRUE(SettingsFile::read(write(text), "[T] ").empty());
+  EXPECT_EQ(trace.lines().size(), 1u) << trace.text();
+  EXPECT_TRUE(trace.contains("[T] x.conf ignored: refused: " + std::to_string(text.size()) +
+                             " bytes, over the limit of " + std::to_string(SettingsFile::kMaxBytes) + " bytes"))
+      << trace.text();
+}
+
+TEST_F(SettingsFileTest, ALinkIsFollowedToItsFile) {
+  std::ofstream(dir_ / "real.conf") << "key=value\n";
+  fs::create_symlink(dir_ / "real.conf", dir_ / "link.conf");
+  EXPECT_EQ(SettingsFile::read(dir_ / "link.conf", "[T] ").at("key"), "value");
 }
 
 }  // namespace

@@ -37,11 +37,24 @@ std::optional<Mp3Length> measureMp3(std::span<const std::uint8_t> bytes, std::st
   // ID3v1 at the end: "TAG" + 125 bytes.
   if (end >= pos + 128 && bytes[end - 128] == 'T' && bytes[end - 127] == 'A' && bytes[end - 126] == 'G') end -= 128;
   bool first = true;
-  while (pos + 4 <= end) {
+  int taggedFrames = 0;  // the Xing/Info tag's own count, when it has one
+  // Once whole frames have been read, what cannot be read after them is a
+  // damaged tail: the frames before it still play.
+  const char* tail = nullptr;
+  auto stop = [&](const char* why) {
+    if (info.frames == 0) return fail(error, why);
+    tail = why;
+    return true;
+  };
+  while (pos < end) {
     const std::uint8_t* h = bytes.data() + pos;
+    if (pos + 4 > end) {
+      if (!stop("trailing bytes after the last frame")) return std::nullopt;
+      break;
+    }
     if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) {
-      fail(error, "not an MPEG audio frame");
-      return std::nullopt;
+      if (!stop("not an MPEG audio frame")) return std::nullopt;
+      break;
     }
     int version = (h[1] >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
     int layer = (h[1] >> 1) & 3;    // 1 = layer III
@@ -49,8 +62,8 @@ std::optional<Mp3Length> measureMp3(std::span<const std::uint8_t> bytes, std::st
     int srIndex = (h[2] >> 2) & 3;
     int pad = (h[2] >> 1) & 1;
     if (version == 1 || layer != 1 || brIndex == 0 || brIndex == 15 || srIndex == 3) {
-      fail(error, "not a layer III frame");
-      return std::nullopt;
+      if (!stop("not a layer III frame")) return std::nullopt;
+      break;
     }
     bool mpeg1 = version == 3;
     int rate = rates[srIndex] >> (mpeg1 ? 0 : (version == 2 ? 1 : 2));
@@ -59,12 +72,12 @@ std::optional<Mp3Length> measureMp3(std::span<const std::uint8_t> bytes, std::st
     int channels = (h[3] >> 6) == 3 ? 1 : 2;
     std::size_t size = static_cast<std::size_t>(spf / 8 * kbps * 1000 / rate + pad);
     if (info.sampleRate && (info.sampleRate != rate || info.samplesPerFrame != spf)) {
-      fail(error, "frames of different formats");
-      return std::nullopt;
+      if (!stop("frames of different formats")) return std::nullopt;
+      break;
     }
     if (pos + size > end) {
-      fail(error, "truncated frame");
-      return std::nullopt;
+      if (!stop("truncated frame")) return std::nullopt;
+      break;
     }
     info.sampleRate = rate;
     info.samplesPerFrame = spf;
@@ -79,6 +92,10 @@ std::optional<Mp3Length> measureMp3(std::span<const std::uint8_t> bytes, std::st
         if (tag) {
           std::uint32_t flags = (std::uint32_t(h[at + 4]) << 24) | (std::uint32_t(h[at + 5]) << 16) |
                                 (std::uint32_t(h[at + 6]) << 8) | h[at + 7];
+          if ((flags & 1) && at + 12 <= size)
+            taggedFrames = static_cast<int>(((std::uint32_t(h[at + 8]) << 24) | (std::uint32_t(h[at + 9]) << 16) |
+                                             (std::uint32_t(h[at + 10]) << 8) | h[at + 11]) &
+                                            0x7FFFFFFF);
           std::size_t lame = at + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) +
                              ((flags & 8) ? 4 : 0);
           // The LAME extension: 9 bytes of encoder name, then 12 more, then
@@ -95,14 +112,18 @@ std::optional<Mp3Length> measureMp3(std::span<const std::uint8_t> bytes, std::st
     if (!tag) ++info.frames;
     pos += size;
   }
-  if (pos != end) {
-    fail(error, "trailing bytes after the last frame");
-    return std::nullopt;
-  }
   if (info.frames == 0) {
     fail(error, "no audio frames");
     return std::nullopt;
   }
+  info.wholeBytes = pos;
+  info.restBytes = end - pos;
+  if (tail) info.rest = tail;
+  // The encoder's padding sits at the end of its last frame: a stream cut
+  // short has lost it (the tag's count, when there is one, tells a cut at a
+  // frame boundary too; it may or may not count the tag frame itself).
+  if (std::string_view(info.rest) == "truncated frame" || (taggedFrames > 0 && info.frames + 1 < taggedFrames))
+    info.padding = 0;
   return info;
 }
 

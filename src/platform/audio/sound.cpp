@@ -61,6 +61,9 @@ void Sound::becomeReady(Bytes bytes) {
   bytes_ = std::move(bytes);
   info_ = *info;
   lengthMs_ = info_.milliseconds();
+  if (info_.restBytes)
+    rt::tracef("[audio] sound \"", name_, "\": plays its ", info_.frames, " whole frames (", lengthMs_, " ms); the last ",
+               info_.restBytes, " bytes are left out (", info_.rest, ")");
   state_ = State::Ready;
   const double t = SoundMixer::now();
   auto waiting = std::move(waiting_);
@@ -87,7 +90,8 @@ void Sound::becomeFailed(std::string why) {
 Mix_Chunk* Sound::decoded() {
   if (decoded_ || decodeTried_ || state_ != State::Ready || !detail::state().outputOpen) return decoded_;
   decodeTried_ = true;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size()));
+  // Only the whole frames: a decoder may refuse a stream with a bad tail.
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(info_.wholeBytes));
   if (rw) decoded_ = Mix_LoadWAV_RW(rw, 1);
   if (!decoded_) rt::tracef("[audio] sound \"", name_, "\" cannot be decoded (", Mix_GetError(), "); it plays silent");
   return decoded_;

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/display/png_header.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 
@@ -208,14 +210,26 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPix
 
 TexturePtr Texture::fromPngBytes(std::span<const std::uint8_t> bytes, double scale, bool mipmaps,
                                  TextureCallback onComplete) {
+  // Only PNG, and only of a size that fits: the header is looked at first.
   SDL_Surface* surface = nullptr;
-  if (!bytes.empty()) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (rw) surface = IMG_Load_RW(rw, 1);
+  std::string why;
+  const auto size = pngSize(bytes);
+  if (!size) {
+    why = "not a PNG picture";
+  } else if (size->width > kMaxPictureSide || size->height > kMaxPictureSide ||
+             std::uint64_t{size->width} * size->height > kMaxPicturePixels) {
+    why = std::to_string(size->width) + " x " + std::to_string(size->height) + " pixels, over the limit of " +
+          std::to_string(kMaxPictureSide) + " per side and " + std::to_string(kMaxPicturePixels) + " in all";
+  } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+    surface = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!surface) why = IMG_GetError();
+  } else {
+    why = SDL_GetError();
   }
   TexturePtr t;
   if (!surface) {
-    rt::tracef("[display] texture: cannot decode image data (", bytes.size(), " bytes): ", IMG_GetError());
+    rt::tracef("[display] texture: cannot decode image data (", bytes.size(), " bytes): ", why);
     SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
     if (blank) SDL_FillRect(blank, nullptr, 0);
     t = fromSurface(blank, scale);

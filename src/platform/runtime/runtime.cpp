@@ -2,10 +2,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +23,7 @@
 #include <thread>
 
 #include "platform/runtime/app_ending.h"
+#include "platform/runtime/bounded_read.h"
 #include "platform/runtime/data_folder_lock.h"
 #include "platform/runtime/native_extensions.h"
 #include "platform/runtime/path_guard.h"
@@ -797,66 +796,11 @@ std::optional<fs::path> Runtime::resolveBundlePath(std::string_view rel) const {
   return p;
 }
 
-namespace {
-
-const char* fileKind(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-// Reads a whole regular file. Anything else is refused before it is opened:
-// opening a FIFO blocks until a writer comes, and a device may never end.
-// The open itself does not block either, in case the file was swapped for
-// one of those in between.
-std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& file, std::string& why) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) {
-    why = std::strerror(errno);
-    return std::nullopt;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = std::string("refused: ") + fileKind(st.st_mode) + ", not a regular file";
-    return std::nullopt;
-  }
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return std::nullopt;
-  }
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    why = std::string("refused: ") + fileKind(st.st_mode) + ", not a regular file";
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> data;
-  data.reserve(static_cast<size_t>(st.st_size));
-  std::uint8_t buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      why = std::strerror(errno);
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    data.insert(data.end(), buf, buf + n);
-  }
-  ::close(fd);
-  return data;
-}
-
-}  // namespace
-
 std::optional<std::vector<std::uint8_t>> Runtime::readBundleFile(std::string_view rel) const {
   auto p = resolveBundlePath(rel);
   if (!p) return std::nullopt;
   std::string why;
-  auto data = readWhole(*p, why);
+  auto data = readBoundedFile(*p, bundleFileLimit(rel), why);
   if (!data) tracef("[Runtime] cannot read bundle file '", rel, "': ", why);
   return data;
 }
@@ -911,7 +855,7 @@ void Runtime::readBundleFileAsync(std::string rel,
   // (the runtime is going), a late read delivers nothing.
   auto job = [this, q = m.work, cb, p = *path, rel = std::move(rel)] {
     std::string why;
-    auto data = readWhole(p, why);
+    auto data = readBoundedFile(p, bundleFileLimit(rel), why);
     auto shared = std::make_shared<std::optional<std::vector<std::uint8_t>>>(std::move(data));
     std::lock_guard lock(q->mutex);
     if (q->stop) return;

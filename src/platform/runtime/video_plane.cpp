@@ -18,6 +18,7 @@ extern "C" {
 #include <optional>
 #include <thread>
 
+#include "platform/runtime/bounded_read.h"
 #include "platform/runtime/listener_list.h"
 #include "platform/runtime/trace.h"
 
@@ -380,8 +381,14 @@ void NetStream::play(std::string_view bundlePath) {
   m.queueStatus(PLAY_START);
   auto file = m.runtime->resolveBundlePath(bundlePath);
   std::error_code ec;
-  if (!file || !fs::is_regular_file(*file, ec)) {
-    tracef("[NetStream] no video '", bundlePath, "'");
+  const bool found = file && fs::is_regular_file(*file, ec);
+  // The film is streamed, not read whole, but one far larger than a film of
+  // ours is refused all the same, as if it were missing.
+  const std::uintmax_t size = found ? fs::file_size(*file, ec) : 0;
+  const std::size_t limit = bundleFileLimit(bundlePath);
+  if (!found || ec || size > limit) {
+    if (found && !ec) tracef("[NetStream] no video '", bundlePath, "': ", overLimit(size, limit));
+    else tracef("[NetStream] no video '", bundlePath, "'");
     m.state = Impl::State::Ended;
     m.queueStatus(PLAY_STREAM_NOT_FOUND, "error");
     return;

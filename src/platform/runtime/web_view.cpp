@@ -5,9 +5,12 @@
 #include <litehtml/litehtml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "platform/runtime/listener_list.h"
 #include "platform/runtime/trace.h"
@@ -58,6 +61,25 @@ struct Font {
 
 void setColour(cairo_t* cr, const litehtml::web_color& c) {
   cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
+}
+
+// Whether `s` is well-formed UTF-8 (no overlong forms, no surrogates).
+bool validUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) return false;
+    std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
 }
 
 // A bundle-relative path for a page address, or nullopt (with `why`).
@@ -161,12 +183,25 @@ struct StageWebView::Impl final : litehtml::document_container {
     }
     std::string html(bytes->begin(), bytes->end());
     fonts.clear();
-    document = litehtml::document::createFromUTF8(html.c_str(), this, &context);
     location = url;
     base = fs::path(*rel).parent_path().string();
     layoutWidth = 0;
     scroll = 0;
-    layout();
+    // A page that is not text, or that lays out to nothing, leaves the view
+    // empty; the owner still gets "complete" and shows its own frame.
+    const char* unusable = nullptr;
+    if (!validUtf8(html)) {
+      unusable = "not UTF-8 text";
+    } else {
+      document = litehtml::document::createFromUTF8(html.c_str(), this, &context);
+      layout();
+      if (!document) unusable = "not HTML";
+      else if (document->height() <= 0 || !hasVisibleText()) unusable = "nothing to show";
+    }
+    if (unusable) {
+      tracef("[StageWebView] page '", url, "' cannot be laid out (", unusable, "); the view stays empty");
+      document.reset();
+    }
     WebViewEvent e{COMPLETE, url, false};
     send(e);
   }
@@ -180,6 +215,17 @@ struct StageWebView::Impl final : litehtml::document_container {
     }
     scroll = std::clamp(scroll, 0.0, maxScroll());
     dirty = true;
+  }
+
+  std::string bodyText() const {
+    std::string out;
+    if (document && document->root())
+      if (auto body = document->root()->select_one(std::string("body"))) body->get_text(out);
+    return out;
+  }
+  bool hasVisibleText() const {
+    const std::string text = bodyText();
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return !std::isspace(c); });
   }
 
   double viewHeightCss() const { return viewPort.height / zoom; }
@@ -599,13 +645,7 @@ std::vector<StageWebView::Link> StageWebView::links() const {
   return out;
 }
 
-std::string StageWebView::text() const {
-  const Impl& m = *impl_;
-  std::string out;
-  if (!m.document || !m.document->root()) return out;
-  if (auto body = m.document->root()->select_one(std::string("body"))) body->get_text(out);
-  return out;
-}
+std::string StageWebView::text() const { return impl_->bodyText(); }
 
 Token StageWebView::addEventListener(std::string type, std::function<void(WebViewEvent&)> fn) {
   return impl_->listeners.add(std::move(type), std::move(fn));

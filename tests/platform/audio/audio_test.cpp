@@ -23,12 +23,13 @@ using audiotest::frames;
 
 namespace {
 
-TEST(Mp3LengthTest, LengthComesFromTheFrames) {
+TEST(Mp3LengthTest, LengthComesFromTheWholeFrames) {
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
     bool ok;
     double ms;
+    std::size_t rest;  // bytes left out after the whole frames
   };
   std::vector<std::uint8_t> id3 = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 5, 1, 2, 3, 4, 5};
   auto withId3 = id3;
@@ -38,15 +39,27 @@ TEST(Mp3LengthTest, LengthComesFromTheFrames) {
   truncated.pop_back();
   auto trailing = frames(3);
   trailing.push_back(7);
+  auto padded = frames(4);
+  padded.resize(padded.size() + 500, 0);
+  auto halfFrame = frames(1);
+  halfFrame.resize(100);
+  auto cutAfterInfo = audiotest::framesWithInfo(10, 576, 288);
+  cutAfterInfo.resize(cutAfterInfo.size() - 100);
+  auto paddedAfterInfo = audiotest::framesWithInfo(10, 576, 288);
+  paddedAfterInfo.resize(paddedAfterInfo.size() + 64, 0);
   std::vector<Case> cases = {
-      {"ten frames", frames(10), true, 240},
-      {"one frame", frames(1), true, 24},
-      {"behind an ID3v2 tag", withId3, true, 240},
-      {"LAME delay and padding", audiotest::framesWithInfo(10, 576, 288), true, 240 - 36},
-      {"truncated last frame", truncated, false, 0},
-      {"trailing bytes", trailing, false, 0},
-      {"no frames", {}, false, 0},
-      {"text", {'h', 'e', 'l', 'l', 'o'}, false, 0},
+      {"ten frames", frames(10), true, 240, 0},
+      {"one frame", frames(1), true, 24, 0},
+      {"behind an ID3v2 tag", withId3, true, 240, 0},
+      {"LAME delay and padding", audiotest::framesWithInfo(10, 576, 288), true, 240 - 36, 0},
+      {"truncated last frame", truncated, true, 48, 191},
+      {"trailing bytes", trailing, true, 72, 1},
+      {"zeros after the last frame", padded, true, 96, 500},
+      {"cut short: the encoder's padding went with the end", cutAfterInfo, true, 216 - 24, 92},
+      {"zeros after a complete LAME stream keep its padding", paddedAfterInfo, true, 240 - 36, 64},
+      {"half a first frame", halfFrame, false, 0, 0},
+      {"no frames", {}, false, 0, 0},
+      {"text", {'h', 'e', 'l', 'l', 'o'}, false, 0, 0},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -56,6 +69,8 @@ TEST(Mp3LengthTest, LengthComesFromTheFrames) {
       EXPECT_DOUBLE_EQ(info->milliseconds(), c.ms) << c.what;
       EXPECT_EQ(info->sampleRate, 24000) << c.what;
       EXPECT_EQ(info->channels, 1) << c.what;
+      EXPECT_EQ(info->restBytes, c.rest) << c.what;
+      EXPECT_EQ(info->wholeBytes + c.rest, c.bytes.size()) << c.what;
     } else {
       EXPECT_FALSE(error.empty()) << c.what;
     }
@@ -242,26 +257,49 @@ TEST_P(AudioTest, ChannelsEndWithTheirRuntime) {
   EXPECT_EQ(completes, 1) << "the next runtime's frames drive the mixer";
 }
 
-TEST_P(AudioTest, AnEncodedFileDecodesForTheDeviceAndKeepsItsLength) {
+// A real encoded file, whole, cut in half and padded after its last frame:
+// each decodes for the device and plays its whole frames to their end.
+TEST_P(AudioTest, AnEncodedFileDecodesForTheDeviceAndPlaysItsWholeFrames) {
   std::ifstream in(fs::path(VK_TEST_DATA_DIR) / "yeah.mp3", std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto s = audio::Sound::fromMp3(bytes, "yeah");
-  ASSERT_TRUE(s->ready()) << s->error();
+  const std::vector<std::uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto half = whole;
+  half.resize(whole.size() / 2);
+  auto padded = whole;
+  padded.resize(whole.size() + 1000, 0);
   // LAME's Info tag: 22050 Hz mono; the length leaves out its delay and
   // padding (the spoken "Yeah!" lasts between 9 and 10 frames of 1/24 s).
-  EXPECT_EQ(s->info().sampleRate, 22050);
-  EXPECT_EQ(s->info().channels, 1);
-  EXPECT_GT(s->info().encoderDelay, 0);
-  EXPECT_GT(s->length(), 9000.0 / 24);
-  EXPECT_LE(s->length(), 10000.0 / 24);
-  auto ch = s->play();
-  ASSERT_TRUE(ch);
-  EXPECT_EQ(s->decodedForOutput(), GetParam());
-  EXPECT_FALSE(traced("cannot be decoded"));
-  bool done = false;
-  ch->addEventListener("soundComplete", [&] { done = true; });
-  stepMs(std::ceil(s->length()));
-  EXPECT_TRUE(done);
+  struct Case {
+    const char* name;
+    const std::vector<std::uint8_t>& bytes;
+    double minMs, maxMs;
+    bool restTraced;
+  };
+  const Case cases[] = {
+      {"whole", whole, 9000.0 / 24, 10000.0 / 24, false},
+      {"half", half, 9000.0 / 24 / 4, 10000.0 / 24 * 3 / 4, true},
+      {"padded", padded, 9000.0 / 24, 10000.0 / 24, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    traces.clear();
+    auto s = audio::Sound::fromMp3(c.bytes, c.name);
+    ASSERT_TRUE(s->ready()) << s->error();
+    EXPECT_EQ(s->info().sampleRate, 22050);
+    EXPECT_EQ(s->info().channels, 1);
+    EXPECT_GT(s->info().encoderDelay, 0);
+    EXPECT_GT(s->length(), c.minMs);
+    EXPECT_LE(s->length(), c.maxMs);
+    EXPECT_EQ(traced("[audio] sound \"" + std::string(c.name) + "\": plays its"), c.restTraced) << traces.text();
+    auto ch = s->play();
+    ASSERT_TRUE(ch);
+    EXPECT_EQ(s->decodedForOutput(), GetParam());
+    EXPECT_FALSE(traced("cannot be decoded"));
+    bool done = false;
+    ch->addEventListener("soundComplete", [&] { done = true; });
+    stepMs(std::ceil(s->length()));
+    EXPECT_TRUE(done);
+    s->close();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),

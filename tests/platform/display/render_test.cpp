@@ -20,6 +20,7 @@
 #include "platform/display/image.h"
 #include "platform/display/movie_clip.h"
 #include "platform/display/picture_cache.h"
+#include "platform/display/png_header.h"
 #include "platform/display/quad.h"
 #include "platform/display/scene_graph.h"
 #include "platform/display/sprite.h"
@@ -99,6 +100,46 @@ TEST_F(FrameworkTest, AsyncTextureCompletesOnALaterFrame) {
   EXPECT_DOUBLE_EQ(bad->width(), 1);
   runtime->step(1.0 / 60);
   EXPECT_EQ(done, 2);
+}
+
+// A picture is refused by its header before a pixel is decoded: a few bytes
+// of PNG may claim more pixels than memory holds. Other formats are not
+// pictures of ours.
+TEST_F(FrameworkTest, PicturesTooLargeOrNotPngAreRefusedByTheirHeader) {
+  auto claiming = [](std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> b = readBytes("pic.png");
+    for (int i = 0; i < 4; ++i) {
+      b[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+      b[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+    }
+    return b;
+  };
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  std::vector<std::uint8_t> bmp(1024);
+  SDL_RWops* mem = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
+  SDL_SaveBMP_RW(s, mem, 0);
+  bmp.resize(static_cast<std::size_t>(SDL_RWtell(mem)));
+  SDL_RWclose(mem);
+  SDL_FreeSurface(s);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"wider than the limit", claiming(kMaxPictureSide + 1, 1), "pixels, over the limit of 16384 per side"},
+      {"more pixels than the limit", claiming(8192, 8192), "8192 x 8192 pixels, over the limit"},
+      {"a BMP picture", bmp, "not a PNG picture"},
+  };
+  for (const Case& c : cases) {
+    vktest::TraceCapture traces;
+    auto t = Texture::fromPngBytes(c.bytes);
+    EXPECT_EQ(t->rootPixelWidth(), 1) << c.what;
+    EXPECT_EQ(traces.lines().size(), 1u) << c.what << ": " << traces.text();
+    EXPECT_TRUE(traces.contains(c.why)) << c.what << ": " << traces.text();
+  }
+  auto pic = Texture::fromPngBytes(readBytes("pic.png"));
+  EXPECT_GT(pic->rootPixelWidth(), 1) << "a picture within the limits";
 }
 
 TEST(TextureWithoutRuntime, CallbacksWaitForThePendingRun) {

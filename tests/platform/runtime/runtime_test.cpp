@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/bounded_read.h"
 #include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
 #include "test_support.h"
@@ -378,6 +379,50 @@ TEST_F(RuntimeTest, ReadsBundleFilesThroughTheGuard) {
   EXPECT_FALSE(r.readBundleFile("html"));  // a folder
   EXPECT_EQ(traces.lines().size(), 3u);
   EXPECT_TRUE(traced("refused bundle path '../outside.txt'"));
+}
+
+// Every kind of bundle file has a size limit: a larger file is refused
+// before a byte of it is read (one trace line naming it, its size and the
+// limit) and the caller sees a missing file. The files are sparse: sized,
+// not written.
+TEST_F(RuntimeTest, BundleFilesOverTheLimitOfTheirKindAreRefusedUnread) {
+  struct Case {
+    const char* rel;
+    std::size_t limit;
+  };
+  constexpr std::size_t MiB = 1024 * 1024;
+  const Case cases[] = {
+      {"skeletons/boy.xml", 2 * MiB},   {"levels/egypt-sections.dat", 2 * MiB}, {"fonts/face.fnt", 2 * MiB},
+      {"binaries/apps.xml", 2 * MiB},   {"sounds/music.mp3", 4 * MiB},          {"graphics/atf/ui@2x.atf", 16 * MiB},
+      {"videos/film.mov", 16 * MiB},    {"html/page.html", 1 * MiB},            {"vo/CLIP.MP3", 4 * MiB},
+  };
+  auto sized = [&](const std::string& rel, std::size_t size) {
+    fs::create_directories((base / "bundle" / rel).parent_path());
+    std::ofstream(base / "bundle" / rel).close();
+    fs::resize_file(base / "bundle" / rel, size);
+  };
+  rt::Runtime& r = start();
+  for (const Case& c : cases) {
+    EXPECT_EQ(rt::bundleFileLimit(c.rel), c.limit) << c.rel;
+    sized(c.rel, c.limit);
+    traces.clear();
+    auto atLimit = r.readBundleFile(c.rel);
+    ASSERT_TRUE(atLimit) << c.rel << ": " << traces.text();
+    EXPECT_EQ(atLimit->size(), c.limit) << c.rel;
+    sized(c.rel, c.limit + 1);
+    EXPECT_FALSE(r.readBundleFile(c.rel)) << c.rel;
+    std::optional<std::vector<uint8_t>> async = std::vector<uint8_t>{};
+    r.readBundleFileAsync(c.rel, [&](auto data) { async = std::move(data); });
+    r.step(0.01);
+    EXPECT_FALSE(async) << c.rel;
+    EXPECT_EQ(traces.count("[Runtime] cannot read bundle file '" + std::string(c.rel) + "': refused: " +
+                           std::to_string(c.limit + 1) + " bytes, over the limit of " + std::to_string(c.limit) +
+                           " bytes"),
+              2)
+        << traces.text();
+    EXPECT_EQ(traces.lines().size(), 2u) << traces.text();
+    fs::resize_file(base / "bundle" / c.rel, 0);
+  }
 }
 
 TEST_F(RuntimeTest, AsyncReadsCompleteOnTheNextStep) {

@@ -4,6 +4,8 @@
 // missing or broken files end in one error status.
 #include "platform/runtime/video_plane.h"
 
+#include "platform/runtime/bounded_read.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -144,6 +146,9 @@ TEST_F(VideoPlane, MissingAndBrokenFilesEndInOneErrorStatus) {
   // The container's index is written last: the first half has none.
   write("videos/cut.mov", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2));
   write("videos/empty.mov", {});
+  // Far over the limit of a film (sparse: sized, not written): as if missing.
+  write("videos/huge.mov", {});
+  fs::resize_file(base / "bundle" / "videos" / "huge.mov", rt::bundleFileLimit("videos/huge.mov") + 1);
   struct Case {
     const char* path;
     const char* code;
@@ -153,7 +158,8 @@ TEST_F(VideoPlane, MissingAndBrokenFilesEndInOneErrorStatus) {
                         {"videos", rt::NetStream::PLAY_STREAM_NOT_FOUND},
                         {"videos/noise.mov", rt::NetStream::PLAY_FAILED},
                         {"videos/cut.mov", rt::NetStream::PLAY_FAILED},
-                        {"videos/empty.mov", rt::NetStream::PLAY_FAILED}};
+                        {"videos/empty.mov", rt::NetStream::PLAY_FAILED},
+                        {"videos/huge.mov", rt::NetStream::PLAY_STREAM_NOT_FOUND}};
   rt::Runtime& r = start();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

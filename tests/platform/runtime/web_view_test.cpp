@@ -187,6 +187,53 @@ TEST_F(WebView, RefusesEverythingButPagesOfTheBundle) {
   }
 }
 
+// A page that cannot be laid out still completes (the owner shows its own
+// frame) but leaves the view empty, with one trace line; a page cut short
+// shows what it has.
+TEST_F(WebView, APageThatCannotBeLaidOutLeavesTheViewEmpty) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* traced;  // nullptr: shown as it is
+  };
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+  const Case cases[] = {
+      {"an empty file", "", "nothing to show"},
+      {"white space", "  \n\t\n ", "nothing to show"},
+      {"markup without text", "<html><head><style>p{color:red}</style></head><body><div></div></body></html>",
+       "nothing to show"},
+      {"random bytes", garbage, "not UTF-8 text"},
+      {"half a page", "<html><body><p>The first half of the pa", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->loadURL("html/long.html");
+    runtime->step(0.016);
+    write("html/bad.html", c.bytes);
+    events.clear();
+    traces.clear();
+    view->loadURL("html/bad.html");
+    runtime->step(0.016);
+    EXPECT_EQ(events, (std::vector<std::string>{"complete html/bad.html"}));
+    if (c.traced) {
+      EXPECT_EQ(traces.lines().size(), 1u) << traces.text();
+      EXPECT_TRUE(traces.contains(std::string("[StageWebView] page 'html/bad.html' cannot be laid out (") + c.traced))
+          << traces.text();
+      EXPECT_EQ(view->text(), "");
+      EXPECT_EQ(view->contentHeight(), 0);
+      EXPECT_TRUE(view->links().empty());
+      view->setShown(true);
+      tap(10, 110);  // nothing there to answer
+      runtime->step(0.016);
+      view->setShown(false);
+    } else {
+      EXPECT_TRUE(traces.lines().empty()) << traces.text();
+      EXPECT_NE(view->text().find("The first half"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(WebView, StopAndDisposeSilenceIt) {
   view->loadURL("html/long.html");
   view->stop();
