@@ -129,5 +129,40 @@ TEST_F(SummaryWidgetsPreview, DISABLED_WritesPicturesOfTheWidgets) {
   }
 }
 
+// Every empire's factoids: its ten tiles (read, one new, two locked) and
+// each page of the factoid dialog, "factoids-<empire>" and
+// "dyk-<empire>-<page>".
+TEST_F(SummaryWidgetsPreview, DISABLED_WritesEveryEmpiresFactoids) {
+  auto stage = framework->stage();
+  stage->addChild(disp::Quad::create(1024, 768, 0x7fb3d5));
+  for (const char* empire : {"china", "egypt", "india", "maya", "rome"}) {
+    const std::string atlas = std::string(empire) + "_summary";
+    ASSERT_TRUE(vktest::loadBundleGroups(*runtime, {atlas})) << atlas;
+    auto tiles = std::make_shared<PreviewTiles>();
+    const int count = DyksManager::getDyksLength(empire);
+    for (int i = 0; i < count; ++i) {
+      pugi::xml_node fact = DyksManager::getDykData(empire, i);
+      auto t = FactoidIconButton::create(atlas, fact.attribute("type").as_string(), i, fact.attribute("id").as_int(),
+                                         1, fact.text().as_string(), i < count - 2, i != count - 3);
+      t->setPosition(60 + (i % 5) * 190, 150 + (i / 5) * 220);
+      tiles->tiles.push_back(t);
+    }
+    auto holder = disp::Sprite::create();
+    stage->addChild(holder);
+    holder->addChild(tiles);
+    for (const auto& t : tiles->tiles) tiles->addChild(t);
+    run(0.5);
+    shot("factoids-" + std::string(empire));
+    for (int page = 0; page < count; ++page) {
+      auto dialog = DYKModal::create(empire, page, tiles);
+      stage->addChild(dialog);
+      run(1);
+      shot("dyk-" + std::string(empire) + "-" + std::to_string(page));
+      dialog->removeFromParent(true);
+    }
+    holder->removeFromParent(true);
+  }
+}
+
 }  // namespace
 }  // namespace vostrelka::testing

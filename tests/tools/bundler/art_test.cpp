@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "art/draw.h"
+#include "art/factoid_pictures.h"
 #include "art/fonts.h"
 #include "png_info.h"
 #include "step.h"
@@ -121,6 +122,107 @@ TEST(ArtRecipes, PicturesAreDrawnNotBlank) {
   EXPECT_GT(opaque, 40 * 60 / 4);
   EXPECT_LT(opaque, 40 * 60);  // a shape, not a filled box
   fs::remove_all(dir);
+}
+
+// A content folder with two empires' factoids and their summary atlases, each
+// icon given as its draw layers.
+struct FactoidFixture {
+  fs::path content;
+  explicit FactoidFixture(const std::map<std::string, std::string>& icons) : content(tempDir("factoids")) {
+    fs::create_directories(content / "art");
+    fs::create_directories(content / "data");
+    std::ofstream(content / "data" / "factoids.xml")
+        << R"(<factoids><empire name="egypt"><factoid type="cat" id="1">a</factoid>)"
+        << R"(<factoid type="nile" id="2">b</factoid></empire>)"
+        << R"(<empire name="rome"><factoid type="wolf" id="3">c</factoid></empire></factoids>)";
+    std::map<std::string, std::string> files;
+    for (const auto& [region, layers] : icons) {
+      auto slash = region.find('/');
+      std::string& f = files[region.substr(0, slash)];
+      f += std::string(f.empty() ? "" : ",") + R"({"name": "bt/factoid_icon_)" + region.substr(slash + 1) +
+           R"(", "size": [64, 64], "draw": )" + layers + "}";
+    }
+    for (const auto& [empire, regions] : files)
+      std::ofstream(content / "art" / (empire + "_summary.json")) << R"({"palette": "ui", "regions": [)" << regions
+                                                                  << "]}";
+  }
+  ~FactoidFixture() { fs::remove_all(content); }
+  std::vector<std::string> problems() const {
+    std::map<std::string, std::vector<bundler::RegionSource>> atlases;
+    std::string error;
+    for (const auto& f : bundler::listFiles(content / "art", ".json"))
+      EXPECT_TRUE(bundler::loadRecipe(f, atlases[f.stem().string()], error)) << error;
+    return bundler::factoidPictureProblems(content / "data" / "factoids.xml", atlases);
+  }
+};
+
+TEST(FactoidPictures, EachFactoidNeedsAPictureOfItsOwn) {
+  const std::string cat = R"([{"op": "emoji", "char": "🐈"}, {"op": "text", "text": "CAT"}])";
+  const std::string nile = R"([{"op": "picture", "kind": "nile"}])";
+  const std::string wolf = R"([{"op": "emoji", "char": "🐺"}])";
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> icons;
+    const char* expect;  // part of the one problem, or "" for none
+  };
+  const Case cases[] = {
+      {"every factoid drawn", {{"egypt/cat", cat}, {"egypt/nile", nile}, {"rome/wolf", wolf}}, ""},
+      {"an icon missing", {{"egypt/cat", cat}, {"rome/wolf", wolf}}, "factoid 2: atlas 'egypt_summary' has no region"},
+      {"a word for a picture",
+       {{"egypt/cat", R"([{"op": "ellipse"}, {"op": "text", "text": "CAT"}])"}, {"egypt/nile", nile},
+        {"rome/wolf", wolf}},
+       "factoid 1: 'bt/factoid_icon_cat' shows no picture"},
+      {"two factoids of one empire alike", {{"egypt/cat", cat}, {"egypt/nile", cat}, {"rome/wolf", wolf}},
+       "factoid 2: 'bt/factoid_icon_nile' shows the same picture as factoid 1"},
+      {"alike across empires", {{"egypt/cat", cat}, {"egypt/nile", nile}, {"rome/wolf", nile}},
+       "factoid 3: 'bt/factoid_icon_wolf' shows the same picture as factoid 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FactoidFixture fixture(c.icons);
+    auto problems = fixture.problems();
+    if (*c.expect == 0) {
+      EXPECT_TRUE(problems.empty()) << problems.front();
+    } else {
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_NE(problems[0].find(c.expect), std::string::npos) << problems[0];
+    }
+  }
+  // The art step itself fails on such a problem.
+  FactoidFixture shared({{"egypt/cat", cat}, {"egypt/nile", cat}, {"rome/wolf", wolf}});
+  fs::path out = tempDir("factoids_out");
+  EXPECT_EQ(bundler::buildArt(shared.content, out), 1);
+  fs::remove_all(out);
+}
+
+TEST(FactoidPictures, EmojiAndDrawnPicturesFillTheirBox) {
+  for (const char* layer : {R"({"op": "emoji", "char": "🐘"})", R"({"op": "picture", "kind": "aqueduct"})"}) {
+    SCOPED_TRACE(layer);
+    nlohmann::json layers = nlohmann::json::array({nlohmann::json::parse(layer)});
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48, 48);
+    cairo_t* cr = cairo_create(s);
+    std::string error;
+    ASSERT_TRUE(bundler::drawLayers(cr, layers, 48, 48, bundler::Palette("ui"), error)) << error;
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    int opaque = 0;
+    const unsigned char* px = cairo_image_surface_get_data(s);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x) opaque += px[y * cairo_image_surface_get_stride(s) + x * 4 + 3] > 200;
+    cairo_surface_destroy(s);
+    EXPECT_GT(opaque, 48 * 48 / 3);
+  }
+  std::string error;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_t* cr = cairo_create(s);
+  EXPECT_FALSE(bundler::drawLayers(cr, nlohmann::json::parse(R"([{"op": "emoji", "char": "q"}])"), 8, 8,
+                                   bundler::Palette("ui"), error));
+  EXPECT_NE(error.find("no colour picture"), std::string::npos) << error;
+  EXPECT_FALSE(bundler::drawLayers(cr, nlohmann::json::parse(R"([{"op": "picture", "kind": "blob"}])"), 8, 8,
+                                   bundler::Palette("ui"), error));
+  EXPECT_NE(error.find("unknown picture"), std::string::npos) << error;
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
 }
 
 TEST(BitmapFonts, GlyphSheetHoldsTheCharacterSetWithoutOverlaps) {

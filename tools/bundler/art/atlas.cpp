@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "art/draw.h"
+#include "art/factoid_pictures.h"
 #include "art/fonts.h"
 #include "step.h"
 
@@ -36,6 +37,18 @@ bool readJson(const std::filesystem::path& file, nlohmann::json& doc, std::strin
 bool validRegionName(const std::string& n) {
   if (n.empty() || n.front() == '/' || n.back() == '/') return false;
   return std::all_of(n.begin(), n.end(), [](unsigned char c) { return c > 32 && c != '"' && c != '<' && c != '&'; });
+}
+
+std::string pictureOf(const nlohmann::json& layers) {
+  std::string shown;
+  if (!layers.is_array()) return shown;
+  for (const auto& layer : layers) {
+    if (!layer.is_object()) continue;
+    std::string op = layer.value("op", "");
+    std::string what = op == "emoji" ? layer.value("char", "") : op == "picture" ? layer.value("kind", "") : "";
+    if (!what.empty()) shown += (shown.empty() ? "" : " + ") + op + " " + what;
+  }
+  return shown;
 }
 
 }  // namespace
@@ -76,6 +89,7 @@ static bool loadRecipeJson(const std::filesystem::path& file, std::vector<Region
     src.width = size[0].get<int>();
     src.height = size[1].get<int>();
     auto layers = std::make_shared<nlohmann::json>(r["draw"]);
+    src.picture = pictureOf(*layers);
     int w = src.width, h = src.height;
     std::string name = src.name;
     src.draw = [layers, palette, w, h, name](cairo_t* cr, std::string& err) {
@@ -197,6 +211,8 @@ int buildArt(const std::filesystem::path& content, const std::filesystem::path& 
         fail("cannot write the font " + sheet.spec.face);
     }
   }
+
+  for (const auto& problem : factoidPictureProblems(content / "data" / "factoids.xml", atlases)) fail(problem);
 
   for (auto& [name, regions] : atlases) {
     std::set<std::string> names;

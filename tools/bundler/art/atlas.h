@@ -16,6 +16,9 @@ namespace bundler {
 struct RegionSource {
   std::string name;
   int width = 0, height = 0;  // 1x size
+  // What the region shows, from its emoji and drawn-picture layers (such as
+  // "emoji 🐈" or "picture sphinx"); empty when it has none.
+  std::string picture;
   // Draws in 1x units with the region's corner at the origin.
   std::function<bool(cairo_t*, std::string& error)> draw;
 };

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <map>
 
+#include "art/emoji.h"
+#include "art/pictures.h"
+
 namespace bundler {
 namespace {
 
@@ -1070,6 +1073,8 @@ bool drawLayers(cairo_t* cr, const nlohmann::json& layers, double w, double h, c
     else if (op == "dots") ok = opDots(pen);
     else if (op == "particle") ok = opParticle(pen);
     else if (op == "figure") ok = opFigure(pen);
+    else if (op == "picture") ok = drawPicture(cr, str(layer, "kind"), x, y, bw, bh, error);
+    else if (op == "emoji") ok = drawEmoji(cr, str(layer, "char"), x, y, bw, bh, error);
     else error = "unknown op '" + op + "'";
     cairo_restore(cr);
     if (!ok) return false;

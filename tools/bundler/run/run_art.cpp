@@ -835,18 +835,27 @@ void drawCypress(cairo_t* cr, double w, double h) {
   fillInk(cr, hex(0x2e5e2e), 2);
 }
 
-void drawAmphora(cairo_t* cr, double w, double h) {
-  cairo_move_to(cr, w * 0.38, h * 0.06);
-  cairo_line_to(cr, w * 0.62, h * 0.06);
-  cairo_curve_to(cr, w * 0.62, h * 0.2, w * 0.98, h * 0.3, w * 0.9, h * 0.6);
-  cairo_curve_to(cr, w * 0.8, h * 0.85, w * 0.6, h * 0.95, w * 0.5, h - 1);
-  cairo_curve_to(cr, w * 0.4, h * 0.95, w * 0.2, h * 0.85, w * 0.1, h * 0.6);
-  cairo_curve_to(cr, w * 0.02, h * 0.3, w * 0.38, h * 0.2, w * 0.38, h * 0.06);
+// Rome's amphora spot: a small garden fountain, so that nothing behind the
+// lane looks like the vases the hero breaks.
+void drawFountain(cairo_t* cr, double w, double h) {
+  cairo_rectangle(cr, w * 0.4, h * 0.5, w * 0.2, h * 0.42);  // pedestal
+  fillInk(cr, hex(0xe8e4dc), 2);
+  cairo_rectangle(cr, w * 0.22, h * 0.9, w * 0.56, h * 0.1 - 1);
+  fillInk(cr, hex(0xd0cbc0), 2);
+  cairo_move_to(cr, w * 0.04, h * 0.42);  // the bowl
+  cairo_line_to(cr, w * 0.96, h * 0.42);
+  cairo_curve_to(cr, w * 0.9, h * 0.58, w * 0.1, h * 0.58, w * 0.04, h * 0.42);
   cairo_close_path(cr);
-  fillInk(cr, hex(0xc8693a), 2);
-  cairo_rectangle(cr, w * 0.15, h * 0.45, w * 0.7, 6);
-  setC(cr, hex(0x3e2723));
-  cairo_fill(cr);
+  fillInk(cr, hex(0xe8e4dc), 2);
+  setC(cr, hex(0x64b5f6));  // the jet falling back into it
+  cairo_set_line_width(cr, 3);
+  cairo_move_to(cr, w * 0.5, h * 0.42);
+  cairo_line_to(cr, w * 0.5, h * 0.1);
+  cairo_move_to(cr, w * 0.5, h * 0.12);
+  cairo_curve_to(cr, w * 0.3, h * 0.02, w * 0.18, h * 0.2, w * 0.16, h * 0.4);
+  cairo_move_to(cr, w * 0.5, h * 0.12);
+  cairo_curve_to(cr, w * 0.7, h * 0.02, w * 0.82, h * 0.2, w * 0.84, h * 0.4);
+  cairo_stroke(cr);
 }
 
 void drawArch(cairo_t* cr, double w, double h) {
@@ -1055,6 +1064,15 @@ void greatWall(cairo_t* cr, double w, double base, const Rgba& c) {
   }
 }
 
+// The sky's colours at its top and at the horizon.
+std::pair<unsigned, unsigned> skyColours(const std::string& empire) {
+  static const std::map<std::string, std::pair<unsigned, unsigned>> skies = {
+      {"china", {0x7ec8f0, 0xfde7c4}}, {"egypt", {0x5fb4ea, 0xfff0c0}}, {"india", {0x6fc3ee, 0xffe0b0}},
+      {"maya", {0x58b8d8, 0xd8f4d0}},  {"rome", {0x6cb6f0, 0xe8f4ff}}};
+  auto it = skies.find(empire);
+  return it != skies.end() ? it->second : std::make_pair(0x7ec8f0u, 0xffffffu);
+}
+
 bool drawBackdrop(cairo_t* cr, const std::string& kind, const std::string& empire, double w, double h,
                   std::string& error) {
   Rgba skyTop, skyBottom;
@@ -1062,10 +1080,7 @@ bool drawBackdrop(cairo_t* cr, const std::string& kind, const std::string& empir
   auto far = [&](unsigned c) { return hex(c).lighter(0.35); };
   auto ok = true;
   if (kind == "sky") {
-    static const std::map<std::string, std::pair<unsigned, unsigned>> skies = {
-        {"china", {0x7ec8f0, 0xfde7c4}}, {"egypt", {0x5fb4ea, 0xfff0c0}}, {"india", {0x6fc3ee, 0xffe0b0}},
-        {"maya", {0x58b8d8, 0xd8f4d0}},  {"rome", {0x6cb6f0, 0xe8f4ff}}};
-    auto s = skies.count(empire) ? skies.at(empire) : std::make_pair(0x7ec8f0u, 0xffffffu);
+    auto s = skyColours(empire);
     cairo_rectangle(cr, 0, 0, w, h);
     vgrad(cr, 0, h, hex(s.first), hex(s.second));
     cairo_fill(cr);
@@ -1279,7 +1294,9 @@ bool trimmedKind(const std::string& kind) {
   return it != backdropKinds().end() && it->second == 1;
 }
 
-bool drawPicture(cairo_t* cr, const Picture& p, const std::string& empire, std::string& error) {
+namespace {
+
+bool drawKind(cairo_t* cr, const Picture& p, const std::string& empire, std::string& error) {
   const Land& L = land(empire);
   const std::string& k = p.kind;
   double w = p.width, h = p.height;
@@ -1337,7 +1354,7 @@ bool drawPicture(cairo_t* cr, const Picture& p, const std::string& empire, std::
   else if (k == "flowers") drawReeds(cr, w, h, hex(0x43a047), hex(0xe91e63), 5, false);
   else if (k == "statue") drawStatue(cr, w, h);
   else if (k == "cypress") drawCypress(cr, w, h);
-  else if (k == "amphora") drawAmphora(cr, w, h);
+  else if (k == "fountain") drawFountain(cr, w, h);
   else if (k == "arch") drawArch(cr, w, h);
   else if (k == "coin") drawCoinFrame(cr, empire, false, w, h, p.frame, p.frames, error);
   else if (k == "dyk") drawCoinFrame(cr, empire, true, w, h, p.frame, p.frames, error);
@@ -1363,6 +1380,104 @@ bool drawPicture(cairo_t* cr, const Picture& p, const std::string& empire, std::
     return false;
   }
   return true;
+}
+
+// A child must tell at a glance what trips the hero from what he runs past.
+// Obstacles stand in front: full size, with a bold dark outline all round.
+// Scenery stands back: smaller, on the floor line (or hanging from the top),
+// and washed with the haze of the empire's horizon, so it reads as
+// background.
+enum class Stand { Obstacle, Scenery };
+
+const std::map<std::string, Stand>& stands() {
+  static const std::map<std::string, Stand> s = {
+      {"vase", Stand::Obstacle},         {"vase_cat", Stand::Obstacle},     {"crate", Stand::Obstacle},
+      {"stone_block", Stand::Obstacle},  {"rock", Stand::Obstacle},         {"rubble", Stand::Obstacle},
+      {"barrel", Stand::Obstacle},       {"boulder", Stand::Obstacle},      {"column_drum", Stand::Obstacle},
+      {"stone_disc", Stand::Obstacle},   {"wheel", Stand::Obstacle},        {"palm", Stand::Scenery},
+      {"bamboo", Stand::Scenery},        {"lion", Stand::Scenery},          {"bonsai", Stand::Scenery},
+      {"lantern", Stand::Scenery},       {"banner_dragon", Stand::Scenery}, {"banner_tiger", Stand::Scenery},
+      {"beam", Stand::Scenery},          {"obelisk", Stand::Scenery},       {"egypt_column", Stand::Scenery},
+      {"roman_column", Stand::Scenery},  {"roman_column_broken", Stand::Scenery},
+      {"cat_statue", Stand::Scenery},    {"papyrus", Stand::Scenery},       {"torch", Stand::Scenery},
+      {"stupa", Stand::Scenery},         {"elephant", Stand::Scenery},      {"banyan", Stand::Scenery},
+      {"lamp_post", Stand::Scenery},     {"flower_pot", Stand::Scenery},    {"jungle_tree", Stand::Scenery},
+      {"fern", Stand::Scenery},          {"stela", Stand::Scenery},         {"idol", Stand::Scenery},
+      {"flowers", Stand::Scenery},       {"statue", Stand::Scenery},        {"cypress", Stand::Scenery},
+      {"fountain", Stand::Scenery},       {"arch", Stand::Scenery}};
+  return s;
+}
+
+// China hangs these from the top of the screen.
+bool hangs(const std::string& kind) {
+  return kind == "lantern" || kind == "banner_dragon" || kind == "banner_tiger" || kind == "beam";
+}
+
+constexpr double kSceneryScale = 0.78;
+constexpr double kHaze = 0.5;
+constexpr double kOutline = 2.5;
+
+void paintObstacle(cairo_t* cr, cairo_pattern_t* picture) {
+  setSource(cr, Rgba{0.1, 0.06, 0.04, 1});
+  for (int i = 0; i < 8; ++i) {  // the picture's shape, spread out: its outline
+    cairo_save(cr);
+    cairo_translate(cr, kOutline * std::cos(i * kPi / 4), kOutline * std::sin(i * kPi / 4));
+    cairo_mask(cr, picture);
+    cairo_restore(cr);
+  }
+  cairo_set_source(cr, picture);
+  cairo_paint(cr);
+}
+
+void paintScenery(cairo_t* cr, cairo_pattern_t* picture, const std::string& kind, const std::string& empire, double w,
+                  double h) {
+  cairo_save(cr);
+  cairo_translate(cr, w * (1 - kSceneryScale) / 2, hangs(kind) ? 0 : h * (1 - kSceneryScale));
+  cairo_scale(cr, kSceneryScale, kSceneryScale);
+  cairo_set_source(cr, picture);
+  cairo_paint(cr);
+  setSource(cr, hex(skyColours(empire).second).alpha(kHaze));
+  cairo_mask(cr, picture);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+// The near backdrop (houses, temples, rocks, trees just behind the lane)
+// stands back from the floor line on a strip of far ground, in the haze, so
+// that nothing of it sits where the obstacles stand.
+constexpr double kBackdropLift = 36;
+constexpr double kBackdropHaze = 0.3;
+
+bool nearBackdrop(const std::string& kind) { return trimmedKind(kind) && kind.rfind("far_", 0) != 0; }
+
+bool drawNearBackdrop(cairo_t* cr, const Picture& p, const std::string& empire, std::string& error) {
+  cairo_push_group(cr);
+  cairo_translate(cr, 0, -kBackdropLift);
+  bool ok = drawKind(cr, p, empire, error);
+  cairo_pattern_t* picture = cairo_pop_group(cr);
+  cairo_set_source(cr, picture);
+  cairo_paint(cr);
+  setSource(cr, hex(skyColours(empire).second).alpha(kBackdropHaze));
+  cairo_mask(cr, picture);
+  cairo_pattern_destroy(picture);
+  double h = p.height;
+  hillRow(cr, p.width, h, (h - kBackdropLift - 12) / h, (h - kBackdropLift - 2) / h,
+          hex(land(empire).top).lighter(0.15), 4, 0.3, false);
+  return ok;
+}
+
+bool drawPicture(cairo_t* cr, const Picture& p, const std::string& empire, std::string& error) {
+  if (nearBackdrop(p.kind)) return drawNearBackdrop(cr, p, empire, error);
+  auto stand = stands().find(p.kind);
+  if (stand == stands().end()) return drawKind(cr, p, empire, error);
+  cairo_push_group(cr);
+  bool ok = drawKind(cr, p, empire, error);
+  cairo_pattern_t* picture = cairo_pop_group(cr);
+  if (ok && stand->second == Stand::Obstacle) paintObstacle(cr, picture);
+  else if (ok) paintScenery(cr, picture, p.kind, empire, p.width, p.height);
+  cairo_pattern_destroy(picture);
+  return ok;
 }
 
 }  // namespace bundler::run

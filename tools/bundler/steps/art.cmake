@@ -1,1 +1,1 @@
-bundle_step(art CONTENT art fonts)
+bundle_step(art CONTENT art fonts data)

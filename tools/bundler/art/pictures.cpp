@@ -1,0 +1,722 @@
+#include "art/pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "art/draw.h"
+
+namespace bundler {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Rgba hex(unsigned v) { return Rgba{((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, 1}; }
+
+// Every picture is drawn in a unit square (y down) with a dark outline, so
+// it reads at tile size: `fill` closes the current path, paints it and
+// outlines it.
+struct Ink {
+  cairo_t* cr;
+  double outlineWidth = 0.035;
+
+  void fill(unsigned colour, bool outlined = true) const {
+    setSource(cr, hex(colour));
+    if (!outlined) {
+      cairo_fill(cr);
+      return;
+    }
+    cairo_fill_preserve(cr);
+    setSource(cr, hex(0x3b2a1e));
+    cairo_set_line_width(cr, outlineWidth);
+    cairo_stroke(cr);
+  }
+  void stroke(unsigned colour, double width) const {
+    setSource(cr, hex(colour));
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+  }
+  void poly(std::initializer_list<std::pair<double, double>> pts) const {
+    bool first = true;
+    for (auto [u, v] : pts) {
+      if (first) cairo_move_to(cr, u, v);
+      else cairo_line_to(cr, u, v);
+      first = false;
+    }
+    cairo_close_path(cr);
+  }
+  void rect(double x, double y, double w, double h) const { cairo_rectangle(cr, x, y, w, h); }
+  void round(double x, double y, double w, double h, double r) const { roundedRect(cr, x, y, w, h, r); }
+  void oval(double cx, double cy, double rx, double ry) const {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+  }
+  void circle(double cx, double cy, double r) const { oval(cx, cy, r, r); }
+  void line(double x0, double y0, double x1, double y1) const {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+  }
+  // A round-topped opening (an arch), as a sub-path.
+  void arch(double x, double w, double top, double bottom) const {
+    double r = w / 2;
+    cairo_move_to(cr, x, bottom);
+    cairo_line_to(cr, x, top + r);
+    cairo_arc(cr, x + r, top + r, r, kPi, 2 * kPi);
+    cairo_line_to(cr, x + w, bottom);
+    cairo_close_path(cr);
+  }
+};
+
+// --- Egypt ---
+
+void pyramid(const Ink& k) {
+  k.oval(0.8, 0.2, 0.09, 0.09);  // sun
+  k.fill(0xffd54f, false);
+  k.poly({{0.62, 0.82}, {0.78, 0.5}, {0.98, 0.82}});  // a smaller one behind
+  k.fill(0xd8b46a);
+  k.poly({{0.04, 0.84}, {0.44, 0.16}, {0.84, 0.84}});
+  k.fill(0xf0cd80);
+  k.poly({{0.44, 0.16}, {0.84, 0.84}, {0.56, 0.84}});  // the shaded face
+  k.fill(0xc99a4e);
+  for (double v : {0.36, 0.52, 0.68}) {  // courses of stone
+    double half = (v - 0.16) / 0.68 * 0.4;
+    k.line(0.44 - half, v, 0.44 + half * 0.3, v);
+  }
+  k.stroke(0xa8793a, 0.02);
+  k.rect(0.0, 0.84, 1.0, 0.1);
+  k.fill(0xe3c27a);
+}
+
+void sphinx(const Ink& k) {
+  k.rect(0.0, 0.78, 1.0, 0.22);  // sand
+  k.fill(0xe3c27a);
+  k.oval(0.28, 0.6, 0.16, 0.15);  // the lion's haunch and lying body
+  k.fill(0xd9b26f);
+  k.round(0.14, 0.56, 0.6, 0.22, 0.1);
+  k.fill(0xd9b26f);
+  k.round(0.5, 0.7, 0.4, 0.09, 0.045);  // front paws
+  k.fill(0xd9b26f);
+  k.poly({{0.44, 0.6}, {0.5, 0.18}, {0.82, 0.18}, {0.88, 0.6}});  // striped head-cloth
+  k.fill(0x3f6fb5);
+  for (double u : {0.56, 0.66, 0.76}) k.line(u, 0.22, u + (u - 0.66) * 0.25, 0.58);
+  k.stroke(0xffd54f, 0.035);
+  k.round(0.54, 0.22, 0.24, 0.32, 0.08);  // face
+  k.fill(0xe6c07d);
+  k.circle(0.61, 0.33, 0.025);
+  k.circle(0.71, 0.33, 0.025);
+  k.fill(0x3b2a1e, false);
+  k.line(0.61, 0.45, 0.71, 0.45);
+  k.stroke(0x3b2a1e, 0.025);
+}
+
+void hieroglyph(const Ink& k) {
+  k.round(0.24, 0.04, 0.52, 0.92, 0.26);  // a cartouche of stone
+  k.fill(0xf3deb0);
+  k.oval(0.5, 0.22, 0.14, 0.07);  // an eye
+  k.fill(0xffffff);
+  k.circle(0.5, 0.22, 0.045);
+  k.fill(0x1f3f7a, false);
+  k.line(0.38, 0.32, 0.46, 0.36);
+  k.stroke(0x1f3f7a, 0.03);
+  cairo_move_to(k.cr, 0.34, 0.5);  // water
+  for (int i = 0; i < 4; ++i) cairo_line_to(k.cr, 0.38 + i * 0.08, i % 2 ? 0.5 : 0.45);
+  cairo_line_to(k.cr, 0.66, 0.5);
+  k.stroke(0x1f5fa8, 0.04);
+  k.circle(0.5, 0.64, 0.05);  // an ankh
+  k.stroke(0xc0392b, 0.035);
+  k.line(0.5, 0.69, 0.5, 0.86);
+  k.line(0.41, 0.73, 0.59, 0.73);
+  k.stroke(0xc0392b, 0.04);
+}
+
+void nile(const Ink& k) {
+  k.rect(0.0, 0.1, 1.0, 0.8);  // sand on both sides
+  k.fill(0xe3c27a, false);
+  k.poly({{0.0, 0.1}, {0.26, 0.1}, {0.4, 0.9}, {0.0, 0.9}});  // green banks
+  k.fill(0x6a994e, false);
+  k.poly({{1.0, 0.1}, {0.62, 0.1}, {0.86, 0.9}, {1.0, 0.9}});
+  k.fill(0x6a994e, false);
+  cairo_move_to(k.cr, 0.3, 0.1);  // the river, winding towards us
+  cairo_curve_to(k.cr, 0.2, 0.4, 0.7, 0.5, 0.42, 0.9);
+  cairo_line_to(k.cr, 0.8, 0.9);
+  cairo_curve_to(k.cr, 0.95, 0.5, 0.4, 0.4, 0.56, 0.1);
+  cairo_close_path(k.cr);
+  k.fill(0x3a8fd6);
+  k.poly({{0.46, 0.66}, {0.78, 0.66}, {0.72, 0.74}, {0.52, 0.74}});  // a sailing boat
+  k.fill(0x8d5a1b);
+  k.poly({{0.6, 0.64}, {0.6, 0.3}, {0.78, 0.6}});
+  k.fill(0xffffff);
+}
+
+void mummy(const Ink& k) {
+  k.round(0.3, 0.06, 0.4, 0.9, 0.2);  // wrapped body
+  k.fill(0xeee0c0);
+  for (int i = 0; i < 7; ++i) {  // bandages
+    double v = 0.2 + i * 0.1;
+    k.line(0.32, v, 0.68, v + (i % 2 ? -0.05 : 0.05));
+  }
+  k.stroke(0xb8a47a, 0.03);
+  k.round(0.36, 0.16, 0.28, 0.08, 0.04);  // the slit the eyes peek from
+  k.fill(0x3b2a1e, false);
+  k.circle(0.44, 0.2, 0.028);
+  k.circle(0.56, 0.2, 0.028);
+  k.fill(0xffffff, false);
+}
+
+void senet(const Ink& k) {
+  k.round(0.04, 0.3, 0.92, 0.46, 0.04);  // the board, 3 rows of squares
+  k.fill(0xa0652a);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 6; ++c) {
+      k.rect(0.08 + c * 0.145, 0.34 + r * 0.135, 0.13, 0.12);
+      k.fill((r + c) % 2 ? 0xf0d9a8 : 0xe0bf82, false);
+    }
+  for (double u : {0.145, 0.435}) {  // cone pieces
+    k.poly({{u - 0.05, 0.26}, {u, 0.08}, {u + 0.05, 0.26}});
+    k.fill(0x1f5fa8);
+  }
+  for (double u : {0.655, 0.87}) {  // spool pieces
+    k.round(u - 0.05, 0.1, 0.1, 0.16, 0.03);
+    k.fill(0xffffff);
+  }
+  k.rect(0.12, 0.8, 0.76, 0.06);  // the drawer for the pieces
+  k.fill(0x7a4a1e);
+}
+
+// --- Rome ---
+
+void road(const Ink& k) {
+  k.rect(0.0, 0.0, 1.0, 0.34);
+  k.fill(0xbbdefb, false);
+  k.rect(0.0, 0.34, 1.0, 0.66);
+  k.fill(0x9ccc65, false);
+  k.poly({{0.44, 0.34}, {0.56, 0.34}, {0.96, 1.0}, {0.04, 1.0}});  // paved road to the horizon
+  k.fill(0xa8a8a8);
+  for (double v : {0.42, 0.54, 0.7, 0.9}) {  // joints between the paving stones
+    double half = 0.06 + (v - 0.34) / 0.66 * 0.46;
+    k.line(0.5 - half, v, 0.5 + half, v);
+  }
+  k.line(0.5, 0.34, 0.5, 1.0);
+  k.line(0.47, 0.48, 0.36, 1.0);
+  k.line(0.53, 0.48, 0.64, 1.0);
+  k.stroke(0x6d6d6d, 0.02);
+  k.round(0.78, 0.46, 0.1, 0.26, 0.05);  // a milestone
+  k.fill(0xe0e0e0);
+}
+
+void aqueduct(const Ink& k) {
+  k.rect(0.0, 0.0, 1.0, 1.0);
+  k.fill(0xbbdefb, false);
+  cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_EVEN_ODD);
+  k.rect(0.0, 0.2, 1.0, 0.76);  // the bridge with two rows of arches
+  for (int i = 0; i < 4; ++i) k.arch(0.04 + i * 0.25, 0.17, 0.62, 0.96);
+  for (int i = 0; i < 6; ++i) k.arch(0.03 + i * 0.167, 0.11, 0.36, 0.55);
+  k.fill(0xe0c9a0);
+  cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_WINDING);
+  k.rect(0.0, 0.12, 1.0, 0.08);  // the water channel on top
+  k.fill(0x3a8fd6);
+  k.line(0.0, 0.56, 1.0, 0.56);
+  k.stroke(0xb89a6a, 0.03);
+}
+
+void colosseum(const Ink& k) {
+  cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_EVEN_ODD);
+  // The round wall, its top broken away on the right, three rows of arches.
+  cairo_move_to(k.cr, 0.02, 0.9);
+  cairo_line_to(k.cr, 0.02, 0.24);
+  cairo_curve_to(k.cr, 0.3, 0.12, 0.5, 0.12, 0.62, 0.14);
+  cairo_line_to(k.cr, 0.7, 0.3);
+  cairo_line_to(k.cr, 0.84, 0.36);
+  cairo_line_to(k.cr, 0.98, 0.52);
+  cairo_line_to(k.cr, 0.98, 0.9);
+  cairo_close_path(k.cr);
+  for (int row = 0; row < 3; ++row)
+    for (int i = 0; i < 6; ++i) {
+      double u = 0.06 + i * 0.155, top = 0.28 + row * 0.22;
+      if (row == 0 && u > 0.6) continue;
+      if (row == 1 && u > 0.85) continue;
+      k.arch(u, 0.09, top, top + 0.15);
+    }
+  k.fill(0xe0c9a0);
+  cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_WINDING);
+  for (double v : {0.47, 0.69}) k.line(0.02, v, 0.98, v);
+  k.stroke(0xb89a6a, 0.025);
+  k.rect(0.0, 0.9, 1.0, 0.06);
+  k.fill(0xc9a66b);
+}
+
+void romanClock(const Ink& k) {
+  k.circle(0.5, 0.5, 0.44);
+  k.fill(0xfaf3e0);
+  k.circle(0.5, 0.5, 0.44);
+  k.stroke(0xb8860b, 0.06);
+  // The numerals in strokes: XII at the top, III right, VI below, IX left.
+  auto one = [&](double u, double v) { k.line(u, v - 0.06, u, v + 0.06); };
+  auto five = [&](double u, double v) {
+    cairo_move_to(k.cr, u - 0.04, v - 0.06);
+    cairo_line_to(k.cr, u, v + 0.06);
+    cairo_line_to(k.cr, u + 0.04, v - 0.06);
+  };
+  auto ten = [&](double u, double v) {
+    k.line(u - 0.04, v - 0.06, u + 0.04, v + 0.06);
+    k.line(u + 0.04, v - 0.06, u - 0.04, v + 0.06);
+  };
+  ten(0.44, 0.17), one(0.52, 0.17), one(0.57, 0.17);
+  one(0.74, 0.5), one(0.79, 0.5), one(0.84, 0.5);
+  five(0.47, 0.83), one(0.55, 0.83);
+  one(0.14, 0.5), ten(0.22, 0.5);
+  k.stroke(0x3b2a1e, 0.03);
+  k.line(0.5, 0.5, 0.5, 0.3);  // the hands
+  k.line(0.5, 0.5, 0.64, 0.58);
+  k.stroke(0x3b2a1e, 0.045);
+  k.circle(0.5, 0.5, 0.035);
+  k.fill(0xb71c1c, false);
+}
+
+void legionary(const Ink& k) {
+  k.round(0.12, 0.38, 0.76, 0.58, 0.1);  // the big red shield
+  k.fill(0xb71c1c);
+  k.line(0.5, 0.42, 0.5, 0.92);
+  k.stroke(0xffca28, 0.035);
+  k.circle(0.5, 0.67, 0.08);
+  k.fill(0xffca28);
+  cairo_move_to(k.cr, 0.26, 0.2);  // the helmet above it, with its crest
+  cairo_curve_to(k.cr, 0.3, 0.0, 0.7, 0.0, 0.74, 0.2);
+  cairo_curve_to(k.cr, 0.6, 0.12, 0.4, 0.12, 0.26, 0.2);
+  k.fill(0xd32f2f);
+  cairo_move_to(k.cr, 0.28, 0.42);
+  cairo_line_to(k.cr, 0.28, 0.3);
+  cairo_arc(k.cr, 0.5, 0.3, 0.22, kPi, 2 * kPi);
+  cairo_line_to(k.cr, 0.72, 0.42);
+  cairo_line_to(k.cr, 0.62, 0.42);
+  cairo_line_to(k.cr, 0.62, 0.3);
+  cairo_line_to(k.cr, 0.38, 0.3);
+  cairo_line_to(k.cr, 0.38, 0.42);
+  cairo_close_path(k.cr);
+  k.fill(0xc0a060);
+}
+
+void pantheon(const Ink& k) {
+  cairo_arc(k.cr, 0.5, 0.5, 0.4, kPi, 2 * kPi);  // the dome behind
+  cairo_close_path(k.cr);
+  k.fill(0xc8c8c8);
+  k.circle(0.5, 0.13, 0.04);  // the open eye at its top
+  k.fill(0x6d6d6d);
+  k.poly({{0.14, 0.5}, {0.5, 0.32}, {0.86, 0.5}});  // the porch's roof
+  k.fill(0xeeeeee);
+  k.rect(0.16, 0.5, 0.68, 0.06);
+  k.fill(0xe0e0e0);
+  for (int i = 0; i < 4; ++i) {  // columns
+    k.rect(0.2 + i * 0.17, 0.56, 0.08, 0.3);
+    k.fill(0xfafafa);
+  }
+  k.rect(0.1, 0.86, 0.8, 0.08);  // steps
+  k.fill(0xbdbdbd);
+}
+
+// --- Maya ---
+
+void dotsAndBars(const Ink& k) {
+  k.round(0.12, 0.04, 0.76, 0.92, 0.08);  // a stone tablet
+  k.fill(0xb7b59a);
+  for (int i = 0; i < 3; ++i) {  // three dots over two bars: thirteen
+    k.circle(0.3 + i * 0.2, 0.24, 0.07);
+    k.fill(0x2e8b57);
+  }
+  for (double v : {0.42, 0.64}) {
+    k.round(0.22, v, 0.56, 0.13, 0.05);
+    k.fill(0x2e8b57);
+  }
+}
+
+void sunStone(const Ink& k) {
+  k.circle(0.5, 0.5, 0.46);
+  k.fill(0xb7b59a);
+  for (int i = 0; i < 8; ++i) {  // the rays between the day signs
+    double a = i * kPi / 4;
+    k.poly({{0.5 + 0.42 * std::cos(a), 0.5 + 0.42 * std::sin(a)},
+            {0.5 + 0.28 * std::cos(a - 0.22), 0.5 + 0.28 * std::sin(a - 0.22)},
+            {0.5 + 0.28 * std::cos(a + 0.22), 0.5 + 0.28 * std::sin(a + 0.22)}});
+    k.fill(0xffb300);
+  }
+  for (int i = 0; i < 20; ++i) {  // the ring of twenty day signs
+    double a = i * kPi / 10;
+    k.line(0.5 + 0.38 * std::cos(a), 0.5 + 0.38 * std::sin(a), 0.5 + 0.46 * std::cos(a),
+           0.5 + 0.46 * std::sin(a));
+  }
+  k.stroke(0x5d5b48, 0.02);
+  k.circle(0.5, 0.5, 0.2);  // the sun's face
+  k.fill(0xffd54f);
+  k.circle(0.44, 0.46, 0.03);
+  k.circle(0.56, 0.46, 0.03);
+  k.fill(0x3b2a1e, false);
+  cairo_arc(k.cr, 0.5, 0.53, 0.08, 0.2 * kPi, 0.8 * kPi);
+  k.stroke(0x3b2a1e, 0.03);
+}
+
+void steppedPyramid(const Ink& k) {
+  k.oval(0.08, 0.7, 0.12, 0.2);  // jungle on both sides
+  k.oval(0.92, 0.7, 0.12, 0.2);
+  k.fill(0x4e7d3a);
+  for (int i = 0; i < 4; ++i) {  // four terraces
+    double half = 0.44 - i * 0.09, top = 0.76 - i * 0.14;
+    k.rect(0.5 - half, top, half * 2, 0.14);
+    k.fill(i % 2 ? 0xa9a78f : 0x9e9d89);
+  }
+  k.rect(0.38, 0.12, 0.24, 0.22);  // the temple on top
+  k.fill(0xc0bda0);
+  k.rect(0.46, 0.2, 0.08, 0.14);
+  k.fill(0x3b2a1e, false);
+  k.rect(0.44, 0.34, 0.12, 0.56);  // the stairs
+  k.fill(0xd8d5b8);
+  for (int i = 0; i < 7; ++i) k.line(0.44, 0.4 + i * 0.075, 0.56, 0.4 + i * 0.075);
+  k.stroke(0x7a785f, 0.015);
+}
+
+void ballCourt(const Ink& k) {
+  k.poly({{0.0, 0.1}, {0.3, 0.1}, {0.42, 0.9}, {0.0, 0.9}});  // the court's sloping walls
+  k.fill(0xb7b59a);
+  k.poly({{1.0, 0.1}, {0.7, 0.1}, {0.58, 0.9}, {1.0, 0.9}});
+  k.fill(0xb7b59a);
+  cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_EVEN_ODD);
+  k.circle(0.22, 0.32, 0.16);  // the stone ring high on the wall
+  k.circle(0.22, 0.32, 0.08);
+  k.fill(0x8a8870);
+  cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_WINDING);
+  k.circle(0.56, 0.54, 0.13);  // the heavy rubber ball
+  k.fill(0x3b3b3b);
+  cairo_arc(k.cr, 0.52, 0.5, 0.06, kPi, 1.5 * kPi);
+  k.stroke(0x9e9e9e, 0.03);
+  k.rect(0.0, 0.9, 1.0, 0.08);
+  k.fill(0xd7b98a);
+}
+
+void barkBook(const Ink& k) {
+  // A book of bark paper folded like a fan, painted with glyph squares.
+  const unsigned colours[] = {0xc0392b, 0x2e8b57, 0x1f5fa8, 0xffb300};
+  for (int i = 0; i < 4; ++i) {
+    double u = 0.04 + i * 0.23;
+    bool up = i % 2 == 0;
+    k.poly({{u, up ? 0.2 : 0.26}, {u + 0.23, up ? 0.26 : 0.2}, {u + 0.23, up ? 0.86 : 0.8}, {u, up ? 0.8 : 0.86}});
+    k.fill(up ? 0xfff3d6 : 0xeedfb8);
+    for (int r = 0; r < 2; ++r) {
+      k.round(u + 0.05, 0.3 + r * 0.26, 0.13, 0.18, 0.04);
+      k.fill(colours[(i + r) % 4]);
+    }
+  }
+}
+
+void cenote(const Ink& k) {
+  k.rect(0.0, 0.0, 1.0, 1.0);
+  k.fill(0x4e7d3a, false);  // forest floor all round
+  k.oval(0.5, 0.5, 0.42, 0.36);  // the hole in the rock
+  k.fill(0x8a8870);
+  k.oval(0.5, 0.62, 0.32, 0.22);  // and the water deep inside it
+  k.fill(0x1fa3c4);
+  k.oval(0.44, 0.58, 0.1, 0.04);
+  k.fill(0x8fe3f0, false);
+  for (double u : {0.26, 0.46, 0.7}) {  // hanging vines
+    cairo_move_to(k.cr, u, 0.16);
+    cairo_curve_to(k.cr, u + 0.04, 0.3, u - 0.04, 0.4, u + 0.02, 0.5);
+  }
+  k.stroke(0x2e7d32, 0.035);
+}
+
+// --- China ---
+
+void greatWall(const Ink& k) {
+  k.rect(0.0, 0.0, 1.0, 1.0);
+  k.fill(0xcfe8f5, false);
+  cairo_move_to(k.cr, 0.0, 0.7);  // hills
+  cairo_curve_to(k.cr, 0.3, 0.3, 0.6, 0.5, 1.0, 0.35);
+  cairo_line_to(k.cr, 1.0, 1.0);
+  cairo_line_to(k.cr, 0.0, 1.0);
+  cairo_close_path(k.cr);
+  k.fill(0x7a9e48, false);
+  // The wall along the ridge: a thick band with battlements on its top.
+  cairo_move_to(k.cr, 0.0, 0.82);
+  cairo_curve_to(k.cr, 0.3, 0.42, 0.6, 0.62, 1.0, 0.46);
+  k.stroke(0x3b2a1e, 0.16);
+  cairo_move_to(k.cr, 0.0, 0.82);
+  cairo_curve_to(k.cr, 0.3, 0.42, 0.6, 0.62, 1.0, 0.46);
+  k.stroke(0xc9a98a, 0.12);
+  for (int i = 0; i < 8; ++i) {
+    double t = i / 7.0, s = 1 - t;
+    double u = 3 * s * s * t * 0.3 + 3 * s * t * t * 0.6 + t * t * t;
+    double v = s * s * s * 0.82 + 3 * s * s * t * 0.42 + 3 * s * t * t * 0.62 + t * t * t * 0.46;
+    k.rect(u - 0.03, v - 0.12, 0.06, 0.07);
+    k.fill(0xc9a98a);
+  }
+  k.rect(0.5, 0.3, 0.18, 0.26);  // a watchtower
+  k.fill(0xb89878);
+  k.rect(0.56, 0.4, 0.06, 0.08);
+  k.fill(0x3b2a1e, false);
+}
+
+void clayArmy(const Ink& k) {
+  for (int i = 0; i < 2; ++i) {  // one soldier behind the other
+    double u = i == 0 ? 0.62 : 0.38, top = i == 0 ? 0.04 : 0.12;
+    unsigned clay = i == 0 ? 0xa9826a : 0xc49a7a;
+    k.round(u - 0.17, top + 0.34, 0.34, 0.5, 0.08);  // robe
+    k.fill(clay);
+    k.round(u - 0.14, top + 0.46, 0.28, 0.1, 0.04);  // folded arms
+    k.fill(i == 0 ? 0x96735d : 0xb08868);
+    k.circle(u, top + 0.2, 0.12);  // head and topknot
+    k.fill(clay);
+    k.circle(u + 0.06, top + 0.06, 0.05);
+    k.fill(clay);
+    k.circle(u - 0.04, top + 0.2, 0.018);
+    k.circle(u + 0.04, top + 0.2, 0.018);
+    k.fill(0x3b2a1e, false);
+  }
+  k.rect(0.0, 0.9, 1.0, 0.08);
+  k.fill(0x8d6e63);
+}
+
+// --- India ---
+
+void slateZero(const Ink& k) {
+  k.round(0.08, 0.1, 0.84, 0.8, 0.06);  // a wooden frame round a slate
+  k.fill(0xa0652a);
+  k.rect(0.16, 0.18, 0.68, 0.64);
+  k.fill(0x2f3b36);
+  k.oval(0.5, 0.5, 0.15, 0.22);  // the chalk zero
+  k.stroke(0xffffff, 0.07);
+  for (int i = 0; i < 3; ++i) k.line(0.24, 0.28 + i * 0.2, 0.3, 0.28 + i * 0.2);  // and counting marks
+  k.stroke(0xffe082, 0.03);
+}
+
+void brickCity(const Ink& k) {
+  k.rect(0.0, 0.82, 1.0, 0.16);  // the straight street
+  k.fill(0xd7b98a);
+  struct House {
+    double x, w, top;
+  };
+  for (House h : {House{0.02, 0.3, 0.36}, House{0.34, 0.32, 0.22}, House{0.68, 0.3, 0.42}}) {
+    k.rect(h.x, h.top, h.w, 0.82 - h.top);
+    k.fill(0xc0704a);
+    for (double v = h.top + 0.08; v < 0.8; v += 0.08) k.line(h.x, v, h.x + h.w, v);
+    k.stroke(0x8a4a2e, 0.015);
+    k.rect(h.x + h.w * 0.36, 0.62, h.w * 0.28, 0.2);  // door
+    k.fill(0x5d4037);
+  }
+  k.rect(0.0, 0.9, 1.0, 0.03);  // the covered drain along it
+  k.fill(0x8a4a2e, false);
+}
+
+void cottonBoll(const Ink& k) {
+  k.line(0.5, 0.98, 0.5, 0.5);  // stem and twigs
+  k.line(0.5, 0.7, 0.24, 0.5);
+  k.line(0.5, 0.64, 0.78, 0.44);
+  k.stroke(0x6d4c2f, 0.05);
+  struct Boll {
+    double u, v, r;
+  };
+  for (Boll b : {Boll{0.5, 0.3, 0.2}, Boll{0.2, 0.44, 0.14}, Boll{0.8, 0.38, 0.14}}) {
+    k.poly({{b.u - b.r, b.v + b.r * 0.4}, {b.u, b.v + b.r * 1.4}, {b.u + b.r, b.v + b.r * 0.4}});  // bract
+    k.fill(0x8d6e43);
+    for (int i = 0; i < 4; ++i) {  // the fluffy fibre
+      double a = i * kPi / 2 + kPi / 4;
+      k.circle(b.u + std::cos(a) * b.r * 0.45, b.v + std::sin(a) * b.r * 0.45, b.r * 0.6);
+      k.fill(0xffffff);
+    }
+  }
+}
+
+void ashokaPillar(const Ink& k) {
+  k.rect(0.0, 0.92, 1.0, 0.06);
+  k.fill(0xd7a86e);
+  k.round(0.42, 0.34, 0.16, 0.6, 0.04);  // the tall polished shaft
+  k.fill(0xe8dcc0);
+  k.poly({{0.34, 0.34}, {0.4, 0.24}, {0.6, 0.24}, {0.66, 0.34}});  // the bell capital
+  k.fill(0xd9c9a0);
+  k.rect(0.36, 0.2, 0.28, 0.05);
+  k.fill(0xcbb98e);
+  k.oval(0.5, 0.12, 0.11, 0.08);  // the lion on top
+  k.fill(0xe0a030);
+  k.circle(0.56, 0.08, 0.06);
+  k.fill(0xf0b848);
+  k.line(0.46, 0.36, 0.46, 0.9);  // its carved message
+  k.stroke(0xb8a880, 0.015);
+}
+
+void snakesAndLadders(const Ink& k) {
+  for (int r = 0; r < 4; ++r)  // the board
+    for (int c = 0; c < 4; ++c) {
+      k.rect(0.04 + c * 0.23, 0.04 + r * 0.23, 0.23, 0.23);
+      k.fill((r + c) % 2 ? 0xfff3d6 : 0xff9933, false);
+    }
+  k.line(0.2, 0.9, 0.48, 0.12);  // a ladder
+  k.line(0.34, 0.94, 0.62, 0.16);
+  for (int i = 1; i < 6; ++i) {
+    double t = i / 6.0;
+    k.line(0.2 + 0.28 * t, 0.9 - 0.78 * t, 0.34 + 0.28 * t, 0.94 - 0.78 * t);
+  }
+  k.stroke(0x6d4c2f, 0.04);
+  cairo_move_to(k.cr, 0.84, 0.9);  // a snake winding down
+  cairo_curve_to(k.cr, 0.5, 0.8, 1.0, 0.5, 0.72, 0.26);
+  k.stroke(0x2e7d32, 0.1);
+  k.circle(0.72, 0.22, 0.07);
+  k.fill(0x2e7d32);
+  k.circle(0.7, 0.2, 0.018);
+  k.fill(0xffffff, false);
+}
+
+// --- landmarks of the summary backdrops (not cut to a circle) ---
+
+void onionDome(const Ink& k, double cx, double base, double r, unsigned colour) {
+  cairo_move_to(k.cr, cx - r, base);
+  cairo_curve_to(k.cr, cx - r * 1.25, base - r * 1.1, cx - r * 0.2, base - r * 1.5, cx, base - r * 2.1);
+  cairo_curve_to(k.cr, cx + r * 0.2, base - r * 1.5, cx + r * 1.25, base - r * 1.1, cx + r, base);
+  cairo_close_path(k.cr);
+  k.fill(colour);
+  k.line(cx, base - r * 2.1, cx, base - r * 2.45);  // finial
+  k.stroke(0xd4a017, r * 0.12);
+}
+
+void tajMahal(const Ink& k, double wide) {
+  cairo_translate(k.cr, (wide - 1) / 2, 0);
+  const unsigned marble = 0xfbf7ef, shade = 0xe9e1d0;
+  k.rect(0.02, 0.9, 0.96, 0.08);  // the plinth
+  k.fill(shade);
+  for (double u : {0.06, 0.94}) {  // four minarets, the far two smaller
+    k.rect(u - 0.025, 0.3, 0.05, 0.6);
+    k.fill(marble);
+    for (double v : {0.45, 0.62, 0.78}) k.line(u - 0.025, v, u + 0.025, v);
+    k.stroke(0xc9bfa8, 0.008);
+    k.rect(u - 0.04, 0.27, 0.08, 0.03);
+    k.fill(shade);
+    onionDome(k, u, 0.27, 0.035, marble);
+  }
+  for (double u : {0.3, 0.7}) onionDome(k, u, 0.5, 0.06, marble);  // corner domes
+  k.rect(0.2, 0.5, 0.6, 0.4);  // the hall
+  k.fill(marble);
+  cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_EVEN_ODD);
+  k.rect(0.38, 0.44, 0.24, 0.46);  // the tall gate with its pointed arch
+  cairo_move_to(k.cr, 0.43, 0.88);
+  cairo_line_to(k.cr, 0.43, 0.62);
+  cairo_curve_to(k.cr, 0.43, 0.55, 0.5, 0.52, 0.5, 0.5);
+  cairo_curve_to(k.cr, 0.5, 0.52, 0.57, 0.55, 0.57, 0.62);
+  cairo_line_to(k.cr, 0.57, 0.88);
+  cairo_close_path(k.cr);
+  k.fill(marble);
+  cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_WINDING);
+  for (double u : {0.25, 0.67}) {  // side arches, two storeys
+    for (double v : {0.56, 0.74}) {
+      k.arch(u, 0.08, v, v + 0.13);
+      k.fill(0xcfc4ae);
+    }
+  }
+  k.rect(0.4, 0.4, 0.2, 0.05);  // the drum and the great dome
+  k.fill(shade);
+  onionDome(k, 0.5, 0.4, 0.15, marble);
+}
+
+void indianCity(const Ink& k, double wide) {
+  // A row of sandstone houses with domes, one unit wide, repeated along the box.
+  const unsigned sand = 0xe0a96d, dark = 0xc4864a;
+  struct Block {
+    double x, w, top;
+    bool dome;
+  };
+  const Block row[] = {{0.0, 0.14, 0.55, false}, {0.14, 0.16, 0.4, true}, {0.3, 0.12, 0.6, false},
+                       {0.42, 0.18, 0.3, true},  {0.6, 0.12, 0.5, false}, {0.72, 0.14, 0.42, true},
+                       {0.86, 0.14, 0.58, false}};
+  for (double start = 0; start < wide; start += 1)
+    for (Block b : row) {
+      b.x += start;
+      k.rect(b.x, b.top, b.w, 1.0 - b.top);
+      k.fill(sand);
+      k.rect(b.x, b.top, b.w, 0.04);  // a cornice with battlements
+      k.fill(dark);
+      for (double u = b.x + 0.01; u < b.x + b.w - 0.02; u += 0.03) {
+        k.rect(u, b.top - 0.04, 0.015, 0.04);
+        k.fill(dark, false);
+      }
+      if (b.dome) onionDome(k, b.x + b.w / 2, b.top - 0.02, b.w * 0.32, 0xf2c48a);
+      for (double u = b.x + 0.025; u < b.x + b.w - 0.03; u += 0.05) {  // arched windows
+        k.arch(u, 0.025, b.top + 0.12, b.top + 0.24);
+        k.fill(0x8a5a2b, false);
+      }
+    }
+}
+
+const std::map<std::string, std::function<void(const Ink&, double)>>& landmarks() {
+  static const std::map<std::string, std::function<void(const Ink&, double)>> d = {
+      {"taj_mahal", tajMahal},
+      {"indian_city", indianCity},
+  };
+  return d;
+}
+
+const std::map<std::string, std::function<void(const Ink&)>>& drawers() {
+  static const std::map<std::string, std::function<void(const Ink&)>> d = {
+      {"pyramid", pyramid},
+      {"sphinx", sphinx},
+      {"hieroglyph", hieroglyph},
+      {"nile", nile},
+      {"mummy", mummy},
+      {"senet", senet},
+      {"road", road},
+      {"aqueduct", aqueduct},
+      {"colosseum", colosseum},
+      {"roman_clock", romanClock},
+      {"legionary", legionary},
+      {"pantheon", pantheon},
+      {"dots_and_bars", dotsAndBars},
+      {"sun_stone", sunStone},
+      {"stepped_pyramid", steppedPyramid},
+      {"ball_court", ballCourt},
+      {"bark_book", barkBook},
+      {"cenote", cenote},
+      {"great_wall", greatWall},
+      {"clay_army", clayArmy},
+      {"slate_zero", slateZero},
+      {"brick_city", brickCity},
+      {"cotton_boll", cottonBoll},
+      {"ashoka_pillar", ashokaPillar},
+      {"snakes_and_ladders", snakesAndLadders},
+  };
+  return d;
+}
+
+}  // namespace
+
+bool drawPicture(cairo_t* cr, const std::string& kind, double x, double y, double w, double h, std::string& error) {
+  if (auto l = landmarks().find(kind); l != landmarks().end()) {
+    // Landmarks fill their box: drawn in units of its height, `w / h` wide.
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, h, h);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Ink ink{cr, 1.5 / h};
+    l->second(ink, w / h);
+    cairo_restore(cr);
+    return true;
+  }
+  auto it = drawers().find(kind);
+  if (it == drawers().end()) {
+    error = "unknown picture '" + kind + "'";
+    return false;
+  }
+  double side = std::min(w, h);
+  cairo_save(cr);
+  cairo_translate(cr, x + (w - side) / 2, y + (h - side) / 2);
+  cairo_scale(cr, side, side);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // Each picture is a medallion: what reaches past its circle is cut off.
+  cairo_arc(cr, 0.5, 0.5, 0.5, 0, 2 * kPi);
+  cairo_clip(cr);
+  Ink ink{cr};
+  it->second(ink);
+  cairo_restore(cr);
+  return true;
+}
+
+}  // namespace bundler
