@@ -23,7 +23,9 @@ const std::map<std::string, std::string, std::less<>> TROPHIES = {
 constexpr double FONT_SIZE = 50, TEXT_HEIGHT = 100, TEXT_Y = -30;
 constexpr double MARKER_Y = 48, OPPONENT_START_X = 416, HERO_START_X = 586, MARKER_OFFSET = 14;
 constexpr double POP_SCALE = 2, POP_TIME = 0.6;
-constexpr double KILL_TARGET_GAP = 2;
+// The figures' pictures carry a few points of clear margin round their
+// outline: the slash starts 3 points into it, so count and target read as one.
+constexpr double KILL_TARGET_GAP = -3;
 constexpr std::uint32_t KILLS_MET_COLOR = 0x7CE87C;
 
 disp::ImagePtr uiImage(const disp::TextureAtlasPtr& atlas, const std::string& name) {

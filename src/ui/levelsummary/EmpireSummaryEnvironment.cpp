@@ -305,10 +305,11 @@ void EmpireSummaryEnvironment::buildUI() {
   // guide: a tap on him makes him talk.
   std::vector<disp::Rectangle> keepClear;
   if (heroArmature && heroArmature->display()) {
-    // His gestures reach a little beyond the pose he stands in now.
+    // His gestures reach beyond the pose he stands in now, his arms far out
+    // to either side: the area keeps above his head across the whole width.
     auto guide = heroArmature->display()->getBounds(_homeButton.get());
-    keepClear.push_back({guide.x - GUIDE_REACH, guide.y - GUIDE_REACH, guide.width + 2 * GUIDE_REACH,
-                         guide.height + 2 * GUIDE_REACH});
+    constexpr double FAR = 1e5;
+    keepClear.push_back({guide.x - FAR, guide.y - GUIDE_REACH, 2 * FAR, FAR});
   }
   _homeButton->addChild(enlargedTouchArea(disp::Rectangle(0, 0, w, h), 5, keepClear));
 }

@@ -40,8 +40,8 @@ namespace vostrelka {
 class EmpireSummaryEnvironment : public disp::Sprite, public IVOHost {
  public:
   static constexpr double MAX_DRAG_DIST = 50;
-  // How far the guide's arms reach beyond his outline: the home button's
-  // touch area keeps that far from him.
+  // How far above his outline the guide's gestures reach: the home
+  // button's touch area keeps that far above him.
   static constexpr double GUIDE_REACH = 30;
 
   EmpireSummaryEnvironment();

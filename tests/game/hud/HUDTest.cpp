@@ -86,12 +86,14 @@ TEST_F(HudLayout, EveryTextFitsItsBoxOnOneLine) {
   auto* distance = const_cast<disp::TextField*>(&h.distanceText());
   EXPECT_EQ(distance->layout().numLines, 1);
   EXPECT_LE(distance->textBounds().right(), distance->width() + 1e-9);
-  // The count and its target read as one "00/10", without overlapping.
+  // The count and its target read as one "00/10".
   auto* count = const_cast<disp::TextField*>(h.enemiesText());
   auto* target = const_cast<disp::TextField*>(h.killTargetText());
-  EXPECT_LE(count->x() + count->textBounds().right(), target->x() + target->textBounds().left());
-  // ... and with no gap either: "/NN" follows the figures ("10 /11" read as two numbers).
-  EXPECT_LE(target->x() + target->textBounds().left() - (count->x() + count->textBounds().right()), 4);
+  // The figures' pictures overlap by no more than their clear margins, and
+  // leave no gap either ("10 /11" reads as two numbers).
+  const double gap = target->x() + target->textBounds().left() - (count->x() + count->textBounds().right());
+  EXPECT_GE(gap, -5);
+  EXPECT_LE(gap, 0);
 }
 
 TEST_F(HudLayout, TheKillCountRestsOnItsTargetOnceMet) {
