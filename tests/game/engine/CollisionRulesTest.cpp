@@ -10,6 +10,7 @@
 #include <string>
 
 #include "RulesFixture.h"
+#include "game/hud/DashHelp.h"
 
 using namespace vostrelka;
 using namespace vostrelka::testing;
