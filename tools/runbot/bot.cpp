@@ -41,6 +41,9 @@ constexpr int HORIZON = 120;     // frames imagined ahead
 constexpr int MAX_WAIT = 56;     // the latest press considered, in frames from now
 constexpr std::array<int, 9> HOLDS = {1, 5, 10, 15, 21, 30, 40, 50, 60};
 constexpr int BUCKET = 6;        // frames of survival that count as the same
+// A second press: frames after the first one's landing, and its holds.
+constexpr std::array<int, 8> AGAIN_AFTER = {0, 3, 6, 9, 12, 18, 24, 30};
+constexpr std::array<int, 4> AGAIN_HOLDS = {1, 10, 21, 40};
 
 // A rolling object is a disc: the engine's contact with it is seldom
 // straight down, so it counts as a side hit wherever it is touched.
@@ -74,6 +77,10 @@ struct Plan {
   int pressAt = -1;  // frame of the press, -1 for none
   int hold = 0;      // frames the finger stays down
   bool dash = false; // a swipe right at frame 0
+  // A second press, at this frame or, when the hero is still in the air
+  // then, as soon as it is on its feet again (-1 for none).
+  int againAt = -1;
+  int againHold = 0;
 };
 
 bool overlaps(double l1, double r1, double l2, double r2) { return r1 > l2 + 0.5 && l1 < r2 - 0.5; }
@@ -150,8 +157,9 @@ double landing(const std::vector<Box>& boxes, double l, double r, double prevBot
   return top;
 }
 
-Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false) {
+Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false, int* landed = nullptr) {
   Outcome o;
+  int againFrom = -1;  // the frame the second press was made
   for (int i = 0; i < horizon; ++i) {
     if (trace) std::fprintf(stderr, "     sim i=%d x=%.1f y=%.1f vx=%.0f vy=%.1f\n", i, h.x, h.y, h.vx, h.vy);
     // The finger.
@@ -172,7 +180,14 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false)
       h.jumping = true;
       h.falling = false;
     }
-    const bool holding = p.pressAt >= 0 && i >= p.pressAt && i < p.pressAt + p.hold;
+    if (p.againAt >= 0 && againFrom < 0 && i >= p.againAt && !h.jumping && h.dashing == 0) {
+      againFrom = i;
+      h.vy = -JUMP;
+      h.jumping = true;
+      h.falling = false;
+    }
+    const bool holding = (p.pressAt >= 0 && i >= p.pressAt && i < p.pressAt + p.hold) ||
+                         (againFrom >= 0 && i >= againFrom && i < againFrom + p.againHold);
     if (holding && !h.falling) h.vy -= HOLD_LIFT * DT;
     if (!h.falling && h.vy > 1) h.jumping = h.falling = true;
     // The motion: the engine moves with the velocity the frame set, then
@@ -225,6 +240,7 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false)
       const double top = landing(s.boxes, h.x, h.x + HERO_W, py + HERO_H, h.y + HERO_H, h.dashing == 0,
                                  h.jumping ? 1 : SINK);
       if (top < INFINITY) {
+        if (landed && *landed < 0 && h.jumping && i > p.pressAt && p.pressAt >= 0) *landed = i;
         h.y = top - HERO_H;
         h.vy = 0;
         h.jumping = h.falling = h.doneDashing = false;
@@ -445,6 +461,29 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
       table[h][k] = imagine(hero, scene, Plan{k, HOLDS[h], false}, HORIZON);
       if (compare(table[h][k], best) > 0) best = table[h][k];
     }
+  // No single press keeps the hero going (a stomp's bounce or a landing
+  // right before the next thing): each press followed by a second one
+  // once it is back on its feet.
+  if (best.survived / BUCKET < HORIZON / BUCKET) {
+    Outcome twice = best;
+    decltype(table) table2 = table;
+    for (std::size_t h = 0; h < HOLDS.size(); ++h)
+      for (int k = 0; k <= MAX_WAIT; ++k) {
+        int landed = -1;
+        imagine(hero, scene, Plan{k, HOLDS[h], false}, HORIZON, false, &landed);
+        if (landed < 0) continue;
+        for (int d : AGAIN_AFTER)
+          for (int h2 : AGAIN_HOLDS) {
+            const Outcome o = imagine(hero, scene, Plan{k, HOLDS[h], false, landed + d, h2}, HORIZON);
+            if (compare(o, table2[h][k]) > 0) table2[h][k] = o;
+          }
+        if (compare(table2[h][k], twice) > 0) twice = table2[h][k];
+      }
+    if (compare(twice, best) > 0) {
+      table = table2;
+      best = twice;
+    }
+  }
   if (compare(none, best) == 0) {
     target_ = -1;
     return out;

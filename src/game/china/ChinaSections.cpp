@@ -1,24 +1,9 @@
 #include "game/china/ChinaSections.h"
 
-#include <limits>
-
-#include "game/china/ChinaWorld.h"
 #include "game/utils/BodyTypes.h"
 #include "utils/RandomNumber.h"
 
 namespace vostrelka {
-
-namespace {
-
-ChinaSections::CitySpan cityOf(BaseWorld& world) {
-  if (auto* china = dynamic_cast<ChinaWorld*>(&world)) {
-    if (auto city = china->layerBackgroundCity()) return {city->cityStartWorld, city->cityEndWorld};
-  }
-  // No city: the wall runs along the whole level.
-  return {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()};
-}
-
-}  // namespace
 
 const EmpireSectionsSpec& ChinaSections::SPEC() {
   using BT = BodyTypes;
@@ -50,8 +35,6 @@ const EmpireSectionsSpec& ChinaSections::SPEC() {
   };
   return s;
 }
-
-ChinaSections::ChinaSections(BaseWorld& world) : ChinaSections(world, cityOf(world)) {}
 
 ChinaSections::ChinaSections(BaseWorld& world, CitySpan city) : EmpireSections(world, SPEC()), city_(city) { init(); }
 

@@ -4,6 +4,7 @@
 // city backdrop chooses; lanterns and banners hang from the top of the
 // screen.
 #include <cstdint>
+#include <limits>
 
 #include "game/engine/EmpireSections.h"
 
@@ -15,9 +16,12 @@ class ChinaSections : public EmpireSections {
   struct CitySpan {
     std::int32_t start, end;
   };
+  // No city: the wall runs along the whole level.
+  static constexpr CitySpan NO_CITY{std::numeric_limits<std::int32_t>::max(),
+                                    std::numeric_limits<std::int32_t>::max()};
   static const EmpireSectionsSpec& SPEC();
-  // The city span from the world's city backdrop (none without one).
-  explicit ChinaSections(BaseWorld& world);
+  // The world that builds the sections hands them the span its city
+  // backdrop chose (the backdrop is built first).
   ChinaSections(BaseWorld& world, CitySpan city);
 
   // True while the wall is open; it carries over between sections and

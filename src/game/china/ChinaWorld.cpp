@@ -8,6 +8,22 @@
 
 namespace vostrelka {
 
+namespace {
+
+// The sections are built inside EmpireWorld's constructor, before the
+// ChinaWorld part of the object exists: the span comes from the backdrop
+// the EmpireWorld already holds, never from a cast to ChinaWorld.
+std::shared_ptr<BaseSections> makeSections(BaseWorld& w) {
+  ChinaSections::CitySpan span = ChinaSections::NO_CITY;
+  if (auto* world = dynamic_cast<EmpireWorld*>(&w)) {
+    if (auto city = std::dynamic_pointer_cast<ChinaBackgroundCity>(world->layerBackground2))
+      span = {city->cityStartWorld, city->cityEndWorld};
+  }
+  return std::make_shared<ChinaSections>(w, span);
+}
+
+}  // namespace
+
 const EmpireWorldSpec& ChinaWorld::spec() {
   static const EmpireWorldSpec s{
       .heroArmature = "china-hero",
@@ -18,7 +34,7 @@ const EmpireWorldSpec& ChinaWorld::spec() {
       .sky = [](BaseWorld& w) -> disp::DisplayObjectPtr { return std::make_shared<ChinaSky>(w); },
       .background = [](BaseWorld& w) -> std::shared_ptr<BaseScroller> { return std::make_shared<ChinaBackground>(w); },
       .background2 = [](BaseWorld& w) -> std::shared_ptr<BaseScroller> { return std::make_shared<ChinaBackgroundCity>(w); },
-      .sections = [](BaseWorld& w) -> std::shared_ptr<BaseSections> { return std::make_shared<ChinaSections>(w); },
+      .sections = makeSections,
       .farFactor = 0.2,
       .nearFactor = 0.8,
   };

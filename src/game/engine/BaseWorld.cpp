@@ -59,14 +59,16 @@ void BaseWorld::init() {
   initLayers();
   if (game && (challenge == "kill" || challenge == "survive")) {
     // The spacing of the spawns. A total of 0 spawns nothing (the spawn
-    // rule never divides); a spacing below one screen (a short run or a
-    // large total) is raised to one screen, so enemies never come every
-    // frame.
+    // rule never divides). Only a spacing that is no distance at all (a run
+    // no longer than two screens, a broken length) is replaced: such a run
+    // spawns one screen apart and never more than its total, instead of an
+    // enemy every frame.
     if (game->challengeEnemiesTotal > 0) {
-      double spacing = (game->challengeLength - 2.0 * Config::stageWidth) / game->challengeEnemiesTotal;
-      if (!std::isfinite(spacing)) spacing = Config::stageWidth;
-      enemiesSpawnCapped_ = !(spacing >= Config::stageWidth);
-      enemiesSectionLength = static_cast<std::int32_t>(std::max<double>(spacing, Config::stageWidth));
+      const double spacing = (game->challengeLength - 2.0 * Config::stageWidth) / game->challengeEnemiesTotal;
+      enemiesSpawnCapped_ = !(std::isfinite(spacing) && spacing >= 1);
+      enemiesSectionLength = enemiesSpawnCapped_
+                                 ? Config::stageWidth
+                                 : static_cast<std::int32_t>(std::min<double>(spacing, INT32_MAX));
     }
   }
   // The first contacts (the hero and the champion on the first ground).
@@ -247,6 +249,8 @@ void BaseWorld::updateSectionsBodies(const phys::BodyPtr& b, int index, const st
 }
 
 void BaseWorld::gameOver(bool challengeEnded) {
+  // A decided run asks for no dash.
+  if (game) game->hideHelp(false);
   if (challengeEnded) {
     if (worldChallengeEnded) return;  // the finish counts once
     for (const auto& body : std::vector<phys::BodyPtr>(enemiesBodyActive))

@@ -195,6 +195,10 @@ class BaseWorld : public disp::Sprite, public anim::IAnimatable {
   bool dykCollected = false;
   bool worldScrolling = false;
 
+  // The run is decided: the finish is passed, or the hero has tripped
+  // without a shield or fallen. Nothing picked up counts any more.
+  bool runOver() const { return worldChallengeEnded || heroTripping || heroDead; }
+
  protected:
   std::weak_ptr<BaseWorld> weakSelf();
   // Plays `name` on an armature (nothing when there is none or the name is
@@ -214,8 +218,8 @@ class BaseWorld : public disp::Sprite, public anim::IAnimatable {
   void listenTrippingComplete();
   disp::ListenerId slowingListener_ = 0, trippingListener_ = 0;
   bool gameOverReported_ = false;
-  // The spawn spacing was raised to one screen: "survive" then spawns no
-  // more than the challenge's total.
+  // The spawn spacing was no distance and stands at one screen: "survive"
+  // then spawns no more than the challenge's total.
   bool enemiesSpawnCapped_ = false;
   bool disposed_ = false;
 };

@@ -36,7 +36,7 @@ phys::Answer BaseWorld::onCollisionPlatform(const phys::Contact& c) {
 
 void BaseWorld::onSensorCollectable(const phys::Contact& c) {
   const phys::BodyPtr& body = c.first;
-  if (!body) return;
+  if (!body || runOver()) return;
   // A pick-up counts once: the hero may leave its sensor and come back
   // (up through it on a jump and down again).
   BodyUserData& u = userData(*body);
@@ -55,7 +55,7 @@ void BaseWorld::onSensorCollectable(const phys::Contact& c) {
     SoundSeam::playSFX("coin_dyk", 1.5);
     full = hud && hud->addDYK();
   }
-  if (full && !heroCharged && !heroTripping && !heroDead) showShield();
+  if (full && !heroCharged) showShield();
 }
 
 phys::Answer BaseWorld::onCollisionHard(const phys::Contact& c) {

@@ -265,6 +265,7 @@ void BaseWorld::trip(const phys::BodyPtr& body, bool fromEnemy) {
     return;
   }
   heroTripFromEnemy = fromEnemy;
+  if (game) game->hideHelp(false);
   setHeroVelocity(HERO_VELOCITY_TRIPPING);
   updateHeroPosition(HERO_DELTA_POSITION_TRIPPING);
   SoundSeam::playSFX("fail_crowd_oh");

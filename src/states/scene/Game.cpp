@@ -251,6 +251,7 @@ void Game::gameOver(bool challengeComplete, const std::string& message) {
 // ---------------------------------------------------------------- the dash hint
 
 void Game::showHelp() {
+  if (over_ || (world && world->runOver())) return;
   if (showDashHelp_ && dashHelp) dashHelp->show();
 }
 

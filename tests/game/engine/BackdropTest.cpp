@@ -9,6 +9,7 @@
 
 #include "RunArtFixture.h"
 #include "game/china/ChinaBackgroundCity.h"
+#include "game/china/ChinaSections.h"
 #include "game/china/ChinaWorld.h"
 #include "game/egypt/EgyptWorld.h"
 #include "game/engine/BaseScroller.h"
@@ -339,6 +340,30 @@ TEST_F(Backdrops, ChinasCreatureSwimsBehindAt1Point7TimesTheLayerAndComesBackOnl
   city.scrollContent(10);
   EXPECT_GE(display->x(), 1024 + 100 - 17) << "past -300 it comes back from the right";
   EXPECT_EQ(city.getChildAt(0), display);
+}
+
+TEST_F(Backdrops, ChinasWallOpensOverTheCityItsWorldsBackdropChose) {
+  auto& w = buildEmpire<ChinaWorld>(20000);
+  auto city = w.layerBackgroundCity();
+  auto sections = std::dynamic_pointer_cast<ChinaSections>(w.layerSections);
+  ASSERT_TRUE(city);
+  ASSERT_TRUE(sections);
+  EXPECT_EQ(sections->city().start, city->cityStartWorld);
+  EXPECT_EQ(sections->city().end, city->cityEndWorld);
+  ASSERT_LT(city->cityEndWorld, 30000) << "the city lies within the run";
+  // The level is flat here (no section data), so only the city opens the
+  // wall: closed before it, open along it, closed again after it.
+  auto scrollTo = [&](double x) {
+    for (int i = 0; i < 10000 && sections->globalOffset < x; ++i) sections->scrollContent(200);
+  };
+  if (city->cityStartWorld > 2 * 1024) {
+    scrollTo(city->cityStartWorld - 1500);
+    EXPECT_FALSE(sections->noWall) << "before the city";
+  }
+  scrollTo(city->cityStartWorld + 2000);
+  EXPECT_TRUE(sections->noWall) << "over the city";
+  scrollTo(city->cityEndWorld + 2000);
+  EXPECT_FALSE(sections->noWall) << "past the city";
 }
 
 TEST_F(Backdrops, ChinaWithoutItsCreatureOrEndPieceStillScrolls) {

@@ -1,6 +1,8 @@
 // The world's frame: nothing moves before the start, the camera keeps the
 // hero in its place, the finish and the fall end the run with their results,
 // messages and sounds, and enemies come on their schedule.
+#include <limits>
+
 #include "WorldFixture.h"
 
 namespace vostrelka::testing {
@@ -159,18 +161,30 @@ TEST_F(World, AnEmptyOrCrowdedEnemyScheduleNeverDividesByZeroOrSpawnsEveryFrame)
     const char* challenge;
     int total;
     double length;
+    int spacing;  // 0: none
     int maxSpawned;
-  } cases[] = {{"kill", 0, 20000, 0}, {"survive", 0, 20000, 0}, {"survive", 50, 3000, 50}, {"kill", 50, 1500, 50}};
+  } cases[] = {
+      {"kill", 0, 20000, 0, 0},
+      {"survive", 0, 20000, 0, 0},
+      // A crowded schedule keeps its spacing, however short.
+      {"kill", 50, 3000, (3000 - 2048) / 50, 50},
+      {"survive", 10, 12000, (12000 - 2048) / 10, 200},
+      // No distance at all: one screen apart, never more than the total.
+      {"survive", 50, 2048, 1024, 50},
+      {"survive", 50, 1500, 1024, 50},
+      {"kill", 50, 1500, 1024, 50},
+      {"survive", 5, std::numeric_limits<double>::quiet_NaN(), 1024, 5},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.challenge) + " " + std::to_string(c.total));
+    SCOPED_TRACE(std::string(c.challenge) + " " + std::to_string(c.total) + " " + std::to_string(c.length));
     TearDown();
     SetUp();
     enemiesTotal = c.total;
     build(c.challenge, {4}, c.length);
     world->startRunning();
-    if (c.total > 0) EXPECT_GE(world->enemiesSectionLength, 1024) << "at least one screen apart";
+    EXPECT_EQ(world->enemiesSectionLength, c.spacing);
     world->heroBody->setGravityMass(0);
-    // Teleport along; at most one enemy per frame and per screen.
+    // Teleport along; at most one enemy per frame.
     int last = 0;
     for (int i = 0; i < 200; ++i) {
       world->heroBody->setPosition({1100.0 + i * 1030.0, standY()});

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "RulesFixture.h"
+#include "game/hud/DashHelp.h"
 
 using namespace vostrelka;
 using namespace vostrelka::testing;
@@ -295,8 +296,7 @@ TEST_F(CollisionRules, ATokenFillsTheBarAtOnce) {
   };
   const Case cases[] = {
       {"running", [](BaseWorld&) {}, true},
-      {"tripping", [](BaseWorld& w) { w.heroTripping = true; }, false},
-      {"dead", [](BaseWorld& w) { w.heroDead = true; }, false},
+      {"with the shield up", [](BaseWorld& w) { w.heroCharged = true; }, true},
   };
   for (const auto& c : cases) {
     build("survive", {});
@@ -315,6 +315,57 @@ TEST_F(CollisionRules, ATokenFillsTheBarAtOnce) {
     EXPECT_EQ(soundCount("coin_dyk"), 1) << c.name;
     world->dispose();
     world.reset();
+  }
+}
+
+TEST_F(CollisionRules, NothingPickedUpCountsOnceTheRunIsDecidedAndTheDashHintGoes) {
+  struct Case {
+    const char* name;
+    std::function<void(BaseWorld&)> decide;
+  };
+  const Case cases[] = {
+      {"tripped", [](BaseWorld& w) { w.trip(nullptr, true); }},
+      {"fallen", [](BaseWorld& w) { w.gameOver(false); }},
+      {"past the finish", [](BaseWorld& w) { w.gameOver(true); }},
+  };
+  for (const auto& c : cases) {
+    for (phys::CbType type : {BT::COIN, BT::DYK}) {
+      SCOPED_TRACE(std::string(c.name) + (type == BT::COIN ? " coin" : " token"));
+      build("survive", {});
+      game->offerDashHelp();
+      ASSERT_TRUE(game->dashHelp);
+      // One coin short of a full bar: the next would fill it and ask for a
+      // dash.
+      for (int i = 0; i < 9; ++i) hud->addCoin();
+      c.decide(*world);
+      ASSERT_TRUE(world->runOver());
+      sounds.clear();
+      auto pickup = BodyPool::getBody(*world->space, 300, 500, 40, 40, type);
+      world->onSensorCollectable({pickup, world->heroBody, {}});
+      EXPECT_EQ(hud->coins(), 9);
+      EXPECT_FALSE(hud->powerBar().full());
+      EXPECT_FALSE(world->dykCollected);
+      EXPECT_FALSE(world->heroCharged);
+      EXPECT_TRUE(world->effects().coins.empty());
+      EXPECT_EQ(soundCount("coin") + soundCount("coin_dyk"), 0);
+      EXPECT_FALSE(game->dashHelp->displayed());
+      world->dispose();
+      world.reset();
+      game->dashHelp->dispose();
+    }
+  }
+  // A hint already showing goes when the run is decided.
+  for (bool finished : {false, true}) {
+    SCOPED_TRACE(finished ? "finish" : "fall");
+    build("survive", {});
+    game->offerDashHelp();
+    fillPowerBar();
+    ASSERT_TRUE(game->dashHelp->displayed());
+    world->gameOver(finished);
+    EXPECT_FALSE(game->dashHelp->displayed());
+    world->dispose();
+    world.reset();
+    game->dashHelp->dispose();
   }
 }
 

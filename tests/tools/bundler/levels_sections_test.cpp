@@ -164,7 +164,7 @@ TEST(LevelSections, BrokenSectionsAreRejectedNamingFileAndSection) {
   const json base = json::parse(readText(fs::path(VK_SOURCE_DIR) / "content" / "levels" / "egypt.json"));
   struct Case {
     const char* what;
-    json patch;         // merged into the section named "meadow"
+    json patch;         // merged into the section named "sand_road"
     const char* message;
   };
   const Case cases[] = {
@@ -192,7 +192,7 @@ TEST(LevelSections, BrokenSectionsAreRejectedNamingFileAndSection) {
     json doc = base;
     bool patched = false;
     for (auto& s : doc["sections"]) {
-      if (s["name"] != "meadow") continue;
+      if (s["name"] != "sand_road") continue;
       for (auto it = c.patch.begin(); it != c.patch.end(); ++it) {
         if (it.value().is_null()) s.erase(it.key());
         else s[it.key()] = it.value();
@@ -206,9 +206,9 @@ TEST(LevelSections, BrokenSectionsAreRejectedNamingFileAndSection) {
     bool found = false;
     for (const auto& e : errors) {
       found = found || (e.find(c.message) != std::string::npos && e.find("levels/egypt.json: section") == 0 &&
-                        e.find("\"meadow\"") != std::string::npos);
+                        e.find("\"sand_road\"") != std::string::npos);
     }
-    EXPECT_TRUE(found) << "expected \"" << c.message << "\" for section \"meadow\"; got "
+    EXPECT_TRUE(found) << "expected \"" << c.message << "\" for section \"sand_road\"; got "
                        << (errors.empty() ? "nothing" : errors.front());
   }
 }
