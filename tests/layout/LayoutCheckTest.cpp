@@ -319,10 +319,7 @@ TEST(LayoutCheck, TheSummaryGuideTalksWhenTappedAndHomeStillLeadsHome) {
 
 TEST(LayoutCheck, Ipad) { checkDevice("ipad"); }
 TEST(LayoutCheck, Iphone5) { checkDevice("iphone5"); }
-// Off until the software renderer stops crashing at 2048x1536 pixels: it
-// reads unmapped memory drawing the home screen's dialogs and the move to the
-// empires view (RenderSupport::copyQuad -> SDL_RenderFlush), noted on the issue.
-TEST(LayoutCheck, DISABLED_IpadRetina) { checkDevice("ipad-retina"); }
+TEST(LayoutCheck, IpadRetina) { checkDevice("ipad-retina"); }
 TEST(LayoutCheck, Desktop) { checkDevice("desktop"); }
 
 }  // namespace
