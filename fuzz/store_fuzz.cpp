@@ -1,5 +1,7 @@
 // Fuzzes the store's file reading: any file content must load (or be moved
-// aside) without a crash, and what loads must flush and load back the same.
+// aside, the previous generation beside it loading instead) without a crash,
+// no trace line may carry a byte of it, and what loads must flush and load
+// back the same.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,7 +20,11 @@ const fs::path& folder() {
   static fs::path dir = [] {
     char tmpl[] = "/tmp/vk-store-fuzz-XXXXXX";
     if (!::mkdtemp(tmpl)) std::abort();
-    rt::setTraceSink([](std::string_view) {});
+    // Trace lines name paths (ASCII here) and faults, never the file's bytes.
+    rt::setTraceSink([](std::string_view line) {
+      for (unsigned char c : line)
+        if (c < 0x20 || c > 0x7e) std::abort();
+    });
     rt::SharedObject::setDirectory(tmpl);
     return fs::path(tmpl);
   }();
@@ -31,12 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     std::ofstream out(dir / "f.json", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(dir / "f.json.previous") << "{\"version\":1,\"data\":{\"previous\":true}}";
   }
   val::Value loaded;
   {
     auto so = rt::SharedObject::getLocal("f");
     if (!so->data().isObject()) std::abort();
     loaded = so->data();
+    const bool movedAside = !fs::exists(dir / "f.json");
+    if (movedAside && !loaded.deepEquals(val::Value::object({{"previous", true}}))) std::abort();
     if (!so->flush()) std::abort();
   }
   {

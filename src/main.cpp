@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   }
   rt::setTraceQuiet(parsed.options.quiet);
   parsed.options.appName = "vostrelka";
+  parsed.options.lockDataDir = true;
   try {
     rt::Runtime runtime(parsed.options);
     int code = 0;

@@ -20,6 +20,10 @@ namespace {
 
 using val::Value;
 
+// Open batches, and whether a write was asked for inside them.
+int batchDepth = 0;
+bool batchWrite = false;
+
 // The tree in memory when the store could not be opened at all.
 Value& fallbackRoot() {
   static Value root = Value::object();
@@ -108,6 +112,10 @@ void SaveManager::initSO(bool clear) {
 }
 
 bool SaveManager::flush() {
+  if (batchDepth > 0) {
+    batchWrite = true;
+    return true;
+  }
   if (!sharedObject) return false;
   bool ok = false;
   try {
@@ -118,6 +126,20 @@ bool SaveManager::flush() {
   }
   if (!ok) rt::trace("[SaveManager] could not write the saved progress; it stays in memory until the next write");
   return ok;
+}
+
+bool SaveManager::batch(const std::function<void()>& changes) {
+  struct Depth {
+    Depth() { ++batchDepth; }
+    ~Depth() { --batchDepth; }
+  };
+  {
+    Depth inside;
+    changes();
+  }
+  if (batchDepth > 0 || !batchWrite) return true;
+  batchWrite = false;
+  return flush();
 }
 
 Value SaveManager::getSetting(const std::string& name) {
@@ -221,15 +243,17 @@ void SaveManager::debugWriteAll() {
   static const char* const kStars[][2] = {{"champion", "2"}, {"champion", "3"}, {"kill", "1"},
                                           {"kill", "2"},     {"kill", "3"},     {"survive", "1"},
                                           {"survive", "2"},  {"survive", "3"}};
-  for (std::size_t k = 0; k < empires.size(); ++k) {
-    const std::string& empire = empires[k];
-    if (k > 0) setEmpireStar(empire, "champion", 1);
-    for (const auto& s : kStars) setEmpireStar(empire, s[0], s[1][0] - '0');
-    const int n = DyksManager::getDyksLength(empire) - (k == 0 ? 1 : 0);
-    for (int i = 0; i < n; ++i) DyksManager::unlockNextDyk(empire);
-    setSetting(Settings::GAME_INSTRUCTIONS_DISPLAYED, Value(true));
-    setSetting(Settings::UI_INSTRUCTIONS_DISPLAYED, Value(true));
-  }
+  batch([&] {
+    for (std::size_t k = 0; k < empires.size(); ++k) {
+      const std::string& empire = empires[k];
+      if (k > 0) setEmpireStar(empire, "champion", 1);
+      for (const auto& s : kStars) setEmpireStar(empire, s[0], s[1][0] - '0');
+      const int n = DyksManager::getDyksLength(empire) - (k == 0 ? 1 : 0);
+      for (int i = 0; i < n; ++i) DyksManager::unlockNextDyk(empire);
+      setSetting(Settings::GAME_INSTRUCTIONS_DISPLAYED, Value(true));
+      setSetting(Settings::UI_INSTRUCTIONS_DISPLAYED, Value(true));
+    }
+  });
 }
 
 void SaveManager::closeForTests() { sharedObject.reset(); }

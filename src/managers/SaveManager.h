@@ -10,8 +10,10 @@
 //   dyks.<empire>.read.<index>             true per factoid page seen
 //   settings.<name>                        flag, number or string
 //
-// Every writer writes the store through at once; a failed write is traced
-// and the tree in memory stays authoritative (the next write tries again).
+// Every writer writes the store through at once, except inside batch(),
+// which makes the writes of one step (a finished run) a single write; a
+// failed write is traced and the tree in memory stays authoritative (the
+// next write tries again).
 // The save file is outside input: readers answer their neutral default (0,
 // false, null) for anything missing or of the wrong kind (a non-record where
 // a record belongs, a non-number or an out-of-range number where a count
@@ -40,7 +42,13 @@ class SaveManager {
   // master volume back to 1.
   static void initSO(bool clear = false);
   // Writes the store through; false (with a trace line) when the write failed.
+  // Inside batch() it only asks for the batch's write (and answers true).
   static bool flush();
+  // Runs `changes` (calls of the writers) with their writes held back, then
+  // writes the store once: a kill leaves all of the changes on disk or none.
+  // A batch inside a batch writes with the outer one. False (with a trace
+  // line) when the write failed; memory holds the changes either way.
+  static bool batch(const std::function<void()>& changes);
 
   static val::Value getSetting(const std::string& name);
   // A null or undefined value removes the key.

@@ -177,7 +177,9 @@ class StageFixture : public ::testing::Test {
   void startRuntime(const std::string& device = "ipad") {
     dataDir = freshDir("vk-core-");
     rt::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
-    runtime = std::make_unique<rt::Runtime>(headlessOptions(device, dataDir));
+    rt::Options o = headlessOptions(device, dataDir);
+    o.lockDataDir = lockDataDir;
+    runtime = std::make_unique<rt::Runtime>(o);
     native::resetStandInServices();
     native::registerDeviceExtensions(*runtime);
     framework = std::make_unique<disp::SceneGraph>(*runtime, runtime->screenWidth(), runtime->screenHeight());
@@ -235,6 +237,7 @@ class StageFixture : public ::testing::Test {
   std::unique_ptr<disp::SceneGraph> framework;
   std::shared_ptr<Vostrelka> root;
   std::filesystem::path dataDir;
+  bool lockDataDir = false;  // the runtime holds its data folder, as the programs do
   std::vector<std::string> traces;
 };
 

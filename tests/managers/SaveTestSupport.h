@@ -73,8 +73,10 @@ class SaveTest : public ::testing::Test {
 
   std::filesystem::path storeFile() const { return dir_ / "kelzVostrelka.json"; }
 
+  // The save as the only generation on disk.
   void writeStoreFile(const std::string& text) {
     SaveManager::closeForTests();
+    std::filesystem::remove(dir_ / "kelzVostrelka.json.previous");
     std::ofstream(storeFile(), std::ios::binary) << text;
   }
 

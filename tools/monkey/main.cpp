@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
   o.bundleDir = args.bundleDir;
   o.dataDir = args.dataDir;
   o.appName = "vostrelka";
+  o.lockDataDir = true;
   const long frames = std::lround(args.minutes * 60 * 60);
   long done = 0;
   std::vector<std::string> states;

@@ -383,6 +383,7 @@ int main(int argc, char** argv) {
   o.device = a.device;
   o.dataDir = a.dataDir;
   o.appName = "vostrelka";
+  o.lockDataDir = true;
   rt::setTraceQuiet(o.quiet);
   int code = 0;
   try {

@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/runtime/data_folder_lock.h"
 #include "platform/runtime/native_extensions.h"
 #include "platform/runtime/path_guard.h"
 #include "platform/runtime/screen_fit.h"
@@ -123,6 +124,7 @@ struct Runtime::Impl {
   DeviceProfile device;
   fs::path bundleDir;
   fs::path dataDir;
+  std::unique_ptr<DataFolderLock> dataLock;  // released last, with the Impl
 
   // SDL
   SDL_Window* window = nullptr;
@@ -240,6 +242,11 @@ void Runtime::Impl::initFolders() {
   fs::create_directories(dataDir, ec);
   if (ec || !fs::is_directory(dataDir))
     tracef("[Runtime] cannot create data folder ", dataDir.string(), ": ", ec.message());
+  if (options.lockDataDir) {
+    std::string why;
+    dataLock = DataFolderLock::acquire(dataDir, why);  // throws when another process holds it
+    if (!dataLock) tracef("[Runtime] data folder not locked: ", why);
+  }
   SharedObject::setDirectory(dataDir);
 }
 
@@ -1002,6 +1009,7 @@ int runMain(int argc, const char* const* argv, std::string_view appName,
   }
   setTraceQuiet(parsed.options.quiet);
   parsed.options.appName = std::string(appName);
+  parsed.options.lockDataDir = true;
   try {
     Runtime runtime(parsed.options);
     if (start) start(runtime);

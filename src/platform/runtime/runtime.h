@@ -61,6 +61,11 @@ struct Options {
   bool help = false;
   // Folder name of the user data (under $XDG_DATA_HOME); set by runMain.
   std::string appName = "app";
+  // Hold the data folder's lock (data_folder_lock.h) for the runtime's
+  // life; construction throws rt::DataFolderInUse, having touched nothing,
+  // when another process holds it. The programs set it (runMain, the game,
+  // its tools); tests that share a folder between runtimes leave it off.
+  bool lockDataDir = false;
   // Tests only: time advances only through Runtime::step().
   bool manualClock = false;
   // Hardware video planes offered by Runtime::stageVideos() (tests set 0).

@@ -1,17 +1,10 @@
 #include "platform/runtime/shared_object.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
+#include "platform/runtime/store_file.h"
 #include "platform/runtime/trace.h"
 #include "platform/value/json.h"
 
@@ -32,23 +25,6 @@ std::string utcStamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
   return buf;
-}
-
-std::string errnoText() { return std::strerror(errno); }
-
-bool writeAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -104,12 +80,18 @@ SharedObject::SharedObject(std::string name, fs::path path)
   load();
 }
 
-void SharedObject::load() {
-  if (path_.empty()) return;
-  std::error_code ec;
+fs::path SharedObject::previousPath() const {
+  if (path_.empty()) return {};
+  fs::path p = path_;
+  p += ".previous";
+  return p;
+}
+
+void SharedObject::removeLeftovers() const {
   // Temporary files left by an interrupted write are never the live file.
   // They start with "." so they cannot be the file of another store name.
-  const std::string tmpPrefix = "." + name_ + ".json.tmp-";
+  const std::string tmpPrefix = "." + path_.filename().string() + ".tmp-";
+  std::error_code ec;
   for (fs::directory_iterator it(path_.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     std::string fn = it->path().filename().string();
     if (fn.rfind(tmpPrefix, 0) == 0) {
@@ -117,68 +99,62 @@ void SharedObject::load() {
       fs::remove(it->path(), rec);
     }
   }
-  ec.clear();
-  fs::file_status st = fs::status(path_, ec);
-  if (!fs::exists(st)) return;  // a fresh store
-  if (!fs::is_regular_file(st)) {
-    moveAside("not a regular file");
-    return;
-  }
-  std::uintmax_t size = fs::file_size(path_, ec);
-  if (ec) {
-    tracef("[SharedObject] cannot read ", path_.string(), ": ", ec.message(),
-           "; starting empty and leaving the file untouched");
-    protectFile_ = true;
-    return;
-  }
-  if (size > kMaxFileBytes) {
-    moveAside("file of " + std::to_string(size) + " bytes is larger than the limit of " +
-              std::to_string(kMaxFileBytes));
-    return;
-  }
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    tracef("[SharedObject] cannot open ", path_.string(), ": ", errnoText(),
-           "; starting empty and leaving the file untouched");
-    protectFile_ = true;
-    return;
-  }
-  std::string text;
-  text.resize(static_cast<std::size_t>(size));
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-    tracef("[SharedObject] short read of ", path_.string(), "; starting empty and leaving the file untouched");
-    protectFile_ = true;
-    return;
-  }
-  auto parsed = val::parseJson(text, kMaxDepth + 1);
-  if (!parsed.ok()) {
-    moveAside(parsed.error);
-    return;
-  }
-  val::Value root = parsed.value;
-  if (!root.isObject() || !root.get("data").isObject()) {
-    moveAside("wrong shape (expected an object with an object under \"data\")");
-    return;
-  }
-  data_ = root.get("data");
 }
 
-void SharedObject::moveAside(const std::string& reason) {
-  fs::path dir = path_.parent_path();
+void SharedObject::load() {
+  if (path_.empty()) return;
+  removeLeftovers();
+  // The newest generation first; each one that cannot be used says why, and
+  // the next one is tried.
+  const fs::path generations[] = {path_, previousPath()};
+  std::string whyNotNewest;
+  bool anyFile = false;
+  for (const fs::path& file : generations) {
+    const bool newest = &file == &generations[0];
+    storefile::Read r = storefile::read(file, kMaxFileBytes, kMaxDepth);
+    switch (r.status) {
+      case storefile::Read::Status::Ok:
+        data_ = r.data;
+        if (!newest)
+          tracef("[SharedObject] loaded the previous generation ", file.string(), " (", whyNotNewest, ")");
+        return;
+      case storefile::Read::Status::Missing:
+        if (newest) whyNotNewest = path_.string() + " is missing";
+        continue;
+      case storefile::Read::Status::Unopenable:
+        anyFile = true;
+        if (newest) {
+          tracef("[SharedObject] cannot read ", file.string(), ": ", r.fault, "; the file is left untouched");
+          // Writing would replace a file that may still hold the player's data.
+          protectFile_ = true;
+        } else {
+          moveAside(file, r.fault);  // out of the way of the next write's rename
+        }
+        break;
+      case storefile::Read::Status::Bad:
+        anyFile = true;
+        if (!moveAside(file, r.fault) && newest) protectFile_ = true;
+        break;
+    }
+    if (newest) whyNotNewest = path_.string() + " is unreadable";
+  }
+  if (anyFile) tracef("[SharedObject] no readable generation of \"", name_, "\"; starting empty");
+}
+
+bool SharedObject::moveAside(const fs::path& file, const std::string& reason) const {
+  fs::path dir = file.parent_path();
   std::string stem = name_ + ".corrupt-" + utcStamp();
   fs::path backup = dir / (stem + ".json");
   std::error_code ec;
   for (int n = 2; fs::exists(backup, ec) && n < 1000; ++n) backup = dir / (stem + "-" + std::to_string(n) + ".json");
-  fs::rename(path_, backup, ec);
+  fs::rename(file, backup, ec);
   if (ec) {
-    tracef("[SharedObject] ", path_.string(), " is unreadable (", reason, ") and could not be moved aside (",
-           ec.message(), "); starting empty, the file is left untouched and will not be overwritten");
-    protectFile_ = true;
-    return;
+    tracef("[SharedObject] ", file.string(), " is unreadable (", reason, ") and could not be moved aside (",
+           ec.message(), "); it is left untouched and will not be overwritten");
+    return false;
   }
-  tracef("[SharedObject] ", path_.string(), " is unreadable (", reason, "); moved to ", backup.string(),
-         "; starting empty");
+  tracef("[SharedObject] ", file.string(), " is unreadable (", reason, "); moved to ", backup.string());
+  return true;
 }
 
 bool SharedObject::flush() {
@@ -207,40 +183,11 @@ bool SharedObject::flush() {
            kMaxFileBytes);
     return false;
   }
-  fs::path dir = path_.parent_path();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    tracef("[SharedObject] cannot create ", dir.string(), ": ", ec.message(), "; ", name_, " not written");
+  std::string why;
+  if (!storefile::replace(path_, previousPath(), text, why)) {
+    tracef("[SharedObject] ", name_, " not written to ", path_.string(), ": ", why,
+           "; the previous file is unchanged");
     return false;
-  }
-  std::string tmpl = (dir / ("." + name_ + ".json.tmp-XXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    tracef("[SharedObject] cannot create a file in ", dir.string(), ": ", errnoText(), "; ", name_,
-           " not written");
-    return false;
-  }
-  auto failWith = [&](const char* what) {
-    std::string why = errnoText();
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmpl.c_str());
-    tracef("[SharedObject] ", what, " ", path_.string(), ": ", why, "; the previous file is unchanged");
-    return false;
-  };
-  ::fchmod(fd, 0644);
-  if (!writeAll(fd, text)) return failWith("cannot write");
-  if (::fsync(fd) != 0) return failWith("cannot sync");
-  if (::close(fd) != 0) {
-    fd = -1;
-    return failWith("cannot close");
-  }
-  fd = -1;
-  if (::rename(tmpl.c_str(), path_.c_str()) != 0) return failWith("cannot replace");
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    if (::fsync(dfd) != 0) tracef("[SharedObject] cannot sync folder ", dir.string(), ": ", errnoText());
-    ::close(dfd);
   }
   return true;
 }
@@ -249,10 +196,18 @@ void SharedObject::clear() {
   if (data_.isObject()) data_.clear();
   else data_ = val::Value::object();
   if (path_.empty()) return;
-  std::error_code ec;
-  fs::remove(path_, ec);
-  if (ec) tracef("[SharedObject] cannot delete ", path_.string(), ": ", ec.message());
-  else protectFile_ = false;
+  // The previous generation goes first: interrupted in between, the erase
+  // has not happened rather than bringing back the older save.
+  bool removed = true;
+  for (const fs::path& file : {previousPath(), path_}) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (ec) {
+      tracef("[SharedObject] cannot delete ", file.string(), ": ", ec.message());
+      removed = false;
+    }
+  }
+  if (removed) protectFile_ = false;
 }
 
 }  // namespace rt

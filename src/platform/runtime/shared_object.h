@@ -9,10 +9,12 @@
 //   if (!so->flush()) { /* not on disk; memory still holds it */ }
 //
 // Writes are atomic (temporary file in the same folder, fsync, rename,
-// fsync of the folder). A file that cannot be read back (corrupt, wrong
-// shape, too large, nested too deep) is moved aside to
-// "<name>.corrupt-<UTC time>.json" and the object starts empty.
-// Main thread only.
+// fsync of the folder), and each keeps the file it replaces as the previous
+// generation, "<name>.json.previous". A file that cannot be read back
+// (corrupt, wrong shape, too large, nested too deep, not a regular file) is
+// moved aside to "<name>.corrupt-<UTC time>.json" and the object loads the
+// previous generation instead; only when neither can be read does it start
+// empty. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -58,6 +60,8 @@ class SharedObject {
   const std::string& name() const { return name_; }
   // The file ("" for a memory-only object).
   const std::filesystem::path& path() const { return path_; }
+  // The previous generation beside it ("" for a memory-only object).
+  std::filesystem::path previousPath() const;
   bool memoryOnly() const { return path_.empty(); }
 
   // Use getLocal; public for make_shared.
@@ -67,7 +71,9 @@ class SharedObject {
 
  private:
   void load();
-  void moveAside(const std::string& reason);
+  void removeLeftovers() const;
+  // False when the file could not be moved (and stays where it is).
+  bool moveAside(const std::filesystem::path& file, const std::string& reason) const;
 
   std::string name_;
   std::filesystem::path path_;

@@ -1,7 +1,11 @@
 #include "platform/value/json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace val {
 
@@ -125,10 +129,50 @@ Value fromJsonRec(const J& j, int depth) {
   }
 }
 
+// What the parser says is wrong, without the input it quotes: its message
+// ends the lexer's complaint with "; last read: '<the bytes read>'", and the
+// bytes of a file must not travel into error texts and trace lines.
+std::string syntaxFault(std::string_view what) {
+  if (auto dash = what.find(" - "); dash != std::string_view::npos) what.remove_prefix(dash + 3);
+  if (auto quoted = what.find("; last read: '"); quoted != std::string_view::npos) what = what.substr(0, quoted);
+  std::string kind(what);
+  for (char& c : kind)
+    if (c < 0x20 || c > 0x7e) c = '?';
+  return kind;
+}
+
+// An iterator over the text that counts the bytes the parser has taken, so
+// that a fault found in an event (which carries no position) has its offset.
+struct CountingIterator {
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  const char* at;
+  std::size_t* read;
+
+  reference operator*() const { return *at; }
+  CountingIterator& operator++() {
+    ++at;
+    ++*read;
+    return *this;
+  }
+  CountingIterator operator++(int) {
+    CountingIterator was = *this;
+    ++*this;
+    return was;
+  }
+  bool operator==(const CountingIterator& o) const { return at == o.at; }
+  bool operator!=(const CountingIterator& o) const { return at != o.at; }
+};
+
 // Builds a Value straight from the parser's events.
 class Builder : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit Builder(int maxDepth) : maxDepth_(maxDepth) {}
+  // `read` follows how far the parser has read (a CountingIterator's count).
+  Builder(int maxDepth, const std::size_t& read) : maxDepth_(maxDepth), read_(read) {}
 
   bool null() override { return add(Value(nullptr)); }
   bool boolean(bool b) override { return add(Value(b)); }
@@ -156,17 +200,20 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     return add(std::move(v));
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
-    if (error.empty()) {
-      std::string what = ex.what();
-      error = "json: syntax error at byte " + std::to_string(position ? position - 1 : 0) + " (" + what + ")";
-    }
+    if (error.empty()) fail(position ? position - 1 : 0, "syntax error: " + syntaxFault(ex.what()));
     return false;
   }
 
   Value result;
   std::string error;
+  std::size_t offset = 0;
 
  private:
+  void fail(std::size_t at, const std::string& kind) {
+    offset = at;
+    error = "json: " + kind + " at byte " + std::to_string(at);
+  }
+
   struct Frame {
     Value container;
     std::string key;
@@ -174,7 +221,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
 
   bool open(Value container) {
     if (static_cast<int>(stack_.size()) >= maxDepth_) {
-      error = "json: nested deeper than " + std::to_string(maxDepth_) + " levels";
+      // The lexer has just taken the bracket that opened this level.
+      fail(read_ > 0 ? read_ - 1 : 0, "nested deeper than " + std::to_string(maxDepth_) + " levels");
       return false;
     }
     stack_.push_back({std::move(container), {}});
@@ -193,6 +241,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   }
 
   int maxDepth_;
+  const std::size_t& read_;
   std::vector<Frame> stack_;
 };
 
@@ -213,11 +262,14 @@ Value fromJson(const nlohmann::json& json) { return fromJsonRec(json, 0); }
 Value fromJson(const nlohmann::ordered_json& json) { return fromJsonRec(json, 0); }
 
 JsonParseResult parseJson(std::string_view text, int maxDepth) {
-  Builder b(maxDepth);
-  bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &b, nlohmann::json::input_format_t::json, true);
+  std::size_t read = 0;
+  Builder b(maxDepth, read);
+  CountingIterator first{text.data(), &read}, last{text.data() + text.size(), &read};
+  bool ok = nlohmann::json::sax_parse(first, last, &b, nlohmann::json::input_format_t::json, true);
   JsonParseResult r;
   if (!ok) {
     r.error = b.error.empty() ? "json: parse stopped" : b.error;
+    r.offset = std::min(b.offset, text.size());
     return r;
   }
   r.value = std::move(b.result);

@@ -31,7 +31,10 @@ Value fromJson(const nlohmann::ordered_json& json);
 
 struct JsonParseResult {
   Value value;
-  std::string error;  // "" on success; names the byte offset of a syntax error
+  // "" on success; else the kind of fault and its byte offset ("json: syntax
+  // error: invalid literal at byte 12"), never a byte of the text itself.
+  std::string error;
+  std::size_t offset = 0;  // the fault's byte offset
   bool ok() const { return error.empty(); }
 };
 

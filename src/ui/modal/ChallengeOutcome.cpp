@@ -95,9 +95,13 @@ ChallengeOutcome ChallengeOutcome::settle(const ChallengeRun& run, const Challen
 }
 
 void ChallengeOutcome::record(const ChallengeRun& run) const {
-  if (unlockDyk) DyksManager::unlockNextDyk(run.empire);
-  if (writeStar) SaveManager::setEmpireStar(run.empire, run.challenge, run.star);
-  if (addCoins) SaveManager::increaseEmpireCoins(run.empire, run.coins);
+  // One write for the whole result: stopped in between, the save must not
+  // keep the factoid without the star, or the star without the run's coins.
+  SaveManager::batch([&] {
+    if (unlockDyk) DyksManager::unlockNextDyk(run.empire);
+    if (writeStar) SaveManager::setEmpireStar(run.empire, run.challenge, run.star);
+    if (addCoins) SaveManager::increaseEmpireCoins(run.empire, run.coins);
+  });
 }
 
 val::Value ChallengeOutcome::summaryVars(const ChallengeRun& run) const {

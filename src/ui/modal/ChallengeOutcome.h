@@ -84,7 +84,7 @@ struct ChallengeOutcome {
   // Decides everything from the run and the answers before it.
   static ChallengeOutcome settle(const ChallengeRun& run, const ChallengeProgress& before);
 
-  // Performs the writes above on the managers.
+  // Performs the writes above on the managers, as one write of the save.
   void record(const ChallengeRun& run) const;
 
   // The vars of "empireSummary" (SummaryVars), keys in their fixed order.

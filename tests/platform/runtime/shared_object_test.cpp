@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <thread>
 
+#include "platform/runtime/store_file.h"
 #include "platform/runtime/trace.h"
 #include "test_support.h"
 
@@ -87,10 +90,13 @@ TEST_F(SharedObjectTest, ClearEmptiesInPlaceAndDeletesTheFile) {
   Value handle = so->data();
   so->data()["a"] = 1;
   ASSERT_TRUE(so->flush());
+  ASSERT_TRUE(so->flush());
   ASSERT_TRUE(fs::exists(dir_ / "save.json"));
+  ASSERT_TRUE(fs::exists(dir_ / "save.json.previous"));
   so->clear();
   EXPECT_EQ(handle.size(), 0u);
   EXPECT_FALSE(fs::exists(dir_ / "save.json"));
+  EXPECT_FALSE(fs::exists(dir_ / "save.json.previous"));  // an erase brings nothing back
   so.reset();
   handle = Value();
   EXPECT_EQ(SharedObject::getLocal("save")->data().size(), 0u);
@@ -235,12 +241,176 @@ TEST_F(SharedObjectTest, KillDuringFlushesLeavesAReadableFile) {
 
     traces_.clear();
     auto so = SharedObject::getLocal("save");
-    EXPECT_TRUE(traces_.lines().empty()) << traces_.lines().front();
+    // Killed between its two renames, the write left the last tree as the
+    // previous generation only.
+    EXPECT_EQ(traces_.lines().size(), static_cast<std::size_t>(traces_.count("loaded the previous generation")))
+        << traces_.text();
     int n = so->data().getInt("n", -1);
     ASSERT_GE(n, 0);
     EXPECT_EQ(so->data()["payload"].size(), static_cast<std::size_t>(n % 997) * 13);
     EXPECT_TRUE(filesMatching("save.corrupt-").empty());
     EXPECT_TRUE(filesMatching(".save.json.tmp").empty());  // leftovers are removed on open
+  }
+}
+
+TEST_F(SharedObjectTest, EachWriteKeepsTheFileItReplacesAsThePreviousGeneration) {
+  auto so = SharedObject::getLocal("save");
+  EXPECT_EQ(so->previousPath(), dir_ / "save.json.previous");
+  for (int n = 1; n <= 3; ++n) {
+    so->data()["n"] = n;
+    ASSERT_TRUE(so->flush());
+    EXPECT_NE(readFile(dir_ / "save.json").find("\"n\": " + std::to_string(n)), std::string::npos) << n;
+    if (n == 1) EXPECT_FALSE(fs::exists(so->previousPath()));
+    else EXPECT_NE(readFile(so->previousPath()).find("\"n\": " + std::to_string(n - 1)), std::string::npos) << n;
+  }
+}
+
+// Writes generation 1 and then 2 of "save" ({"n": 1}, {"n": 2}): the file
+// holds 2 and the previous generation 1.
+void writeTwoGenerations() {
+  auto so = SharedObject::getLocal("save");
+  so->data()["secretName"] = "kept";
+  for (int n = 1; n <= 2; ++n) {
+    so->data()["n"] = n;
+    ASSERT_TRUE(so->flush());
+  }
+}
+
+// True when every byte is printable ASCII: file bytes copied into a trace
+// line would show up as anything else first.
+bool printable(const std::string& line) {
+  for (unsigned char c : line)
+    if (c < 0x20 || c > 0x7e) return false;
+  return true;
+}
+
+TEST_F(SharedObjectTest, AnUnreadableFileLoadsThePreviousGeneration) {
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> spoil;  // turns the saved file into the fault
+    std::string kind;                            // the fault as the trace names it
+  };
+  auto edit = [](std::function<void(std::string&)> change) {
+    return [change](const fs::path& p) {
+      std::string t = readFile(p);
+      change(t);
+      writeFile(p, t);
+    };
+  };
+  auto replace = [edit](std::string from, std::string to) {
+    return edit([=](std::string& t) { t.replace(t.find(from), from.size(), to); });
+  };
+  auto becomes = [](std::function<void(const fs::path&)> make) {
+    return [make](const fs::path& p) {
+      fs::remove(p);
+      make(p);
+    };
+  };
+  const Case cases[] = {
+      {"one invalid byte in an unrelated string", replace("kept", "ke\xffpt"), "ill-formed UTF-8 byte at byte 47"},
+      {"one invalid byte in a key", replace("secretName", "secret\xc3Name"), "ill-formed UTF-8 byte at byte 38"},
+      {"a valid save followed by spaces past the limit",
+       edit([](std::string& t) { t += std::string(SharedObject::kMaxFileBytes, ' '); }),
+       "larger than the limit of 16777216 bytes"},
+      {"cut short", edit([](std::string& t) { t.resize(30); }), "unexpected end of input"},
+      {"of the wrong shape", becomes([](const fs::path& p) { writeFile(p, "{\"version\":1,\"data\":[]}"); }),
+       "wrong shape"},
+      {"a folder", becomes([](const fs::path& p) { fs::create_directory(p); }), "a folder, not a regular file"},
+      {"a FIFO", becomes([](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }), "a FIFO, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ec;
+    for (const auto& p : filesMatching("save")) fs::remove_all(p, ec);
+    writeTwoGenerations();
+    const std::string previous = readFile(dir_ / "save.json.previous");
+    c.spoil(dir_ / "save.json");
+    traces_.clear();
+
+    auto so = SharedObject::getLocal("save");
+    EXPECT_EQ(so->data()["n"], 1);
+    EXPECT_EQ(so->data()["secretName"], "kept");
+    // Which file was used and why, and what is wrong with the other: its
+    // kind and place, never its bytes.
+    ASSERT_EQ(traces_.lines().size(), 2u) << traces_.text();
+    const std::string& fault = traces_.lines()[0];
+    EXPECT_NE(fault.find((dir_ / "save.json").string() + " is unreadable"), std::string::npos) << fault;
+    EXPECT_NE(fault.find(c.kind), std::string::npos) << fault;
+    EXPECT_NE(traces_.lines()[1].find("loaded the previous generation " + (dir_ / "save.json.previous").string() +
+                                      " (" + (dir_ / "save.json").string() + " is unreadable)"),
+              std::string::npos)
+        << traces_.lines()[1];
+    for (const auto& line : traces_.lines()) {
+      EXPECT_TRUE(printable(line)) << line;
+      EXPECT_EQ(line.find("kept"), std::string::npos) << line;
+      EXPECT_EQ(line.find("last read"), std::string::npos) << line;
+    }
+    // The unreadable file is kept aside; the next write keeps the loaded
+    // generation as it was.
+    ASSERT_EQ(filesMatching("save.corrupt-").size(), 1u);
+    so->data()["n"] = 3;
+    ASSERT_TRUE(so->flush());
+    EXPECT_EQ(readFile(dir_ / "save.json.previous"), previous);
+    so.reset();
+    EXPECT_EQ(SharedObject::getLocal("save")->data()["n"], 3);
+  }
+}
+
+TEST_F(SharedObjectTest, WithoutAReadableGenerationTheStoreStartsEmpty) {
+  // The newest missing: the previous generation stands in, and says so.
+  writeTwoGenerations();
+  fs::remove(dir_ / "save.json");
+  EXPECT_EQ(SharedObject::getLocal("save")->data()["n"], 1);
+  EXPECT_TRUE(traced("loaded the previous generation " + (dir_ / "save.json.previous").string() + " (" +
+                     (dir_ / "save.json").string() + " is missing)"))
+      << traces_.text();
+
+  // Both unreadable: both kept aside, and an empty start.
+  writeFile(dir_ / "save.json", "{\"version\":1,");
+  writeFile(dir_ / "save.json.previous", "[]");
+  traces_.clear();
+  auto so = SharedObject::getLocal("save");
+  EXPECT_EQ(so->data().size(), 0u);
+  EXPECT_EQ(filesMatching("save.corrupt-").size(), 2u);
+  EXPECT_FALSE(fs::exists(dir_ / "save.json.previous"));
+  EXPECT_TRUE(traced("no readable generation of \"save\"; starting empty")) << traces_.text();
+}
+
+TEST_F(SharedObjectTest, StoppedAtAnyStepOfAWriteTheOldTreeOrTheNewLoads) {
+  using Step = rt::storefile::Step;
+  const struct {
+    Step step;
+    int loaded;
+  } cases[] = {{Step::TempSynced, 1}, {Step::PreviousKept, 1}, {Step::Replaced, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    std::error_code ec;
+    for (const auto& p : filesMatching("save")) fs::remove_all(p, ec);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      rt::setTraceSink([](std::string_view) {});
+      auto so = SharedObject::getLocal("save");
+      so->data()["n"] = 1;
+      if (!so->flush()) ::_exit(2);
+      rt::storefile::setStepHook([&c](Step s) {
+        if (s == c.step) ::_exit(0);  // the process ends here, as if killed
+      });
+      so->data()["n"] = 2;
+      so->flush();
+      ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    auto so = SharedObject::getLocal("save");
+    EXPECT_EQ(so->data()["n"], c.loaded);
+    EXPECT_TRUE(filesMatching("save.corrupt-").empty());
+    so->data()["n"] = 4;
+    ASSERT_TRUE(so->flush());  // and the store goes on
+    so.reset();
+    EXPECT_EQ(SharedObject::getLocal("save")->data()["n"], 4);
   }
 }
 

@@ -72,6 +72,37 @@ TEST(Json, ErrorsAndDepth) {
   o.clear();
 }
 
+// A fault names its kind and byte offset and quotes nothing of the text:
+// the text may be a file of the player's (or a link to any file at all).
+TEST(Json, ErrorsNameTheOffsetAndNeverQuoteTheText) {
+  struct Case {
+    const char* label;
+    std::string text;
+    std::size_t offset;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"invalid UTF-8 in a string", "{\"a\":\"ok\xff\"}", 8, "ill-formed UTF-8"},
+      {"invalid UTF-8 in a key", "{\"k\xc3(\":1}", 4, "ill-formed UTF-8"},  // at the byte that breaks it
+      {"a word that is no literal", "{\"a\":rsecret}", 5, "invalid literal"},
+      {"a control character", "[\"a\tb\"]", 3, "control character U+0009"},
+      {"cut short", "{\"a\":[1,2", 9, "unexpected end of input"},
+      {"text after the value", "{}  junk", 4, "invalid literal"},
+      {"nested too deep", "{\"a\":[[[[[1]]]]]}", 8, "nested deeper than 4 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto r = val::parseJson(c.text, 4);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.offset, c.offset) << r.error;
+    EXPECT_NE(r.error.find(c.kind), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("at byte " + std::to_string(c.offset)), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("last read"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("secret"), std::string::npos) << r.error;
+    for (unsigned char ch : r.error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << r.error;
+  }
+}
+
 TEST(Base64, RoundTripAllLengths) {
   std::vector<std::uint8_t> data;
   for (int n = 0; n < 10; ++n) {
