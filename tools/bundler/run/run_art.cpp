@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/draw.h"
+#include "art/pictures.h"
 #include "run/run_art.h"
 
 namespace bundler::run {
@@ -1225,24 +1226,9 @@ bool drawBackdrop(cairo_t* cr, const std::string& kind, const std::string& empir
     cairo_fill(cr);
   } else if (kind == "india_taj") {
     hillRow(cr, w, h, 0.88, 0.96, hex(0x8bab4a), 3, 0.4, false);
-    Rgba white = hex(0xf7f3ee);
-    double cx = w / 2;
-    cairo_rectangle(cr, cx - 220, h * 0.55, 440, h * 0.42);
-    fillInk(cr, white, 2.5);
-    cairo_move_to(cr, cx - 110, h * 0.55);  // onion dome
-    cairo_curve_to(cr, cx - 150, h * 0.35, cx - 20, h * 0.28, cx, h * 0.18);
-    cairo_curve_to(cr, cx + 20, h * 0.28, cx + 150, h * 0.35, cx + 110, h * 0.55);
-    cairo_close_path(cr);
-    fillInk(cr, white, 2.5);
-    for (double mx : {-330.0, 300.0}) {  // minarets
-      cairo_rectangle(cr, cx + mx, h * 0.3, 30, h * 0.67);
-      fillInk(cr, white, 2);
-      cairo_arc(cr, cx + mx + 15, h * 0.3, 15, kPi, 2 * kPi);
-      fillInk(cr, white, 2);
-    }
-    roundedRect(cr, cx - 40, h * 0.7, 80, h * 0.27, 36);
-    setC(cr, hex(0x90a4ae));
-    cairo_fill(cr);
+    // The summary's drawn Taj Mahal, so the two views of it agree.
+    double side = h * 0.75;
+    ok = ::bundler::drawPicture(cr, "taj_mahal", (w - side) / 2, h * 0.97 - side, side, side, error);
   } else if (kind.rfind("maya_trees", 0) == 0) {
     int seed = kind == "maya_trees" ? 1 : kind == "maya_trees2" ? 2 : 3;
     hillRow(cr, w, h, 0.9, 0.97, hex(0x33691e), 4, seed, false);
