@@ -415,6 +415,19 @@ bool RenderSupport::cullHidden() {
   return grid.full();
 }
 
+namespace {
+
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  auto byte = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(mix(x, y))); };
+  return SDL_Vertex{{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+                    {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
+                     byte(a.color.a, b.color.a)},
+                    {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+}  // namespace
+
 void RenderSupport::send(const Piece& p) {
   if (p.clip.x != appliedClip_.x || p.clip.y != appliedClip_.y || p.clip.w != appliedClip_.w ||
       p.clip.h != appliedClip_.h) {
@@ -455,16 +468,40 @@ void RenderSupport::send(const Piece& p) {
   batchSmooth_ = smooth;
   int base = static_cast<int>(vertices_.size());
   const Point* uv = texture ? texture->rootUVs() : nullptr;
+  SDL_Vertex quad[4];
   for (int i = 0; i < 4; ++i) {
-    SDL_Vertex v;
+    SDL_Vertex& v = quad[i];
     const Point& pt = screen[i];
     v.position = SDL_FPoint{static_cast<float>(pt.x), static_cast<float>(pt.y)};
     std::uint32_t c = colors[i];
     v.color = SDL_Color{static_cast<Uint8>((c >> 16) & 0xFF), static_cast<Uint8>((c >> 8) & 0xFF),
                         static_cast<Uint8>(c & 0xFF), toByte(alphas[i])};
     v.tex_coord = uv ? SDL_FPoint{static_cast<float>(uv[i].x), static_cast<float>(uv[i].y)} : SDL_FPoint{0, 0};
-    vertices_.push_back(v);
   }
+  float w = 0, h = 0;
+  for (int i = 1; i < 4; ++i) {
+    w = std::max(w, std::abs(quad[i].position.x - quad[0].position.x));
+    h = std::max(h, std::abs(quad[i].position.y - quad[0].position.y));
+  }
+  if (software_ && (w > 256 || h > 256)) {
+    // SDL's software triangle filler reads outside memory for some large
+    // turned triangles of a large texture (seen at 2048x1536 with a
+    // 4096x3296 atlas): it gets the quad as a grid of small ones.
+    const int n = static_cast<int>(std::ceil(std::max(w, h) / 256));
+    auto at = [&](int i, int j) {
+      const float a = static_cast<float>(i) / n, b = static_cast<float>(j) / n;
+      return lerp(lerp(quad[0], quad[1], a), lerp(quad[2], quad[3], a), b);
+    };
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i) vertices_.push_back(at(i, j));
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        const int a = base + j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+        for (int k : {a, b, c, b, d, c}) indices_.push_back(k);
+      }
+    return;
+  }
+  vertices_.insert(vertices_.end(), quad, quad + 4);
   const int idx[6] = {0, 1, 2, 1, 3, 2};
   for (int i : idx) indices_.push_back(base + i);
 }
