@@ -13,6 +13,15 @@
 
 namespace rt {
 
+const char* fileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
 namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
@@ -29,15 +38,6 @@ constexpr std::array<std::pair<std::string_view, std::size_t>, 5> kLimits{{
 // Everything else is a data file: XML (atlases, skeletons, settings, lip
 // sync), level sections, fonts, particle configurations.
 constexpr std::size_t kDataLimit = 2 * kMiB;
-
-const char* fileKind(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
 
 std::string notRegular(mode_t mode) { return std::string("refused: ") + fileKind(mode) + ", not a regular file"; }
 

@@ -5,6 +5,7 @@
 // one.
 #include <cstddef>
 #include <cstdint>
+#include <sys/types.h>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ std::size_t bundleFileLimit(std::string_view rel);
 // ("refused: <size> bytes, over the limit of <limit> bytes").
 std::optional<std::vector<std::uint8_t>> readBoundedFile(const std::filesystem::path& file, std::size_t limit,
                                                          std::string& why);
+
+// What a file that is not a regular one is ("a folder", "a FIFO", ...), from
+// its stat mode.
+const char* fileKind(mode_t mode);
 
 // The refusal text for a file of `size` bytes over `limit`.
 std::string overLimit(std::uint64_t size, std::size_t limit);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/runtime/bounded_read.h"
 #include "platform/runtime/trace.h"
 #include "platform/value/json.h"
 
@@ -26,15 +27,6 @@ void reached(Step step) {
 }
 
 std::string errnoText() { return std::strerror(errno); }
-
-const char* fileKind(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
 
 Read fault(Read::Status status, std::string what) {
   Read r;
