@@ -87,7 +87,7 @@ TEST_F(AssetsTest, InterfaceGroupRegistersEachEntryOnce) {
 }
 
 TEST_F(AssetsTest, RetinaGraphicsLoadTheDoubleSizeFilesAtTheGraphicsScale) {
-  AssetsLoader::destroyForTests();
+  AssetsLoader::release();
   Config::retinaGraphics = true;
   Config::graphicsScale = 2;
   AssetsLoader::init(testing::fixtureManifest());
@@ -432,7 +432,7 @@ TEST_F(AssetsTest, NativeSoundsCompleteOnLoadCompleteAndFailOnLoadFailedOrError)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reports.back());
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     disp::TextField::unregisterAllBitmapFonts();
     Config::platform = Config::PLATFORM_ANDROID;
     auto backend = std::make_shared<FakeSoundBackend>();
@@ -450,7 +450,7 @@ TEST_F(AssetsTest, NativeSoundsCompleteOnLoadCompleteAndFailOnLoadFailedOrError)
 }
 
 TEST_F(AssetsTest, NativeSoundsWithoutTheExtensionFailAtOnce) {
-  AssetsLoader::destroyForTests();
+  AssetsLoader::release();
   Config::platform = Config::PLATFORM_ANDROID;
   AssetsLoader::init(testing::fixtureManifest());
   ASSERT_EQ(loadUI(), 1);
@@ -464,7 +464,7 @@ TEST_F(AssetsTest, QVSoundVersusSound) {
   EXPECT_TRUE(Assets::getSound("click"));
   EXPECT_EQ(Assets::getQVSound("click"), nullptr);
 
-  AssetsLoader::destroyForTests();
+  AssetsLoader::release();
   disp::TextField::unregisterAllBitmapFonts();
   Config::platform = Config::PLATFORM_ANDROID;
   auto backend = std::make_shared<FakeSoundBackend>();
