@@ -91,24 +91,33 @@ class Screens {
     const auto c = vktest::centreOf(o);
     tapAt(c.x, c.y);
   }
-  // Past the splash to the first scene.
+  // Past the splash to the story, come to rest. The splash plays on the
+  // video plane (nothing in the display tree) and the first pictures are read
+  // off the main thread, at the machine's pace: the wait is for the story,
+  // not for a number of frames.
   bool start() {
-    for (int f = 0; f < 1200 && StateManager::stateName().empty(); ++f) {
-      if (f % 30 == 10) tapAt(10, 10);
-      frames(1);
+    for (int f = 0; f < kPatience && !(StateManager::stateName() == StateManager::SCENE_STORY &&
+                                       !StateManager::isChanging());
+         ++f) {
+      if (StateManager::stateName().empty() && f % 30 == 10) tapAt(10, 10);
+      waitingFrame();
     }
-    return settle();
+    return StateManager::stateName() == StateManager::SCENE_STORY && settle();
   }
   bool go(const std::string& state, val::Value vars = val::Value()) {
     if (!StateManager::changeState(state, std::move(vars), true)) return false;
     return settle();
   }
-  // The change done and every arrival over.
+  // The change done (its pictures read in) and every arrival over.
   bool settle(int rest = 180) {
-    int f = 0;
-    for (; f < 3000 && StateManager::isChanging(); ++f) frames(1);
+    if (!arrive()) return false;
     frames(rest);
-    return f < 3000;
+    return true;
+  }
+  // The change done; false if it never ends.
+  bool arrive() {
+    for (int f = 0; f < kPatience && StateManager::isChanging(); ++f) waitingFrame();
+    return !StateManager::isChanging();
   }
 
   // Reads the stage now; the faults go to `faults` as "<screen> on <device>: ...".
@@ -152,6 +161,13 @@ class Screens {
   const std::string& device() const { return device_; }
 
  private:
+  // A frame that leaves the reading thread a moment.
+  void waitingFrame() {
+    frames(1);
+    ::usleep(1000);
+  }
+  static constexpr int kPatience = 20000;
+
   std::string device_, data_, shots_;
   std::unique_ptr<rt::Runtime> runtime_;
   std::unique_ptr<GameProcess> game_;
@@ -163,14 +179,10 @@ void homeScreens(Screens& s) {
   auto home = s.scene<EmpiresSelect>();
   ASSERT_TRUE(home);
   s.look("home");
-  // On "ipad-retina" the software renderer crashes once the web view shows
-  // its page (noted on the issue): the page is read on the other devices.
-  if (s.device() != "ipad-retina") {
-    home->onTerms();
-    s.settle(90);
-    s.look("terms page");
-    s.closeDialogs(*home);
-  }
+  home->onTerms();
+  s.settle(90);
+  s.look("terms page");
+  s.closeDialogs(*home);
   home->onCrosspromo();
   s.settle(90);
   s.look("cross-promotion");
@@ -185,12 +197,13 @@ void summaryScreens(Screens& s, const std::string& empire) {
   auto summary = s.scene<EmpireSummary>();
   ASSERT_TRUE(summary);
   s.look(empire + " summary");
-  // The rows open their panels with a tap each.
+  // Each row opens its panel with a tap (and closes the one open before).
+  int n = 0;
   for (const auto& row : summary->challengeBtns()) {
     s.tap(*row);
     s.frames(60);
+    s.look(empire + " summary with row " + std::to_string(++n) + " open");
   }
-  s.look(empire + " summary with its panels open");
 }
 
 void dialogsOverSummary(Screens& s) {
@@ -212,7 +225,7 @@ val::Value runVars(const std::string& empire, const std::string& challenge) {
 
 void runScreens(Screens& s, const std::string& challenge) {
   ASSERT_TRUE(StateManager::changeState(StateManager::SCENE_GAME, runVars("egypt", challenge), true));
-  for (int f = 0; f < 3000 && StateManager::isChanging(); ++f) s.frames(1);
+  ASSERT_TRUE(s.arrive());
   s.frames(40);
   s.look("countdown (" + challenge + ")");
   auto game = s.scene<Game>();
@@ -235,7 +248,7 @@ struct Result {
 void resultScreens(Screens& s, const std::string& empire, const std::vector<Result>& results) {
   for (const auto& r : results) {
     ASSERT_TRUE(StateManager::changeState(StateManager::SCENE_GAME, runVars(empire, "kill"), true));
-    for (int f = 0; f < 3000 && StateManager::isChanging(); ++f) s.frames(1);
+    ASSERT_TRUE(s.arrive());
     auto game = s.scene<Game>();
     ASSERT_TRUE(game);
     s.frames(30);
