@@ -204,6 +204,13 @@ void Assets::_initAssets(const loader::QueuePtr& queue, bool forScene) {
       } else {
         Asset content = native ? Asset(native->sound())
                                : Asset(makeSound(name, item->url(), item->takeBytes()));
+        // A scene's sounds are decoded while it loads: the first play of an
+        // effect comes in the middle of a run, where decoding it is a
+        // hitch of up to a millisecond.
+        if (auto* made = std::get_if<SoundPtr>(&content); made && forScene) {
+          (*made)->decoded = audio::Sound::fromMp3((*made)->bytes, name);
+          (*made)->decoded->prepare();
+        }
         registerAsset(name, std::move(content), forScene);
         // The item leaves the queue undisposed: its sound stays loaded.
         queue->remove(item.get());

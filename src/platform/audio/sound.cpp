@@ -97,6 +97,11 @@ Mix_Chunk* Sound::decoded() {
   return decoded_;
 }
 
+bool Sound::prepare() {
+  if (state_ != State::Ready || !detail::ensureOutput()) return false;
+  return decoded() != nullptr;
+}
+
 SoundChannelPtr Sound::play(double startMs, int loops, std::optional<SoundTransform> transform) {
   if (state_ == State::Failed || state_ == State::Closed) return nullptr;
   detail::ensureFrameHook();

@@ -58,6 +58,12 @@ class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
   // (full level without one). Nothing when no channel is free, or when the
   // sound failed or was closed.
   SoundChannelPtr play(double startMs = 0, int loops = 0, std::optional<SoundTransform> transform = {});
+  // Decodes the samples for the device now (opening the output when it is
+  // not open yet), so that the first play does not: decoding costs about a
+  // millisecond a second of sound, a hitch in a frame that is playing.
+  // Whether they are decoded (false without an output, or for a sound that
+  // is not ready or cannot be decoded).
+  bool prepare();
 
   // Unloads: its channels stop, later plays give nothing, a stream still
   // loading is dropped.

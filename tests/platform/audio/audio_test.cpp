@@ -302,6 +302,33 @@ TEST_P(AudioTest, AnEncodedFileDecodesForTheDeviceAndPlaysItsWholeFrames) {
   }
 }
 
+// Decoding ahead: a ready sound decodes at once where there is a device
+// (the first play then finds its samples), and nothing happens for a
+// sound that cannot play.
+TEST_P(AudioTest, PrepareDecodesAheadOfTheFirstPlay) {
+  std::ifstream in(fs::path(VK_TEST_DATA_DIR) / "yeah.mp3", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto s = audio::Sound::fromMp3(bytes, "yeah");
+  ASSERT_TRUE(s->ready());
+  EXPECT_FALSE(s->decodedForOutput());
+  EXPECT_EQ(s->prepare(), GetParam());
+  EXPECT_EQ(s->decodedForOutput(), GetParam());
+  EXPECT_EQ(audio::SoundMixer::outputOpen(), GetParam());
+  auto ch = s->play();
+  ASSERT_TRUE(ch);
+  bool done = false;
+  ch->addEventListener("soundComplete", [&] { done = true; });
+  stepMs(std::ceil(s->length()));
+  EXPECT_TRUE(done);
+
+  auto junk = audio::Sound::fromMp3(std::vector<std::uint8_t>{1, 2, 3}, "junk");
+  EXPECT_FALSE(junk->prepare());
+  auto closed = audio::Sound::fromMp3(bytes, "closed");
+  closed->close();
+  EXPECT_FALSE(closed->prepare());
+  EXPECT_FALSE(closed->decodedForOutput());
+}
+
 INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "device" : "silent"; });
 
