@@ -38,7 +38,7 @@ SoundPtr Sound::load(std::string path) {
     SoundPtr self = weak.lock();
     if (!self || self->state_ != State::Loading) return;  // gone or closed meanwhile
     if (!data) {
-      self->becomeFailed("cannot read the file");
+      self->becomeFailed("cannot read the file", true);
     } else {
       self->becomeReady(std::make_shared<const std::vector<std::uint8_t>>(std::move(*data)));
     }
@@ -77,10 +77,10 @@ void Sound::becomeReady(Bytes bytes) {
   }
 }
 
-void Sound::becomeFailed(std::string why) {
+void Sound::becomeFailed(std::string why, bool traced) {
   state_ = State::Failed;
   error_ = std::move(why);
-  rt::tracef("[audio] sound \"", name_, "\": ", error_);
+  if (!traced) rt::tracef("[audio] sound \"", name_, "\": ", error_);
   auto waiting = std::move(waiting_);
   waiting_.clear();
   for (auto& w : waiting)

@@ -68,7 +68,9 @@ class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
   friend class SoundMixer;
   Sound() = default;
   void becomeReady(Bytes bytes);
-  void becomeFailed(std::string why);
+  // `traced`: the reason has had its trace line already (the runtime names
+  // a file it could not read).
+  void becomeFailed(std::string why, bool traced = false);
   // The decoded samples for the device (decoded at the first play with an
   // open output); nullptr when there is no output or decoding failed.
   Mix_Chunk* decoded();

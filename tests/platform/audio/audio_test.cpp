@@ -195,8 +195,8 @@ TEST_P(AudioTest, StreamedSoundsWaitForTheirDataAndReportFailures) {
     const char* path;
     const char* trace;
   };
-  for (const Case& c : {Case{"vo/missing.mp3", "cannot read"}, Case{"vo/bad.mp3", "not an MP3"},
-                        Case{"../outside.mp3", "cannot read"}}) {
+  for (const Case& c : {Case{"vo/missing.mp3", "cannot read bundle file"}, Case{"vo/bad.mp3", "not an MP3"},
+                        Case{"../outside.mp3", "refused bundle path"}}) {
     traces.clear();
     auto bad = audio::Sound::load(c.path);
     int errors = 0, completes = 0;
@@ -209,6 +209,7 @@ TEST_P(AudioTest, StreamedSoundsWaitForTheirDataAndReportFailures) {
     EXPECT_EQ(completes, 0) << c.path;
     EXPECT_EQ(bad->play(), nullptr) << c.path;
     EXPECT_TRUE(traced(c.trace)) << c.path;
+    EXPECT_EQ(traces.count(c.path), 1) << "one line names the file: " << traces.text();
   }
 }
 
