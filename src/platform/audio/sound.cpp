@@ -47,9 +47,7 @@ SoundPtr Sound::load(std::string path) {
   return s;
 }
 
-Sound::~Sound() {
-  if (decoded_) Mix_FreeChunk(decoded_);
-}
+Sound::~Sound() { releaseDecoded(); }
 
 void Sound::becomeReady(Bytes bytes) {
   std::string why;
@@ -88,13 +86,51 @@ void Sound::becomeFailed(std::string why, bool traced) {
 }
 
 Mix_Chunk* Sound::decoded() {
-  if (decoded_ || decodeTried_ || state_ != State::Ready || !detail::state().outputOpen) return decoded_;
+  detail::MixerState& s = detail::state();
+  if (decoded_) {
+    // Played again: now the most recent.
+    auto it = std::find(s.decoded.begin(), s.decoded.end(), this);
+    if (it != s.decoded.end()) std::rotate(it, it + 1, s.decoded.end());
+    return decoded_;
+  }
+  if (decodeTried_ || state_ != State::Ready || !s.outputOpen) return decoded_;
   decodeTried_ = true;
   // Only the whole frames: a decoder may refuse a stream with a bad tail.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(info_.wholeBytes));
   if (rw) decoded_ = Mix_LoadWAV_RW(rw, 1);
-  if (!decoded_) rt::tracef("[audio] sound \"", name_, "\" cannot be decoded (", Mix_GetError(), "); it plays silent");
+  if (!decoded_) {
+    rt::tracef("[audio] sound \"", name_, "\" cannot be decoded (", Mix_GetError(), "); it plays silent");
+    return nullptr;
+  }
+  s.decoded.push_back(this);
+  s.decodedBytes += decoded_->alen;
+  keepDecodedWithinBudget(this);
   return decoded_;
+}
+
+void Sound::releaseDecoded() {
+  if (!decoded_) return;
+  detail::MixerState& s = detail::state();
+  std::erase(s.decoded, this);
+  s.decodedBytes -= std::min<std::size_t>(s.decodedBytes, decoded_->alen);
+  Mix_FreeChunk(decoded_);
+  decoded_ = nullptr;
+  decodeTried_ = false;  // decoded again at the next play
+}
+
+void Sound::keepDecodedWithinBudget(const Sound* keep) {
+  detail::MixerState& s = detail::state();
+  auto onAChannel = [&](const Sound* sound) {
+    return std::any_of(s.slots.begin(), s.slots.end(), [&](const auto& ch) { return ch && ch->sound_.get() == sound; });
+  };
+  for (std::size_t i = 0; i < s.decoded.size() && s.decodedBytes > s.decodedBudget;) {
+    Sound* sound = s.decoded[i];
+    if (sound == keep || onAChannel(sound)) {
+      ++i;
+      continue;
+    }
+    sound->releaseDecoded();  // takes it out of the list
+  }
 }
 
 SoundChannelPtr Sound::play(double startMs, int loops, std::optional<SoundTransform> transform) {
@@ -128,10 +164,7 @@ void Sound::close() {
   detail::MixerState& s = detail::state();
   for (auto& slot : s.slots)
     if (slot && slot->sound_.get() == this) slot->stop();
-  if (decoded_) {
-    Mix_FreeChunk(decoded_);
-    decoded_ = nullptr;
-  }
+  releaseDecoded();
 }
 
 }  // namespace audio

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ class AudioTest : public ::testing::TestWithParam<bool> {
   void TearDown() override {
     runtime.reset();
     audio::SoundMixer::setSoundTransform({});
+    audio::SoundMixer::setDecodedBudget(audio::SoundMixer::DECODED_BUDGET);
     audio::SoundMixer::setOutputEnabled(true);
     fs::remove_all(base);
   }
@@ -301,6 +303,52 @@ TEST_P(AudioTest, AnEncodedFileDecodesForTheDeviceAndPlaysItsWholeFrames) {
     EXPECT_TRUE(done);
     s->close();
   }
+}
+
+// Sounds kept for a long time (the voice-over clips are kept for the
+// process) must not keep every clip ever heard decoded: past the budget the
+// least recently played let their samples go, never one that is playing,
+// and decode again at their next play.
+TEST_P(AudioTest, DecodedSamplesStayWithinTheBudgetAndDecodeAgainWhenPlayed) {
+  if (!GetParam()) GTEST_SKIP() << "nothing is decoded without a device";
+  std::ifstream in(fs::path(VK_TEST_DATA_DIR) / "yeah.mp3", std::ios::binary);
+  const std::vector<std::uint8_t> yeah((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::map<char, audio::SoundPtr> sounds;
+  for (char name : {'a', 'b', 'c'}) sounds[name] = audio::Sound::fromMp3(yeah, std::string(1, name));
+  auto playToTheEnd = [&](char name) {
+    bool done = false;
+    auto ch = sounds[name]->play();
+    ch->addEventListener("soundComplete", [&] { done = true; });
+    stepMs(std::ceil(sounds[name]->length()));
+    EXPECT_TRUE(done) << name << " plays to its end";
+  };
+  auto decoded = [&] {
+    std::string out;
+    for (const auto& [name, s] : sounds)
+      if (s->decodedForOutput()) out += name;
+    return out;
+  };
+  playToTheEnd('a');
+  const std::size_t one = audio::SoundMixer::decodedBytes();
+  ASSERT_GT(one, 0u);
+  audio::SoundMixer::setDecodedBudget(2 * one + one / 2);
+  playToTheEnd('b');
+  playToTheEnd('c');
+  EXPECT_EQ(decoded(), "bc") << "the least recently played let go";
+  EXPECT_EQ(audio::SoundMixer::decodedBytes(), 2 * one);
+  playToTheEnd('b');
+  playToTheEnd('a');
+  EXPECT_EQ(decoded(), "ab") << "a decoded again; c now played least recently";
+  EXPECT_FALSE(traced("cannot be decoded")) << traces.text();
+
+  auto playing = sounds['c']->play();
+  audio::SoundMixer::setDecodedBudget(0);
+  EXPECT_EQ(decoded(), "c") << "a sound on a channel keeps its samples";
+  EXPECT_EQ(audio::SoundMixer::decodedBytes(), one);
+  sounds.erase('c');
+  playing->stop();
+  playing.reset();
+  EXPECT_EQ(audio::SoundMixer::decodedBytes(), 0u) << "c's samples went with it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),
