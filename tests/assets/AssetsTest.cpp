@@ -263,7 +263,7 @@ TEST_F(AssetsTest, AFileOverItsLimitIsNamedOnceAndSkippedLikeAMissingOne) {
     fs::remove_all(copy);
     fs::copy(std::string(VK_TEST_DATA_DIR) + "/bundle", copy, fs::copy_options::recursive);
     fs::resize_file(copy / c.rel, rt::bundleFileLimit(c.rel) + 1);  // sparse: nothing written
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     Assets::destroyForTests();
     disp::TextField::unregisterAllBitmapFonts();
     runtime.reset();
