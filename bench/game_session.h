@@ -132,18 +132,28 @@ class GameSession {
   void close() {
     if (!runtime_) return;
     process_.reset();
+    forgetGame(runtime_);
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+
+ public:
+  // Once the game's process object has gone: its runtime goes, and what
+  // the game leaves in the process is forgotten (also for a benchmark that
+  // runs a game of its own).
+  static void forgetGame(std::unique_ptr<rt::Runtime>& runtime) {
     vostrelka::AssetsLoader::release();
     vostrelka::Assets::destroyForTests();
     disp::TextField::unregisterAllBitmapFonts();
-    runtime_.reset();
+    runtime.reset();
     vostrelka::SoundSeam::reset();
     vostrelka::SoundManager::resetForTests();
     vostrelka::SaveManager::closeForTests();
     vostrelka::Config::reset();
     vostrelka::native::resetStandInServices();  // what the stand-ins recorded
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
   }
+
+ private:
 
   std::filesystem::path dataDir_;
   std::unique_ptr<rt::Runtime> runtime_;

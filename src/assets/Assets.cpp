@@ -40,10 +40,10 @@ std::string_view asText(const std::vector<uint8_t>& bytes) {
 // The display kit's PNG texture; null when the bytes cannot be decoded
 // (the kit itself would hand back a 1 x 1 stand-in).
 disp::TexturePtr makePngTexture(std::span<const uint8_t> bytes, double scale, bool mipmaps,
-                                disp::TextureCallback done) {
+                                disp::TextureCallback done, disp::Texture::Decode decode) {
   const auto size = disp::pngSize(bytes);
   if (!size) return nullptr;
-  disp::TexturePtr t = disp::Texture::fromPngBytes(bytes, scale, mipmaps, std::move(done));
+  disp::TexturePtr t = disp::Texture::fromPngBytes(bytes, scale, mipmaps, std::move(done), decode);
   if (!t || t->rootPixelWidth() != static_cast<int>(size->width) ||
       t->rootPixelHeight() != static_cast<int>(size->height)) {
     if (t) t->dispose();
@@ -53,6 +53,23 @@ disp::TexturePtr makePngTexture(std::span<const uint8_t> bytes, double scale, bo
 }
 
 bool isType(const std::string& type, const std::string& constant) { return type == constant; }
+
+// The atlases of an empire's run and summary: they share one asset list, so
+// each is loaded with the other's screen. Decoded when a screen first
+// wants their pixels (each screen prepares its own while it is built),
+// and let go when a screen is left, so that only the screen's own are held.
+disp::Texture::Decode decodeOf(const std::string& texture) {
+  static const std::string* const onFirstUse[] = {
+      &Assets::ATLAS_EMPIRE_SUMMARY, &Assets::ATLAS_CHINA_SUMMARY,   &Assets::ATLAS_EGYPT_SUMMARY,
+      &Assets::ATLAS_INDIA_SUMMARY,  &Assets::ATLAS_MAYA_SUMMARY,    &Assets::ATLAS_ROME_SUMMARY,
+      &Assets::ATLAS_CHINA_ELEMENTS, &Assets::ATLAS_CHINA_SCROLLING, &Assets::ATLAS_EGYPT_ELEMENTS,
+      &Assets::ATLAS_EGYPT_SCROLLING, &Assets::ATLAS_INDIA_ELEMENTS, &Assets::ATLAS_INDIA_SCROLLING,
+      &Assets::ATLAS_MAYA_ELEMENTS,  &Assets::ATLAS_MAYA_SCROLLING,  &Assets::ATLAS_ROME_ELEMENTS,
+      &Assets::ATLAS_ROME_SCROLLING};
+  for (const std::string* name : onFirstUse)
+    if (*name == texture) return disp::Texture::Decode::onFirstUse;
+  return disp::Texture::Decode::now;
+}
 
 }  // namespace
 
@@ -117,7 +134,8 @@ bool Assets::startTexture(const loader::ItemPtr& item, disp::TexturePtr& out, bo
   }
   std::span<const uint8_t> bytes(item->bytes());
   const TextureMaker& maker = textureMaker();
-  out = maker ? maker(bytes, scale, mipmaps, std::move(done)) : makePngTexture(bytes, scale, mipmaps, std::move(done));
+  out = maker ? maker(bytes, scale, mipmaps, std::move(done))
+              : makePngTexture(bytes, scale, mipmaps, std::move(done), decodeOf(item->name()));
   if (!out) {
     if (ticket && waitingTicket_ == ticket) waitingTicket_ = 0;
     resumeQueued_ = false;

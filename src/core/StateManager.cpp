@@ -15,6 +15,7 @@
 #include "managers/EmpiresManager.h"
 #include "managers/Tracking.h"
 #include "platform/display/scene_graph.h"
+#include "platform/display/texture.h"
 #include "platform/runtime/memory.h"
 #include "platform/runtime/trace.h"
 #include "states/menu/DebugMenu.h"
@@ -272,6 +273,7 @@ void StateManager::clearScene(bool unloadAssets) {
   // What the scene showed is not drawn again: its pictures go, and the
   // freed memory goes back to the system before the next scene loads.
   if (disp::SceneGraph* framework = disp::SceneGraph::current()) framework->releasePictures();
+  disp::Texture::letGoPixelsDecodedOnFirstUse();
   rt::releaseFreedMemory();
 }
 

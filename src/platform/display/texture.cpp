@@ -30,7 +30,11 @@ struct GpuContext {
   rt::Runtime* runtime = nullptr;
   bool alive = true;
   bool software = false;
+  // textures decoded on first use, looked over each frame for idle pixels
+  std::vector<std::weak_ptr<GpuTexture>> onFirstUse;
 };
+
+void letGoIdlePixels(GpuContext& ctx);
 
 struct ContextSentinel {
   std::shared_ptr<GpuContext> ctx;
@@ -54,7 +58,10 @@ std::shared_ptr<GpuContext> currentContext() {
   ctx->software = SDL_GetRendererInfo(ctx->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   auto sentinel = std::make_shared<ContextSentinel>();
   sentinel->ctx = ctx;
-  runtime->addRenderLayer(-1000000, [sentinel](SDL_Renderer*) {}, /*settlesClear*/ true);  // draws nothing
+  // draws nothing; before the stage draws, so pixels it uses this frame are
+  // not let go under it
+  runtime->addRenderLayer(-1000000, [sentinel](SDL_Renderer*) { letGoIdlePixels(*sentinel->ctx); },
+                          /*settlesClear*/ true);
   currentContextSlot() = ctx;
   return ctx;
 }
@@ -82,20 +89,48 @@ struct GpuTexture {
     return ++last;
   }
   std::shared_ptr<GpuContext> ctx;
-  SDL_Texture* get() const { return ctx && ctx->alive ? texture : nullptr; }
+  // Decoded on first use: the compressed bytes, kept until disposed.
+  std::shared_ptr<const std::vector<std::uint8_t>> png;
+  std::uint64_t lastUse = 0;  // the frame that last wanted the pixels
+
+  bool live() const { return texture || png; }
+  // The GPU copy, decoded first when it waits for its first use.
+  SDL_Texture* get() {
+    if (!ctx || !ctx->alive) return nullptr;
+    if (png) {
+      if (!texture) decode();
+      lastUse = ctx->runtime->frameCount();
+    }
+    return texture;
+  }
   // Takes the pixels of a texture just made (nullptr: none).
   void hold(SDL_Texture* made) {
+    const bool was = live();
     texture = made;
-    if (texture) ++g_liveRoots;
+    g_liveRoots += int{live()} - int{was};
+  }
+  // Lets the decoded pixels go (the compressed bytes stay).
+  void letGoPixels() {
+    const bool was = live();
+    freePixels();
+    g_liveRoots += int{live()} - int{was};
   }
   void release() {
-    if (texture) --g_liveRoots;
+    const bool was = live();
+    png.reset();
+    freePixels();
+    g_liveRoots += int{live()} - int{was};
+  }
+  ~GpuTexture() { release(); }
+
+ private:
+  void decode();
+  void freePixels() {
     if (texture && ctx && ctx->alive) SDL_DestroyTexture(texture);
     texture = nullptr;
     if (pixels) SDL_FreeSurface(pixels);
     pixels = nullptr;
   }
-  ~GpuTexture() { release(); }
 };
 
 namespace {
@@ -164,6 +199,87 @@ Texture::Texture() = default;
 Texture::~Texture() = default;
 
 
+namespace {
+// Makes the GPU copy of `surface` (the caller keeps it) in the texture's
+// context.
+void upload(GpuTexture& gpu, SDL_Surface* surface, bool keepPixels) {
+  GpuContext& ctx = *gpu.ctx;
+  if (ctx.software && keepPixels) {
+    gpu.hold(sharedPixelsTexture(ctx.renderer, surface, gpu.pixels));
+    if (gpu.texture) {
+      gpu.opaque = allOpaque(gpu.pixels, SDL_Rect{0, 0, surface->w, surface->h});
+      SDL_SetTextureBlendMode(gpu.texture, SDL_BLENDMODE_BLEND);
+      return;
+    }
+  }
+  // In the screen's format the software renderer blits without converting
+  // each pixel, and opaque pictures can be copied without blending.
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* source = argb ? argb : surface;
+  if (argb) gpu.opaque = allOpaque(argb, SDL_Rect{0, 0, argb->w, argb->h});
+  gpu.hold(SDL_CreateTextureFromSurface(ctx.renderer, source));
+  if (!gpu.texture) rt::tracef("[display] texture upload failed: ", SDL_GetError());
+  else SDL_SetTextureBlendMode(gpu.texture, SDL_BLENDMODE_BLEND);
+  if (argb && gpu.texture && ctx.software && keepPixels)
+    gpu.pixels = argb != surface ? argb : SDL_DuplicateSurface(argb);
+  else if (argb && argb != surface)
+    SDL_FreeSurface(argb);
+}
+
+// The PNG's pixels, or nullptr with the reason in `why`.
+SDL_Surface* decodePng(std::span<const std::uint8_t> bytes, std::string& why) {
+  const auto size = pngSize(bytes);
+  if (!size) {
+    why = "not a PNG picture";
+  } else if (size->width > kMaxPictureSide || size->height > kMaxPictureSide ||
+             std::uint64_t{size->width} * size->height > kMaxPicturePixels) {
+    why = std::to_string(size->width) + " x " + std::to_string(size->height) + " pixels, over the limit of " +
+          std::to_string(kMaxPictureSide) + " per side and " + std::to_string(kMaxPicturePixels) + " in all";
+  } else if (const char* fault = pngChunkFault(bytes)) {
+    why = fault;
+  } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+    SDL_Surface* surface = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (surface) return surface;
+    why = IMG_GetError();
+  } else {
+    why = SDL_GetError();
+  }
+  return nullptr;
+}
+
+void letGoIdlePixels(GpuContext& ctx) {
+  const std::uint64_t now = ctx.runtime->frameCount();
+  std::erase_if(ctx.onFirstUse, [now](const std::weak_ptr<GpuTexture>& weak) {
+    const auto gpu = weak.lock();
+    if (!gpu || !gpu->png) return true;  // gone or disposed
+    if (gpu->texture && now > gpu->lastUse + Texture::kIdleFrames) gpu->letGoPixels();
+    return false;
+  });
+}
+}  // namespace
+
+void GpuTexture::decode() {
+  std::string why;
+  SDL_Surface* surface = decodePng(*png, why);
+  if (surface && (surface->w != width || surface->h != height)) {
+    why = "decoded to " + std::to_string(surface->w) + " x " + std::to_string(surface->h) + " pixels, not the " +
+          std::to_string(width) + " x " + std::to_string(height) + " of its header";
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  if (!surface) {
+    // draws nothing from now on, and is not tried again
+    rt::tracef("[display] texture: cannot decode image data (", png->size(), " bytes): ", why);
+    release();
+    return;
+  }
+  upload(*this, surface, /*keepPixels*/ true);
+  SDL_FreeSurface(surface);
+}
+
 TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPixels) {
   if (!(scale > 0)) scale = 1;
   auto t = std::make_shared<Texture>();
@@ -180,66 +296,47 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPix
   t->rootHeight_ = surface->h / scale;
   if (auto ctx = currentContext()) {
     t->gpu_->ctx = ctx;
-    if (ctx->software && keepPixels) {
-      t->gpu_->hold(sharedPixelsTexture(ctx->renderer, surface, t->gpu_->pixels));
-      if (t->gpu_->texture) {
-        t->gpu_->opaque = allOpaque(t->gpu_->pixels, SDL_Rect{0, 0, surface->w, surface->h});
-        SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);
-        t->computeUVs();
-        return t;
-      }
-    }
-    // In the screen's format the software renderer blits without converting
-    // each pixel, and opaque pictures can be copied without blending.
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Surface* upload = argb ? argb : surface;
-    if (argb) t->gpu_->opaque = allOpaque(argb, SDL_Rect{0, 0, argb->w, argb->h});
-    t->gpu_->hold(SDL_CreateTextureFromSurface(ctx->renderer, upload));
-    if (!t->gpu_->texture) rt::tracef("[display] texture upload failed: ", SDL_GetError());
-    else SDL_SetTextureBlendMode(t->gpu_->texture, SDL_BLENDMODE_BLEND);
-    if (argb && t->gpu_->texture && ctx->software && keepPixels)
-      t->gpu_->pixels = argb != surface ? argb : SDL_DuplicateSurface(argb);
-    else if (argb && argb != surface)
-      SDL_FreeSurface(argb);
+    upload(*t->gpu_, surface, keepPixels);
   }
   t->computeUVs();
   return t;
 }
 
 TexturePtr Texture::fromPngBytes(std::span<const std::uint8_t> bytes, double scale, bool mipmaps,
-                                 TextureCallback onComplete) {
-  // Only PNG, only of a size that fits and only whole: the header and the
-  // chunks' lengths are looked at first.
-  SDL_Surface* surface = nullptr;
-  std::string why;
-  const auto size = pngSize(bytes);
-  if (!size) {
-    why = "not a PNG picture";
-  } else if (size->width > kMaxPictureSide || size->height > kMaxPictureSide ||
-             std::uint64_t{size->width} * size->height > kMaxPicturePixels) {
-    why = std::to_string(size->width) + " x " + std::to_string(size->height) + " pixels, over the limit of " +
-          std::to_string(kMaxPictureSide) + " per side and " + std::to_string(kMaxPicturePixels) + " in all";
-  } else if (const char* fault = pngChunkFault(bytes)) {
-    why = fault;
-  } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
-    surface = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
-    if (!surface) why = IMG_GetError();
-  } else {
-    why = SDL_GetError();
-  }
+                                 TextureCallback onComplete, Decode decode) {
   TexturePtr t;
-  if (!surface) {
-    rt::tracef("[display] texture: cannot decode image data (", bytes.size(), " bytes): ", why);
-    SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-    if (blank) SDL_FillRect(blank, nullptr, 0);
-    t = fromSurface(blank, scale);
-    if (blank) SDL_FreeSurface(blank);
+  const auto size = pngSize(bytes);
+  std::shared_ptr<GpuContext> ctx = decode == Decode::onFirstUse && size ? currentContext() : nullptr;
+  if (ctx && size->width <= kMaxPictureSide && size->height <= kMaxPictureSide &&
+      std::uint64_t{size->width} * size->height <= kMaxPicturePixels) {
+    if (!(scale > 0)) scale = 1;
+    t = std::make_shared<Texture>();
+    t->scale_ = scale;
+    t->gpu_ = std::make_shared<GpuTexture>();
+    t->gpu_->width = static_cast<int>(size->width);
+    t->gpu_->height = static_cast<int>(size->height);
+    t->rootWidth_ = size->width / scale;
+    t->rootHeight_ = size->height / scale;
+    t->gpu_->ctx = ctx;
+    t->gpu_->png = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    ++g_liveRoots;
+    ctx->onFirstUse.push_back(t->gpu_);
+    t->computeUVs();
   } else {
-    t = fromSurface(surface, scale);
-    SDL_FreeSurface(surface);
+    // Only PNG, only of a size that fits and only whole: the header and the
+    // chunks' lengths are looked at first.
+    std::string why;
+    SDL_Surface* surface = decodePng(bytes, why);
+    if (!surface) {
+      rt::tracef("[display] texture: cannot decode image data (", bytes.size(), " bytes): ", why);
+      SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+      if (blank) SDL_FillRect(blank, nullptr, 0);
+      t = fromSurface(blank, scale);
+      if (blank) SDL_FreeSurface(blank);
+    } else {
+      t = fromSurface(surface, scale);
+      SDL_FreeSurface(surface);
+    }
   }
   t->mipmaps_ = mipmaps;
   if (onComplete) {
@@ -347,7 +444,7 @@ int Texture::rootPixelHeight() const {
 }
 
 bool Texture::updatePixels(const SDL_Surface* argb) {
-  if (parent_ || !gpu_ || !gpu_->get() || !argb) return false;
+  if (parent_ || !gpu_ || !argb || gpu_->png || !gpu_->get()) return false;
   if (argb->format->format != SDL_PIXELFORMAT_ARGB8888 || argb->w != gpu_->width || argb->h != gpu_->height)
     return false;
   if (SDL_UpdateTexture(gpu_->texture, nullptr, argb->pixels, argb->pitch) != 0) {
@@ -368,8 +465,25 @@ void Texture::dispose() {
   if (gpu_) gpu_->release();
 }
 
+void Texture::prepare() const {
+  if (parent_) parent_->prepare();
+  else if (gpu_) gpu_->get();
+}
+
+void Texture::letGoPixelsDecodedOnFirstUse() {
+  const auto ctx = currentContextSlot().lock();
+  if (!ctx || !ctx->alive) return;
+  for (const auto& weak : ctx->onFirstUse)
+    if (const auto gpu = weak.lock()) gpu->letGoPixels();
+}
+
+bool Texture::decoded() const {
+  if (parent_) return parent_->decoded();
+  return gpu_ && gpu_->texture;
+}
+
 bool Texture::opaque() const {
-  if (!parent_) return gpu_ && gpu_->opaque;
+  if (!parent_) return gpu_ && gpu_->get() && gpu_->opaque;
   if (opaqueRegion_ < 0) {
     opaqueRegion_ = 0;
     if (parent_->opaque()) {
@@ -408,7 +522,7 @@ int Texture::liveRootCount() { return g_liveRoots; }
 
 bool Texture::disposed() const {
   if (parent_) return parent_->disposed();
-  return gpu_ && !gpu_->texture && gpu_->width > 0;
+  return gpu_ && !gpu_->live() && gpu_->width > 0;
 }
 
 }  // namespace disp

@@ -37,8 +37,17 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // callback, the callback runs on a later frame (never inside this call);
   // the texture is usable (sizes, regions) at once. Undecodable bytes give
   // a trace line and a 1 x 1 transparent texture, so callers keep running.
+  //
+  // Decode::onFirstUse keeps only a copy of the compressed bytes (the size
+  // is read from the header) and decodes when the pixels are first wanted:
+  // drawn, or asked for by prepare(). Pixels that nothing has drawn for
+  // kIdleFrames frames are let go again and decoded anew when next wanted,
+  // for atlases loaded long before (or without) the screen that shows them.
+  enum class Decode { now, onFirstUse };
+  static constexpr std::uint64_t kIdleFrames = 3600;  // a minute
   static TexturePtr fromPngBytes(std::span<const std::uint8_t> bytes, double scale = 1,
-                                 bool mipmaps = false, TextureCallback onComplete = {});
+                                 bool mipmaps = false, TextureCallback onComplete = {},
+                                 Decode decode = Decode::now);
   // The same for the bundle's texture files (PNG content whatever the name).
   static TexturePtr fromData(std::span<const std::uint8_t> bytes, double scale = 1, bool mipmaps = false,
                              TextureCallback onComplete = {}) {
@@ -104,13 +113,27 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // in the order top-left, top-right, bottom-left, bottom-right.
   const Point* rootUVs() const { return uv_; }
 
+  // Decodes the root's pixels now if they are not held, so that the first
+  // frame drawing them does not pay for it (call it while a screen is
+  // built). It also counts as a use: the pixels are kept kIdleFrames more.
+  void prepare() const;
+  // Whether the root's pixels are held (false for one decoded on first use
+  // and not used yet, or let go since).
+  bool decoded() const;
+
+  // Lets the pixels of every texture decoded on first use go now; they are
+  // decoded again when next wanted. For a screen just left: what it drew
+  // need not stay while the next one decodes its own.
+  static void letGoPixelsDecodedOnFirstUse();
+
   // Releases the GPU copy of a root texture (a sub-texture releases
   // nothing: its parent may serve others). Safe to call twice.
   virtual void dispose();
   bool disposed() const;
 
-  // Root textures of the process whose pixels are still held (made and
-  // neither disposed nor destroyed): what a left scene leaves behind.
+  // Root textures of the process whose pixels are still held, decoded or
+  // waiting to be (made and neither disposed nor destroyed): what a left
+  // scene leaves behind.
   static int liveRootCount();
 
   Texture();  // use the factory functions

@@ -160,7 +160,11 @@ struct Runtime::Impl {
   std::map<Token, Timer> timers;  // token order is creation order
 
   std::mutex postMutex;
-  std::vector<std::function<void()>> posted;
+  struct Posted {
+    std::function<void()> fn;
+    bool readDone = false;  // a bundle read's completion
+  };
+  std::vector<Posted> posted;
 
   // Input state
   bool focused = true;
@@ -205,6 +209,8 @@ struct Runtime::Impl {
   bool windowToScreen(int wx, int wy, double& x, double& y) const;
   void fireTimers();
   void runPosted();
+  void runReadsDone();
+  void postReadDone(std::function<void()> fn);
   void render();
   void present();
   void reapChildren();
@@ -424,17 +430,41 @@ void Runtime::removeFrame(Token token) {
 
 void Runtime::post(std::function<void()> fn) {
   std::lock_guard lock(impl_->postMutex);
-  impl_->posted.push_back(std::move(fn));
+  impl_->posted.push_back({std::move(fn)});
+}
+
+void Runtime::Impl::postReadDone(std::function<void()> fn) {
+  std::lock_guard lock(postMutex);
+  posted.push_back({std::move(fn), true});
 }
 
 void Runtime::Impl::runPosted() {
-  std::vector<std::function<void()>> batch;
+  std::vector<Posted> batch;
   {
     std::lock_guard lock(postMutex);
     batch.swap(posted);
   }
-  for (auto& fn : batch)
-    if (fn) fn();
+  for (auto& p : batch)
+    if (p.fn) p.fn();
+}
+
+// The reads that have finished since the frame began complete in it, and so
+// do those they start that finish meanwhile: a loader's file is taken in the
+// frame it became ready in, not one frame later each. Anything else posted
+// keeps to the next frame.
+void Runtime::Impl::runReadsDone() {
+  for (;;) {
+    std::vector<Posted> reads;
+    {
+      std::lock_guard lock(postMutex);
+      auto others = std::stable_partition(posted.begin(), posted.end(), [](const Posted& p) { return p.readDone; });
+      reads.assign(std::make_move_iterator(posted.begin()), std::make_move_iterator(others));
+      posted.erase(posted.begin(), others);
+    }
+    if (reads.empty()) return;
+    for (auto& p : reads)
+      if (p.fn) p.fn();
+  }
 }
 
 void Runtime::step(double seconds) {
@@ -451,6 +481,7 @@ void Runtime::step(double seconds) {
                             [&](const auto& f) { return f.token == e.token; });
     if (live) (*e.fn)(seconds);
   }
+  m.runReadsDone();
   m.render();
   m.present();
   m.reapChildren();
@@ -848,7 +879,7 @@ void Runtime::readBundleFileAsync(std::string rel,
   auto path = resolveBundlePath(rel);  // refusals are traced from the main thread
   auto cb = std::make_shared<decltype(done)>(std::move(done));
   if (!path) {
-    post([cb] { (*cb)(std::nullopt); });
+    m.postReadDone([cb] { (*cb)(std::nullopt); });
     return;
   }
   // The result reaches the runtime only while its queue runs: once stopped
@@ -860,7 +891,7 @@ void Runtime::readBundleFileAsync(std::string rel,
     std::lock_guard lock(q->mutex);
     if (q->stop) return;
     if (!*shared) tracef("[Runtime] cannot read bundle file '", rel, "': ", why);
-    post([cb, shared] { (*cb)(std::move(*shared)); });
+    impl_->postReadDone([cb, shared] { (*cb)(std::move(*shared)); });
   };
   if (m.options.manualClock) {
     job();  // deterministic: read now, complete on the next step

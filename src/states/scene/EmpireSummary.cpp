@@ -148,6 +148,10 @@ void EmpireSummary::buildScene() {
   const std::string common = Assets::ATLAS_EMPIRE_SUMMARY;
   const std::string atlas = summaryAtlasName(_empire, WHO);  // none: its pictures are empty
   const double stageW = Config::stageWidth, stageH = Config::stageHeight;
+  // Their pixels are decoded here, while the curtain still hides the scene,
+  // not in its first drawn frame.
+  for (const std::string& name : {common, atlas})
+    if (auto a = Assets::getAtlas(name); a && a->texture()) a->texture()->prepare();
 
   // The pieces.
   _panel = TweeningSprite::create();

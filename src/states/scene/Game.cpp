@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/Assets.h"
 #include "core/Config.h"
 #include "core/Delay.h"
 #include "core/SoundSeam.h"
@@ -61,6 +62,11 @@ Game::Game() {
   if (!juggler) juggler = std::make_shared<anim::Juggler>();
   juggler->purge();
 
+  // The run's atlases are decoded here, behind the curtain, rather than by
+  // the first frame that draws one of their pictures (the countdown, the
+  // dash help and the result dialog draw from the summary's common one).
+  for (const std::string& name : {empire + "_elements", empire + "_scrolling", Assets::ATLAS_EMPIRE_SUMMARY})
+    if (auto a = Assets::getAtlas(name); a && a->texture()) a->texture()->prepare();
   if (challengeConfig_) buildRun();
   addEventListener(disp::events::REMOVED_FROM_STAGE, [this](disp::Event& e) {
     if (e.target() == static_cast<disp::EventDispatcher*>(this)) destroy();

@@ -629,6 +629,114 @@ TEST_F(FrameworkTest, LiveTexturesAreThoseHoldingPixelsAndReleasedPicturesGo) {
   EXPECT_EQ(Texture::liveRootCount(), before) << "disposed twice, counted once";
 }
 
+namespace {
+// The quadrants picture as PNG bytes.
+std::vector<std::uint8_t> quadrantsPng() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  const Uint32 colors[2][2] = {{0xFFFFFFFF, 0xFF0000FF}, {0xFF00FF00, 0xFFFF0000}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = colors[y / 2][x / 2];
+  const auto file = std::filesystem::temp_directory_path() / "vk_display_quadrants.png";
+  IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+  return vktest::readBytes(file);
+}
+}  // namespace
+
+// A texture decoded on first use holds only its bytes until it is drawn or
+// prepared, then shows what one decoded at once shows; pixels nothing has
+// drawn for a while are let go and decoded again when next drawn.
+TEST_F(FrameworkTest, TextureDecodedOnFirstUseHoldsItsPixelsOnlyWhileUsed) {
+  const auto png = quadrantsPng();
+  ASSERT_FALSE(png.empty());
+  const int before = Texture::liveRootCount();
+  auto lazy = Texture::fromPngBytes(png, 1, false, {}, Texture::Decode::onFirstUse);
+  EXPECT_DOUBLE_EQ(lazy->width(), 4) << "sized from its header";
+  EXPECT_FALSE(lazy->decoded());
+  EXPECT_FALSE(lazy->disposed());
+  EXPECT_EQ(Texture::liveRootCount(), before + 1);
+
+  auto img = Image::create(lazy);
+  img->setPosition(4, 4);  // on the screen from (8, 8) to (16, 16)
+  auto shows = [&](const char* when) {
+    const auto out = std::filesystem::temp_directory_path() / "vk_display_lazy.png";
+    ASSERT_TRUE(runtime->screenshot(out)) << when;
+    SDL_Surface* shot = loadRgb(out);
+    ASSERT_TRUE(shot) << when;
+    EXPECT_EQ(pixelAt(shot, 13, 9), (std::array<int, 3>{0, 0, 255})) << when;
+    EXPECT_EQ(pixelAt(shot, 9, 13), (std::array<int, 3>{0, 255, 0})) << when;
+    SDL_FreeSurface(shot);
+  };
+  auto steps = [&](std::uint64_t n) {
+    for (std::uint64_t i = 0; i < n; ++i) runtime->step(1.0 / 60);
+  };
+  graph->stage()->addChild(img);
+  steps(1);
+  EXPECT_TRUE(lazy->decoded());
+  shows("first drawn");
+  steps(2 * Texture::kIdleFrames);
+  EXPECT_TRUE(lazy->decoded()) << "drawn in every frame";
+
+  img->removeFromParent();
+  steps(Texture::kIdleFrames / 2);
+  EXPECT_TRUE(lazy->decoded()) << "not drawn for a short while";
+  steps(Texture::kIdleFrames);
+  EXPECT_FALSE(lazy->decoded()) << "not drawn for a long while";
+  EXPECT_FALSE(lazy->disposed());
+  EXPECT_EQ(Texture::liveRootCount(), before + 1);
+
+  lazy->prepare();
+  EXPECT_TRUE(lazy->decoded()) << "prepared";
+  steps(2 * Texture::kIdleFrames);
+  EXPECT_FALSE(lazy->decoded()) << "prepared but never drawn";
+
+  graph->stage()->addChild(img);
+  steps(1);
+  shows("drawn again");
+
+  // a screen left: every such texture lets go at once, the others keep theirs
+  auto eager = Texture::fromPngBytes(png);
+  Texture::letGoPixelsDecodedOnFirstUse();
+  EXPECT_FALSE(lazy->decoded());
+  EXPECT_TRUE(eager->decoded());
+  steps(1);
+  shows("drawn after a screen was left");
+
+  const int held = Texture::liveRootCount();
+  lazy->dispose();
+  EXPECT_TRUE(lazy->disposed());
+  EXPECT_EQ(lazy->sdlTexture(), nullptr);
+  lazy->prepare();
+  EXPECT_FALSE(lazy->decoded()) << "nothing to decode once disposed";
+  EXPECT_EQ(Texture::liveRootCount(), held - 1);
+
+  // one never decoded outlives its runtime: it must not decode into a
+  // renderer that is gone
+  auto orphan = Texture::fromPngBytes(png, 1, false, {}, Texture::Decode::onFirstUse);
+  graph.reset();
+  runtime.reset();
+  EXPECT_EQ(orphan->sdlTexture(), nullptr);
+  EXPECT_FALSE(orphan->decoded());
+}
+
+// Bytes whose header is sound but whose pixels are not: found when first
+// drawn, told once, and drawn as nothing from then on.
+TEST_F(FrameworkTest, TextureDecodedOnFirstUseWithBrokenPixelsDrawsNothing) {
+  auto png = quadrantsPng();
+  ASSERT_GT(png.size(), 40u);
+  png.resize(40);  // the signature and the header, cut short after
+  vktest::TraceCapture traces;
+  auto broken = Texture::fromPngBytes(png, 1, false, {}, Texture::Decode::onFirstUse);
+  EXPECT_EQ(broken->rootPixelWidth(), 4);
+  EXPECT_TRUE(traces.lines().empty()) << traces.text();
+  auto img = Image::create(broken);
+  graph->stage()->addChild(img);
+  for (int f = 0; f < 3; ++f) runtime->step(1.0 / 60);
+  EXPECT_EQ(traces.count("cannot decode image data"), 1) << traces.text();
+  EXPECT_EQ(graph->lastCopies(), 0);
+  EXPECT_TRUE(broken->disposed());
+}
+
 // The cache's limits: pictures per frame beyond the first, the total
 // budget (oldest dropped first), and the key's rounding of edges and alpha.
 TEST_F(FrameworkTest, PictureCacheKeepsToItsBudgets) {

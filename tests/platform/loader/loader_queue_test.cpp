@@ -107,7 +107,9 @@ TEST_F(LoaderQueueTest, LoadsFilesOnLaterFramesAndKeepsQueueOrder) {
     q->load();
     EXPECT_EQ(q->status(), Status::Loading);
     EXPECT_EQ(completes_, 0) << "never completes inside load()";
-    step(4);
+    // the manual clock's reads finish at once: each item completes in the
+    // frame its read finished in and starts the next, one connection or many
+    step(1);
     ASSERT_EQ(completes_, 1);
     EXPECT_EQ(completeQueue_, q.get());
     EXPECT_EQ(q->status(), Status::Completed);

@@ -437,6 +437,38 @@ TEST_F(RuntimeTest, AsyncReadsCompleteOnTheNextStep) {
   EXPECT_FALSE(results[1].has_value());
 }
 
+// A read started during a frame (by a posted function or a frame function)
+// that has finished by the end of the frame's functions completes in that
+// frame, and so does a read its completion starts; other posted work still
+// waits for the next frame.
+TEST_F(RuntimeTest, AsyncReadsFinishedDuringAFrameCompleteInIt) {
+  rt::Runtime& r = start();
+  std::vector<std::string> order;
+  auto read = [&](const char* what) {
+    r.readBundleFileAsync("html/terms.html", [&, what](auto data) {
+      EXPECT_TRUE(data.has_value()) << what;
+      order.push_back(std::string(what) + " in frame " + std::to_string(r.frameCount()));
+    });
+  };
+  r.post([&] {
+    read("posted's read");
+  });
+  const rt::Token frameFn = r.onFrame([&](double) {
+    if (r.frameCount() != 0) return;
+    r.readBundleFileAsync("html/terms.html", [&](auto) {
+      order.push_back("frame function's read in frame " + std::to_string(r.frameCount()));
+      read("chained read");
+      r.post([&] { order.push_back("posted by a read in frame " + std::to_string(r.frameCount())); });
+    });
+  });
+  r.step(0.01);
+  r.step(0.01);
+  r.removeFrame(frameFn);
+  const std::vector<std::string> expected = {"posted's read in frame 0", "frame function's read in frame 0",
+                                             "chained read in frame 0", "posted by a read in frame 1"};
+  EXPECT_EQ(order, expected);
+}
+
 TEST_F(RuntimeTest, AsyncReadsOnTheRealClockUseAWorker) {
   rt::Options o;
   o.headless = true;

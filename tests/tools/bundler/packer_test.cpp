@@ -57,10 +57,31 @@ TEST(Packer, AtlasLayoutsHaveNoOverlapsAndStayInsideTheSheet) {
     for (int padding : {0, 2}) {
       PackResult r = bundler::packAtlas(items, padding, 4096);
       expectSoundLayout(items, r, padding);
-      EXPECT_EQ(r.width & (r.width - 1), 0) << "width is a power of two";
+      EXPECT_EQ(r.width % 16, 0);
       EXPECT_EQ(r.height % 16, 0);
       EXPECT_LE(r.height, 2 * r.width);
     }
+  }
+}
+
+// The sheet is no larger than its pictures need: wide backdrops set the
+// width (rounded to 16), not the next power of two.
+TEST(Packer, AtlasSheetsFitTheirPicturesClosely) {
+  struct Case {
+    const char* what;
+    std::vector<PackItem> items;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"three backdrops", {{"a", 1750, 300}, {"b", 1750, 300}, {"c", 1750, 300}}, 1760, 912},
+      {"a backdrop and pieces", {{"sky", 1750, 400}, {"x", 300, 100}, {"y", 300, 100}}, 1760, 512},
+      {"a square", {{"s", 512, 512}}, 528, 528},
+  };
+  for (const Case& c : cases) {
+    PackResult r = bundler::packAtlas(c.items, 2, 4096);
+    expectSoundLayout(c.items, r, 2);
+    EXPECT_EQ(r.width, c.width) << c.what;
+    EXPECT_EQ(r.height, c.height) << c.what;
   }
 }
 

@@ -49,7 +49,10 @@ PackResult packShelves(const std::vector<PackItem>& items, int padding, int widt
 PackResult packAtlas(const std::vector<PackItem>& items, int padding, int maxSize) {
   PackResult best;
   long long bestArea = 0;
-  for (int w = 16; w <= maxSize; w *= 2) {
+  // Any width in steps of 16, not only powers of two: a sheet of wide
+  // pictures (a 1750 px backdrop) would otherwise carry a band of nothing
+  // in memory for as long as the atlas is held.
+  for (int w = 16; w <= maxSize; w += 16) {
     PackResult r = packShelves(items, padding, w);
     if (!r.ok) continue;
     int h = (r.height + 15) / 16 * 16;

@@ -32,9 +32,9 @@ struct PackResult {
 // is wider than the sheet.
 PackResult packShelves(const std::vector<PackItem>& items, int padding, int width);
 
-// Packs into the smallest sheet with a power-of-two width, a height that is a
-// multiple of 16 and at most twice the width, at most maxSize on each side;
-// fails when the items do not fit.
+// Packs into the smallest sheet with a width and a height that are
+// multiples of 16, the height at most twice the width, at most maxSize on
+// each side; fails when the items do not fit.
 PackResult packAtlas(const std::vector<PackItem>& items, int padding, int maxSize);
 
 // Packs into a sheet of about square shape with an exact (unrounded) size.
