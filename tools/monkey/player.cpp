@@ -13,7 +13,10 @@ namespace monkey {
 namespace {
 constexpr int kAgain = 30;  // percent of presses that go to the last one pressed, when it is there
 constexpr int kWell = 70;   // percent of runs played well
-constexpr int kAsideInWell = 3000;  // one frame in so many of a run played well gives something else
+// One frame in so many of a run played well gives something else: about
+// one run in ten, as what can be pressed there is mostly the pause button,
+// whose dialog often ends the run.
+constexpr int kAsideInWell = 20000;
 constexpr double kFrame = 1.0 / 60;
 }  // namespace
 
