@@ -21,8 +21,28 @@ void Finger::backKey() {
   runtime_.dispatchEvent(e);
 }
 
+void Finger::put(disp::Point at) {
+  if (down_) return;
+  down_ = led_ = true;
+  at_ = at;
+  send("mouseDown", at);
+  send("touchBegin", at);
+}
+
+void Finger::moveTo(disp::Point at) {
+  if (!led()) return;
+  at_ = at;
+  send("touchMove", at);
+}
+
+void Finger::lift() {
+  if (!led()) return;
+  send("touchEnd", at_);
+  down_ = led_ = false;
+}
+
 void Finger::beforeFrame() {
-  if (!down_) return;
+  if (!down_ || led_) return;
   if (next_ < stroke_.path.size()) {
     send("touchMove", stroke_.path[next_++]);
     return;

@@ -26,12 +26,21 @@ class Finger {
   // The move or the lift due this frame, before it runs.
   void beforeFrame();
 
+  // A finger led frame by frame from outside (a player who knows the run),
+  // instead of by strokes: down, moves, up, each sent at once.
+  void put(disp::Point at);
+  void moveTo(disp::Point at);
+  void lift();
+  bool led() const { return down_ && led_; }
+
  private:
   void send(const char* type, const disp::Point& p);
 
   rt::Runtime& runtime_;
   Stroke stroke_;
   bool down_ = false;
+  bool led_ = false;
+  disp::Point at_;  // where a led finger is
   std::size_t next_ = 0;  // the path point of the next move
   int held_ = 0;
 };

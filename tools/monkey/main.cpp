@@ -7,7 +7,8 @@
 //
 //   monkey [--minutes N] [--seed N] [--bundle DIR] [--data-dir DIR]
 //
-// Prints the seed, then each problem as it is found, then the last line
+// Prints the seed, then each problem as it is found, then the process's
+// peak resident memory (`monkey: peak rss=<n> kB`), then the last line
 //   monkey: frames=<n> states=<csv> dialogs=<csv> problems=<n>
 // (the states and the dialogs in the order first seen). Problems: a trace
 // line that says something was missing, refused or failed; a screen that
@@ -17,6 +18,7 @@
 // Exit status: 0 after the run (whatever the problems), 2 on a bad command
 // line; a sanitizer finding (undefined behaviour included), a crash or a
 // frame that never ends gives a non-zero status.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -145,10 +147,11 @@ bool answersBack() {
 
 // A run under way (its curtain opening included) with nothing over it but
 // its countdown.
-bool playing(const std::vector<std::string_view>& dialogs) {
+std::shared_ptr<vostrelka::Game> playing(const std::vector<std::string_view>& dialogs) {
   auto game = std::dynamic_pointer_cast<vostrelka::Game>(vostrelka::StateManager::currentScene());
-  if (!game || !game->stage() || game->isOver()) return false;
-  return dialogs.empty() || (dialogs.size() == 1 && dialogs.front() == "countdown");
+  if (!game || !game->stage() || game->isOver()) return nullptr;
+  if (dialogs.empty() || (dialogs.size() == 1 && dialogs.front() == "countdown")) return game;
+  return nullptr;
 }
 
 }  // namespace
@@ -207,7 +210,11 @@ int main(int argc, char** argv) {
         disp::SceneGraph& framework = game.framework();
         monkey::View view;
         view.framework = framework.isStarted() ? &framework : nullptr;
-        view.playing = view.framework && playing(dialogs);
+        if (auto run = view.framework ? playing(dialogs) : nullptr) {
+          view.playing = true;
+          view.world = run->world;
+          view.hud = run->gameHUD.get();
+        }
         view.changing = vostrelka::StateManager::isChanging();
         view.answersBack = answersBack();
         const bool input = player.beforeFrame(view);
@@ -234,6 +241,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(scratch, ec);
   }
+  // The peak of the whole process, start-up included (with the sanitizers
+  // it counts their shadow memory and quarantine as well).
+  rusage usage{};
+  if (::getrusage(RUSAGE_SELF, &usage) == 0) std::printf("monkey: peak rss=%ld kB\n", usage.ru_maxrss);
   std::printf("%s\n", summary.lastLine().c_str());
   dying = nullptr;
   return code;

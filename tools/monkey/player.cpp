@@ -4,16 +4,28 @@
 #include <numbers>
 #include <vector>
 
+#include "game/engine/BaseWorld.h"
+#include "liking.h"
 #include "pressables.h"
 
 namespace monkey {
 
 namespace {
 constexpr int kAgain = 30;  // percent of presses that go to the last one pressed, when it is there
+constexpr int kWell = 70;   // percent of runs played well
+// One frame in so many of a run played well gives something else: about
+// one run in ten, as what can be pressed there is mostly the pause button,
+// whose dialog often ends the run.
+constexpr int kAsideInWell = 20000;
+constexpr double kFrame = 1.0 / 60;
 }  // namespace
 
 bool Player::beforeFrame(const View& view) {
+  const bool well = view.playing && playsWell(view);
+  if (!well) finger_.lift();  // the run is over or covered: the hand that played it lets go
   bool input = finger_.down();
+  // (A stroke begun before the run is finished first.)
+  if (well && !(input && !finger_.led())) return playWell(view);
   finger_.beforeFrame();
   if (finger_.down()) return true;
   if (input) {  // a short rest after every stroke
@@ -75,11 +87,43 @@ void Player::inRun(const View& view) {
   }
 }
 
+// Whether the run under way is played well: drawn once for each run.
+bool Player::playsWell(const View& view) {
+  if (!view.world) return false;
+  if (run_.lock() != view.world) {
+    run_ = view.world;
+    well_ = between(0, 99) < kWell;
+    bot_ = runbot::Bot();
+  }
+  return well_;
+}
+
+// The runbot's player gives the presses, from the moment the run moves;
+// now and then something else comes in (the pause button, the back key),
+// when its finger is up.
+bool Player::playWell(const View& view) {
+  if (!view.world->worldScrolling) return false;
+  if (!finger_.down() && between(1, kAsideInWell) == 1) {
+    if (between(0, 1) == 0 && pressSomething(view)) return true;
+    if (view.answersBack) finger_.backKey();
+    return true;
+  }
+  const auto gestures = bot_.decide(*view.world, view.hud, kFrame);
+  for (const auto& g : gestures) {
+    const disp::Point at = toDevice(view, {g.x, g.y});
+    if (g.kind == runbot::Gesture::Down) finger_.put(at);
+    else if (g.kind == runbot::Gesture::Move) finger_.moveTo(at);
+    else finger_.lift();
+  }
+  return finger_.led() || !gestures.empty();
+}
+
 // Among what can be pressed now. Often the same thing again, as a child
 // does (a row opens on one tap and launches on the next; a switch may
 // need two); else half the time any of it, half the time weighted towards
 // what was pressed least, so that the one small button of a screen is
-// reached as surely as its large ones.
+// reached as surely as its large ones. Either way what a child likes
+// weighs more.
 bool Player::pressSomething(const View& view) {
   const auto found = findPressables(*view.framework->stage(), random_);
   if (found.empty()) return false;
@@ -88,7 +132,7 @@ bool Player::pressSomething(const View& view) {
     if (p.key == lastPressed_) again = &p;
   const bool novelty = between(0, 1) == 0;
   std::vector<double> weights;
-  for (const auto& p : found) weights.push_back(novelty ? 1.0 / (1 + pressed_[p.key]) : 1.0);
+  for (const auto& p : found) weights.push_back(liking(*p.object) * (novelty ? 1.0 / (1 + pressed_[p.key]) : 1.0));
   const Pressable& p = again && between(0, 99) < kAgain
                            ? *again
                            : found[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random_)];

@@ -3,15 +3,25 @@
 // what can be pressed now (those pressed least so far first), the rest are
 // taps, holds, drags and swipes anywhere, pauses, now and then the back key
 // and the drag around the screen's four quarters that the home screen
-// reads as its developer switch. During a run it plays: presses, holds and
-// swipes on the run, until the run has its result.
+// reads as its developer switch. What it presses it picks by what a child
+// likes (liking.h). During a run it plays until the run has its result:
+// some of its runs with presses, holds and swipes anywhere on the run, the
+// others (most) well, as the runbot's player does, so that it wins and
+// reaches what winning opens.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
+#include "bot.h"
 #include "finger.h"
 #include "platform/display/scene_graph.h"
+
+namespace vostrelka {
+class BaseWorld;
+class HUD;
+}  // namespace vostrelka
 
 namespace monkey {
 
@@ -21,6 +31,9 @@ struct View {
   bool playing = false;       // a run under way, no dialog over it
   bool changing = false;      // the state machine is between two states
   bool answersBack = false;   // the back key would be answered (not leave the game)
+  // The run's world and its HUD, while playing.
+  std::shared_ptr<const vostrelka::BaseWorld> world;
+  const vostrelka::HUD* hud = nullptr;
 };
 
 class Player {
@@ -34,6 +47,8 @@ class Player {
   void choose(const View& view);
   void onScreen(const View& view);
   void inRun(const View& view);
+  bool playsWell(const View& view);
+  bool playWell(const View& view);
   bool pressSomething(const View& view);
   void anywhere(const View& view);
   void cornerFigure(const View& view);
@@ -57,6 +72,10 @@ class Player {
   bool wasDown_ = false;
   std::map<std::string, int> pressed_;  // presses per pressable key
   std::string lastPressed_;
+  // The run under way, and whether it is played well.
+  std::weak_ptr<const vostrelka::BaseWorld> run_;
+  bool well_ = false;
+  runbot::Bot bot_;
 };
 
 }  // namespace monkey
