@@ -574,15 +574,17 @@ namespace {
 // Not part of the run: each empire's summary over the built bundle with every
 // factoid found (all but the last two), then each page of its factoid dialog,
 // written to the temporary folder to look at (--gtest_also_run_disabled_tests).
-// VK_DEVICE picks the device (default ipad).
+// VK_DEVICE picks the device (default ipad), VK_EMPIRE one empire (default all).
 class SummaryPicture : public StageFixture {};
 
 TEST_F(SummaryPicture, DISABLED_WritesEachSummaryAndEveryFactoidPage) {
   const char* device = std::getenv("VK_DEVICE");
   startBundleMachine(device ? device : "ipad");
-  ASSERT_TRUE(StateManager::changeState("home"));
-  step(300);
+  const char* only = std::getenv("VK_EMPIRE");
   for (const char* empire : {"china", "egypt", "india", "maya", "rome"}) {
+    if (only && std::string(only) != empire) continue;
+    ASSERT_TRUE(StateManager::changeState("home"));
+    step(300);
     for (int i = 2; i < DyksManager::getDyksLength(empire); ++i) DyksManager::unlockNextDyk(empire);
     ASSERT_TRUE(StateManager::changeState("empireSummary", val::Value::object({{"empire", empire}})));
     step(400);

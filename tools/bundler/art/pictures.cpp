@@ -653,7 +653,12 @@ void indianCity(const Ink& k, double wide) {
     }
 }
 
-// --- landmarks of the home screen's empire cards ---
+// --- landmarks of the home screen's empire cards and the summary backdrops ---
+
+void pagodaAt(const Ink& k, double cx);
+void pyramidsAt(const Ink& k, double cx);
+void mayaPyramidAt(const Ink& k, double cx);
+void colosseumAt(const Ink& k, double x0, double x1);
 
 void cypress(const Ink& k, double u, double foot, double height) {
   k.rect(u - 0.008, foot - height * 0.12, 0.016, height * 0.12);
@@ -694,6 +699,21 @@ void pagodaHill(const Ink& k, double wide) {
   k.fill(0x9cc58a, false);
   k.rect(0, 0.88, wide, 0.12);
   k.fill(0x7a9e48);
+  pagodaAt(k, cx);
+  for (double u : {0.07, wide - 0.09}) {  // pines either side
+    k.rect(u - 0.01, 0.78, 0.02, 0.1);
+    k.fill(0x6d4c2f);
+    for (int t = 0; t < 3; ++t) {
+      const double half = 0.07 - t * 0.015, base = 0.8 - t * 0.06;
+      k.poly({{u - half, base}, {u, base - 0.1}, {u + half, base}});
+      k.fill(0x2e6b3a);
+    }
+  }
+}
+
+// A red pagoda of four tiers with sweeping green roofs and lanterns on its
+// terrace: x from cx - 0.27 to cx + 0.27, y from 0.04 to 0.885.
+void pagodaAt(const Ink& k, double cx) {
   k.rect(cx - 0.27, 0.84, 0.54, 0.045);  // the stone terrace
   k.fill(0xd7ccc8);
   double y = 0.84;
@@ -731,26 +751,11 @@ void pagodaHill(const Ink& k, double wide) {
   k.fill(0xffc107);
   k.circle(cx, y - 0.085, 0.016);
   k.fill(0xffc107);
-  for (double u : {0.07, wide - 0.09}) {  // pines either side
-    k.rect(u - 0.01, 0.78, 0.02, 0.1);
-    k.fill(0x6d4c2f);
-    for (int t = 0; t < 3; ++t) {
-      const double half = 0.07 - t * 0.015, base = 0.8 - t * 0.06;
-      k.poly({{u - half, base}, {u, base - 0.1}, {u + half, base}});
-      k.fill(0x2e6b3a);
-    }
-  }
 }
 
-// The pyramids of Giza, a palm by the river.
-void giza(const Ink& k, double wide) {
-  const double cx = wide / 2;
-  cairo_move_to(k.cr, 0, 0.76);  // far dunes
-  cairo_curve_to(k.cr, wide * 0.3, 0.66, wide * 0.6, 0.74, wide, 0.68);
-  cairo_line_to(k.cr, wide, 1);
-  cairo_line_to(k.cr, 0, 1);
-  cairo_close_path(k.cr);
-  k.fill(0xeed39a, false);
+// Two pyramids of Giza, the nearer one's face in shadow, courses of stone on
+// the lit ones: x from cx - 0.52 to cx + 0.62, y from 0.14 to 0.84.
+void pyramidsAt(const Ink& k, double cx) {
   struct Pyramid {
     double apexX, apexY, left, right;
   };
@@ -767,6 +772,19 @@ void giza(const Ink& k, double wide) {
     }
     k.stroke(0xa8793a, 0.008);
   }
+}
+
+// The pyramids of Giza, a palm by the river.
+void giza(const Ink& k, double wide) {
+  const double cx = wide / 2;
+  cairo_move_to(k.cr, 0, 0.76);  // far dunes
+  cairo_curve_to(k.cr, wide * 0.3, 0.66, wide * 0.6, 0.74, wide, 0.68);
+  cairo_line_to(k.cr, wide, 1);
+  cairo_line_to(k.cr, 0, 1);
+  cairo_close_path(k.cr);
+  k.fill(0xeed39a, false);
+  const double base = 0.84;
+  pyramidsAt(k, cx);
   k.rect(0, base, wide, 1 - base);  // sand, and the river's edge
   k.fill(0xe3c27a);
   cairo_move_to(k.cr, 0, 0.93);
@@ -778,16 +796,9 @@ void giza(const Ink& k, double wide) {
   palm(k, 0.08, 0.92, 0.4);
 }
 
-// A Maya temple pyramid in the jungle: terraces, the stair, the shrine
-// with its roof comb.
-void mayaTemple(const Ink& k, double wide) {
-  const double cx = wide / 2;
-  for (int i = 0; i < 7; ++i) {  // the canopy behind
-    k.circle(wide * (i + 0.5) / 7, 0.7 - (i % 2) * 0.05, 0.13);
-    k.fill(i % 2 ? 0x4e7d3a : 0x5d8f45, false);
-  }
-  k.rect(0, 0.88, wide, 0.12);
-  k.fill(0x6a994e);
+// A Maya temple pyramid: five terraces, the stair, the shrine with its
+// pierced roof comb: x from cx - 0.42 to cx + 0.42, y from 0.14 to 0.88.
+void mayaPyramidAt(const Ink& k, double cx) {
   const int terraces = 5;
   for (int i = 0; i < terraces; ++i) {
     const double half = 0.42 - i * 0.065, top = 0.88 - (i + 1) * 0.11;
@@ -815,6 +826,18 @@ void mayaTemple(const Ink& k, double wide) {
   }
   k.rect(cx - 0.12, top - 0.125, 0.24, 0.02);  // a red painted band
   k.fill(0xc0392b);
+}
+
+// The temple pyramid in the jungle.
+void mayaTemple(const Ink& k, double wide) {
+  const double cx = wide / 2;
+  for (int i = 0; i < 7; ++i) {  // the canopy behind
+    k.circle(wide * (i + 0.5) / 7, 0.7 - (i % 2) * 0.05, 0.13);
+    k.fill(i % 2 ? 0x4e7d3a : 0x5d8f45, false);
+  }
+  k.rect(0, 0.88, wide, 0.12);
+  k.fill(0x6a994e);
+  mayaPyramidAt(k, cx);
   for (double u : {0.06, wide - 0.06}) {  // jungle trees in front
     k.rect(u - 0.012, 0.72, 0.024, 0.17);
     k.fill(0x6d4c2f);
@@ -825,10 +848,9 @@ void mayaTemple(const Ink& k, double wide) {
   }
 }
 
-// The Colosseum's curved wall with three rows of arches and the attic, its
-// top broken away on one side, cypresses beside it.
-void arena(const Ink& k, double wide) {
-  const double x0 = 0.1, x1 = wide - 0.1;
+// The Colosseum's curved wall from x0 to x1, y from 0.14 to 0.88: three rows
+// of arches and the attic, its top broken away on the right.
+void colosseumAt(const Ink& k, double x0, double x1) {
   auto topAt = [&](double u) {  // the wall's top: a shallow curve, stepping down on the right
     const double t = (u - x0) / (x1 - x0);
     const double curve = 0.2 - 0.06 * std::sin(t * kPi);
@@ -874,6 +896,11 @@ void arena(const Ink& k, double wide) {
     if (from < 0.86) k.line(u, from, u, 0.86);
   }
   k.stroke(0xc9ad80, 0.01);
+}
+
+// The Colosseum over its paved square, cypresses beside it.
+void arena(const Ink& k, double wide) {
+  colosseumAt(k, 0.1, wide - 0.1);
   k.rect(0, 0.88, wide, 0.12);  // the paved square
   k.fill(0xcfc2a8);
   for (double u = 0.04; u < wide; u += 0.12) k.line(u, 0.88, u - 0.04, 1);
@@ -899,6 +926,94 @@ void tajGarden(const Ink& k, double wide) {
     for (int i = 0; i < 3; ++i) cypress(k, wide * 0.5 + s * (0.12 + i * 0.1), 0.86 + i * 0.05, 0.16 + i * 0.05);
 }
 
+// A building drawn in its own units (x0..x1, y0..y1) scaled to fill a box
+// `wide` x 1, standing on its bottom edge, centred; its outlines keep their
+// width.
+void fitBuilding(const Ink& k, double wide, double x0, double y0, double x1, double y1,
+                 const std::function<void(const Ink&)>& draw) {
+  const double s = std::min(wide / (x1 - x0), 1 / (y1 - y0));
+  cairo_save(k.cr);
+  cairo_translate(k.cr, (wide - s * (x1 - x0)) / 2 - s * x0, 1 - s * y1);
+  cairo_scale(k.cr, s, s);
+  draw(Ink{k.cr, k.outlineWidth / s});
+  cairo_restore(k.cr);
+}
+
+void pagoda(const Ink& k, double wide) {
+  fitBuilding(k, wide, -0.27, 0.04, 0.27, 0.885, [](const Ink& i) { pagodaAt(i, 0); });
+}
+void pyramids(const Ink& k, double wide) {
+  fitBuilding(k, wide, -0.52, 0.14, 0.62, 0.84, [](const Ink& i) { pyramidsAt(i, 0); });
+}
+void mayaPyramid(const Ink& k, double wide) {
+  fitBuilding(k, wide, -0.42, 0.14, 0.42, 0.88, [](const Ink& i) { mayaPyramidAt(i, 0); });
+}
+void colosseumRuin(const Ink& k, double wide) {
+  fitBuilding(k, wide, 0, 0.13, 1.1, 0.88, [](const Ink& i) { colosseumAt(i, 0, 1.1); });
+}
+
+// A marble temple filling its box: three steps, a row of fluted columns with
+// their capitals, the beam and the pediment with a garland on it.
+void romanTemple(const Ink& k, double wide) {
+  const unsigned marble = 0xf1ece2, shade = 0xd9d1c3;
+  for (int i = 0; i < 3; ++i) {  // the steps
+    const double inset = wide * 0.02 * (2 - i);
+    k.rect(inset, 0.88 + i * 0.04, wide - 2 * inset, 0.04);
+    k.fill(i % 2 ? marble : shade);
+  }
+  const int columns = 6;
+  const double span = wide * 0.9, left = wide * 0.05, cw = span / (columns * 1.8);
+  for (int c = 0; c < columns; ++c) {
+    const double u = left + span * (c + 0.5) / columns;
+    k.rect(u - cw / 2, 0.4, cw, 0.48);
+    k.fill(marble);
+    for (double f : {-0.2, 0.2}) k.line(u + cw * f, 0.42, u + cw * f, 0.86);  // flutes
+    k.stroke(shade, 0.01);
+    k.rect(u - cw * 0.7, 0.36, cw * 1.4, 0.04);  // capital
+    k.fill(shade);
+  }
+  k.rect(wide * 0.03, 0.28, wide * 0.94, 0.08);  // the beam
+  k.fill(marble);
+  k.line(wide * 0.03, 0.32, wide * 0.97, 0.32);
+  k.stroke(shade, 0.012);
+  k.poly({{wide * 0.02, 0.28}, {wide * 0.5, 0.06}, {wide * 0.98, 0.28}});  // the pediment
+  k.fill(marble);
+  k.poly({{wide * 0.14, 0.255}, {wide * 0.5, 0.1}, {wide * 0.86, 0.255}});
+  k.fill(shade, false);
+  cairo_move_to(k.cr, wide * 0.32, 0.22);  // a garland in the gable
+  cairo_curve_to(k.cr, wide * 0.4, 0.26, wide * 0.45, 0.16, wide * 0.5, 0.19);
+  cairo_curve_to(k.cr, wide * 0.55, 0.16, wide * 0.6, 0.26, wide * 0.68, 0.22);
+  k.stroke(0x8aa36a, 0.014);
+}
+
+// A broad jungle tree filling its box: a trunk with a fork, a crown of
+// outlined leaf clumps, lit on their tops.
+void jungleTree(const Ink& k, double wide) {
+  const double cx = wide / 2;
+  k.poly({{cx - 0.05, 1.0}, {cx - 0.03, 0.5}, {cx - 0.12, 0.36}, {cx - 0.09, 0.34}, {cx, 0.46}, {cx + 0.1, 0.32},
+          {cx + 0.12, 0.35}, {cx + 0.03, 0.5}, {cx + 0.05, 1.0}});
+  k.fill(0x6d4c2f);
+  k.line(cx - 0.01, 0.95, cx - 0.005, 0.6);  // bark
+  k.stroke(0x4e342e, 0.01);
+  struct Clump {
+    double u, v, r;
+  };
+  const Clump clumps[] = {{-0.28, 0.36, 0.16}, {0.28, 0.36, 0.16}, {-0.14, 0.22, 0.18}, {0.14, 0.2, 0.18},
+                          {0.0, 0.32, 0.2}};
+  const double scale = std::min(1.0, wide * 1.4);
+  for (const Clump& c : clumps) {
+    k.circle(cx + c.u * scale, c.v, c.r * scale);
+    k.fill(0x2e6b3a);
+  }
+  for (const Clump& c : clumps) {  // the light on each clump's top
+    k.oval(cx + (c.u - 0.03) * scale, c.v - c.r * 0.45 * scale, c.r * 0.5 * scale, c.r * 0.25 * scale);
+    k.fill(0x4f8f4a, false);
+  }
+}
+
+// A palm standing in its box, its fronds within the box's width.
+void palmTree(const Ink& k, double wide) { palm(k, wide / 2 - 0.06, 1.0, std::min(0.82, wide * 1.1)); }
+
 const std::map<std::string, std::function<void(const Ink&, double)>>& landmarks() {
   static const std::map<std::string, std::function<void(const Ink&, double)>> d = {
       {"taj_mahal", tajMahal},
@@ -908,6 +1023,13 @@ const std::map<std::string, std::function<void(const Ink&, double)>>& landmarks(
       {"maya_temple", mayaTemple},
       {"arena", arena},
       {"taj_garden", tajGarden},
+      {"pagoda", pagoda},
+      {"pyramids", pyramids},
+      {"maya_pyramid", mayaPyramid},
+      {"colosseum_ruin", colosseumRuin},
+      {"roman_temple", romanTemple},
+      {"jungle_tree", jungleTree},
+      {"palm_tree", palmTree},
   };
   return d;
 }
