@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "CoreHarness.h"
+#include "bundle_game.h"
 #include "summary_guides.h"
 #include "managers/DyksManager.h"
 #include "managers/EmpiresManager.h"
@@ -561,6 +563,43 @@ TEST_F(SummaryTest, TheQuestionMarkOpensThePagesWithoutARun) {
   });
   ASSERT_NE(pages, s->children().end());
   EXPECT_FALSE(std::dynamic_pointer_cast<GameInstructionsModal>(*pages)->startsGame());
+}
+
+}  // namespace
+}  // namespace vostrelka::testing
+
+namespace vostrelka::testing {
+namespace {
+
+// Not part of the run: each empire's summary over the built bundle with every
+// factoid found (all but the last two), then each page of its factoid dialog,
+// written to the temporary folder to look at (--gtest_also_run_disabled_tests).
+// VK_DEVICE picks the device (default ipad), VK_EMPIRE one empire (default all).
+class SummaryPicture : public StageFixture {};
+
+TEST_F(SummaryPicture, DISABLED_WritesEachSummaryAndEveryFactoidPage) {
+  const char* device = std::getenv("VK_DEVICE");
+  startBundleMachine(device ? device : "ipad");
+  const char* only = std::getenv("VK_EMPIRE");
+  for (const char* empire : {"china", "egypt", "india", "maya", "rome"}) {
+    if (only && std::string(only) != empire) continue;
+    ASSERT_TRUE(StateManager::changeState("home"));
+    step(300);
+    for (int i = 2; i < DyksManager::getDyksLength(empire); ++i) DyksManager::unlockNextDyk(empire);
+    ASSERT_TRUE(StateManager::changeState("empireSummary", val::Value::object({{"empire", empire}})));
+    step(400);
+    auto summary = std::dynamic_pointer_cast<EmpireSummary>(StateManager::currentScene());
+    ASSERT_TRUE(summary) << empire;
+    EXPECT_TRUE(vktest::writePicture(*runtime, std::string("summary-") + empire));
+    for (int page = 0; page < DyksManager::getDyksLength(empire); ++page) {
+      auto dialog = DYKModal::create(empire, page, summary->factoids());
+      summary->addChild(dialog);
+      step(60);
+      EXPECT_TRUE(vktest::writePicture(*runtime, "dyk-" + std::string(empire) + "-" + std::to_string(page)));
+      dialog->removeFromParent(true);
+      step(2);
+    }
+  }
 }
 
 }  // namespace

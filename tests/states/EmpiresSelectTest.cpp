@@ -571,3 +571,41 @@ TEST_F(HomePicture, DISABLED_WritesPicturesOfBothViews) {
 
 }  // namespace
 }  // namespace vostrelka::testing
+
+namespace vostrelka::testing {
+namespace {
+
+// The built pictures on each device: once the camera has moved to the empires
+// view, the statue that stood beside the logo is wholly on the screen or
+// wholly gone, never a cut piece behind the home button and the first card;
+// the cloud band still spans the screen's foot.
+class HomeOnEachDevice : public StageFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HomeOnEachDevice, TheEmpiresViewShowsNoCutPieceOfTheStatue) {
+  startBundleMachine(GetParam());
+  ASSERT_TRUE(StateManager::changeState("home"));
+  step(400);
+  auto home = std::dynamic_pointer_cast<EmpiresSelect>(StateManager::currentScene());
+  ASSERT_TRUE(home);
+  home->onPlay();
+  step(150);
+  const double W = Config::stageWidth, H = Config::stageHeight;
+  const auto stage = framework->stage();
+  const auto statue = home->dragonStatue()->getBounds(stage.get());
+  EXPECT_TRUE(statue.right() <= 0 || (statue.x >= 0 && statue.right() <= W))
+      << "statue from x " << statue.x << " to " << statue.right() << " on a stage " << W << " wide";
+  const auto fog = home->frontFog()->getBounds(stage.get());
+  EXPECT_LE(fog.x, 0);
+  EXPECT_GE(fog.right(), W);
+  EXPECT_GE(fog.bottom(), H);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HomeOnEachDevice, ::testing::Values("ipad", "iphone5", "ipad-retina"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace vostrelka::testing

@@ -257,16 +257,16 @@ void PictureCache::Picture::tilesIn(const SDL_Rect& area, int& c0, int& c1, int&
 
 const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL_Rect& src, const Point& edgeX,
                                                const Point& edgeY, std::uint32_t color, Uint8 alpha, bool smooth,
-                                               const SDL_Rect* visible) {
+                                               const SDL_Rect* visible, bool wholePixels) {
   const SDL_Surface* pixels = texture.softwarePixels();
   if (!pixels || src.x < 0 || src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h) return nullptr;
 
   // ---- the key: edges to the quantum, alpha to its step (never rounded
   // away to nothing), large pictures without their alpha
-  const double q = 1 / quantum_;
+  const double step = wholePixels ? 1 : quantum_, q = 1 / step;
   const int qex = static_cast<int>(std::lround(edgeX.x * q)), qey = static_cast<int>(std::lround(edgeX.y * q));
   const int qfx = static_cast<int>(std::lround(edgeY.x * q)), qfy = static_cast<int>(std::lround(edgeY.y * q));
-  const double ex = qex * quantum_, ey = qey * quantum_, fx = qfx * quantum_, fy = qfy * quantum_;
+  const double ex = qex * step, ey = qey * step, fx = qfx * step, fy = qfy * step;
   if (std::abs(ex * fy - fx * ey) < 1e-9) return nullptr;
   const double xs[4] = {0, ex, fx, ex + fx}, ys[4] = {0, ey, fy, ey + fy};
   const int ox = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
@@ -283,7 +283,7 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
       alpha == 255 ? 255
                    : static_cast<Uint8>(std::clamp((alpha + kAlphaStep / 2) / kAlphaStep * kAlphaStep, kAlphaStep, 255));
   const Key key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF,
-                large ? Uint8{0} : stepped, smooth};
+                large ? Uint8{0} : stepped, smooth, wholePixels};
 
   const auto found = pictures_.find(key);
   Entry* known = found == pictures_.end() ? nullptr : &*found->second;
@@ -376,7 +376,8 @@ std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
   };
   mix(k.pixelsId);
   for (int v : {k.x, k.y, k.w, k.h, k.ex, k.ey, k.fx, k.fy}) mix(static_cast<std::uint32_t>(v));
-  mix(static_cast<std::uint64_t>(k.color) << 9 | static_cast<std::uint64_t>(k.alpha) << 1 | (k.smooth ? 1 : 0));
+  mix(static_cast<std::uint64_t>(k.color) << 10 | static_cast<std::uint64_t>(k.alpha) << 2 | (k.wholePixels ? 2 : 0) |
+      (k.smooth ? 1 : 0));
   return static_cast<std::size_t>(h ^ h >> 32);
 }
 

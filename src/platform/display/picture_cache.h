@@ -92,8 +92,11 @@ class PictureCache {
   // by `color` and faded by `alpha`. Every tile that meets `visible` (screen
   // pixels relative to the quad's first corner; nullptr: the whole picture)
   // is made; nullptr when they cannot be made now.
+  // `wholePixels`: the edges are whole pixels and keyed as they are, not
+  // to the quantum (so that the picture ends exactly where they say).
   const Picture* get(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
-                     std::uint32_t color, Uint8 alpha, bool smooth, const SDL_Rect* visible = nullptr);
+                     std::uint32_t color, Uint8 alpha, bool smooth, const SDL_Rect* visible = nullptr,
+                     bool wholePixels = false);
   // Called once a frame: forgets what was not used for a while.
   void endFrame();
 
@@ -109,10 +112,11 @@ class PictureCache {
   struct Key {
     std::uint64_t pixelsId = 0;
     int x = 0, y = 0, w = 0, h = 0;  // the region
-    int ex = 0, ey = 0, fx = 0, fy = 0;  // the edges, in quanta
+    int ex = 0, ey = 0, fx = 0, fy = 0;  // the edges, in quanta (or pixels)
     std::uint32_t color = 0;
     Uint8 alpha = 0;
     bool smooth = false;
+    bool wholePixels = false;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {

@@ -149,9 +149,14 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   SDL_Rect visible = visibleArea();
   visible.x -= x0;
   visible.y -= y0;
-  const PictureCache::Picture* p =
-      pictures_->get(texture, src, Point(s[1].x - s[0].x, s[1].y - s[0].y), Point(s[2].x - s[0].x, s[2].y - s[0].y),
-                     color, alpha, smooth, &visible);
+  // An upright picture ends where its far corner snaps, as a plain copy
+  // does: pictures laid side by side (a tiled strip, scaled) then meet on
+  // one pixel edge, with no gap or overlap between them.
+  const double tol = 1e-4 * (std::hypot(s[1].x - s[0].x, s[1].y - s[0].y) + std::hypot(s[2].x - s[0].x, s[2].y - s[0].y));
+  const bool upright = std::abs(s[1].y - s[0].y) <= tol && std::abs(s[2].x - s[0].x) <= tol;
+  const Point edgeX = upright ? Point(snap(s[1].x) - x0, 0) : Point(s[1].x - s[0].x, s[1].y - s[0].y);
+  const Point edgeY = upright ? Point(0, snap(s[2].y) - y0) : Point(s[2].x - s[0].x, s[2].y - s[0].y);
+  const PictureCache::Picture* p = pictures_->get(texture, src, edgeX, edgeY, color, alpha, smooth, &visible, upright);
   if (!p) return false;
   const Uint8 fade = p->drawAlpha;
   int c0, c1, r0, r1;

@@ -124,6 +124,98 @@ TEST(ArtRecipes, PicturesAreDrawnNotBlank) {
   fs::remove_all(dir);
 }
 
+// One pixel of a surface, unpremultiplied back to 0..255 channels.
+struct Pixel {
+  int a, r, g, b;
+};
+Pixel pixelAt(cairo_surface_t* s, int x, int y) {
+  cairo_surface_flush(s);
+  const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(row)[x];
+  const int a = static_cast<int>(v >> 24);
+  auto channel = [&](int shift) { return a ? static_cast<int>(((v >> shift) & 255) * 255 / a) : 0; };
+  return {a, channel(16), channel(8), channel(0)};
+}
+
+TEST(ArtRecipes, AGroupIsPutDownAsOne) {
+  struct Case {
+    const char* what;
+    const char* layers;
+    int x, y;
+    Pixel expect;
+  };
+  // Two white squares overlapping on columns 2..5 of an 8 x 8 picture.
+  const std::string overlap = R"([{"op": "rect", "color": "white", "box": [0, 0, 6, 8]},)"
+                              R"({"op": "rect", "color": "white", "box": [2, 0, 6, 8]}])";
+  const std::string fade = R"([{"op": "group", "alpha": 0.5, "draw": )" + overlap + "}]";
+  const std::string red = R"({"op": "rect", "color": "#e00000"})";
+  const std::string grey = R"([{"op": "group", "grey": 1, "draw": [)" + red + "]}]";
+  const std::string dim = R"([{"op": "group", "dim": 0.5, "draw": [{"op": "rect", "color": "white"}]}])";
+  const std::string cut = R"([{"op": "group", "box": [0, 0, 4, 8], "draw": [{"op": "rect", "color": "white"}]}])";
+  const Case cases[] = {
+      {"a faded group is as clear where its shapes overlap", fade.c_str(), 3, 4, {128, 255, 255, 255}},
+      {"... as where one shape lies alone", fade.c_str(), 7, 4, {128, 255, 255, 255}},
+      {"grey keeps the brightness and drops the colour", grey.c_str(), 4, 4, {255, 67, 67, 67}},
+      {"dim darkens", dim.c_str(), 4, 4, {255, 128, 128, 128}},
+      {"the group's box cuts what reaches past it", cut.c_str(), 6, 4, {0, 0, 0, 0}},
+      {"... and keeps what lies inside", cut.c_str(), 2, 4, {255, 255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(s);
+    std::string error;
+    ASSERT_TRUE(bundler::drawLayers(cr, nlohmann::json::parse(c.layers), 8, 8, bundler::Palette("ui"), error))
+        << error;
+    cairo_destroy(cr);
+    const Pixel got = pixelAt(s, c.x, c.y);
+    cairo_surface_destroy(s);
+    EXPECT_NEAR(got.a, c.expect.a, 2);
+    EXPECT_NEAR(got.r, c.expect.r, 3);
+    EXPECT_NEAR(got.g, c.expect.g, 3);
+    EXPECT_NEAR(got.b, c.expect.b, 3);
+  }
+  std::string error;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_t* cr = cairo_create(s);
+  EXPECT_FALSE(bundler::drawLayers(cr, nlohmann::json::parse(R"([{"op": "group"}])"), 8, 8, bundler::Palette("ui"),
+                                   error));
+  EXPECT_NE(error.find("\"draw\""), std::string::npos) << error;
+  EXPECT_FALSE(bundler::drawLayers(cr, nlohmann::json::parse(R"([{"op": "group", "draw": [{"op": "blob"}]}])"), 8, 8,
+                                   bundler::Palette("ui"), error));
+  EXPECT_NE(error.find("unknown op"), std::string::npos) << error;
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
+// The home screen lays these pictures side by side in long strips: the last
+// column of each must run on into its first, at both scales.
+TEST(HomeArt, TiledPicturesMeetWithoutASeam) {
+  std::vector<bundler::RegionSource> regions;
+  std::string error;
+  ASSERT_TRUE(bundler::loadRecipe(fs::path(VK_SOURCE_DIR) / "content" / "art" / "ui_home.json", regions, error))
+      << error;
+  for (const char* tile : {"fog_bottom", "back_fog"}) {
+    auto region = std::find_if(regions.begin(), regions.end(), [&](const auto& r) { return r.name == tile; });
+    ASSERT_NE(region, regions.end()) << tile;
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(std::string(tile) + " at " + std::to_string(scale) + "x");
+      const int w = region->width * scale, h = region->height * scale;
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      cairo_t* cr = cairo_create(s);
+      cairo_scale(cr, scale, scale);
+      ASSERT_TRUE(region->draw(cr, error)) << error;
+      cairo_destroy(cr);
+      // A slanting edge may step across a row or two; a cut-off shape steps across many.
+      std::vector<int> steps;
+      for (int y = 0; y < h; ++y)
+        if (std::abs(pixelAt(s, w - 1, y).a - pixelAt(s, 0, y).a) > 32) steps.push_back(y);
+      cairo_surface_destroy(s);
+      EXPECT_LE(steps.size(), 2u) << "first at row " << (steps.empty() ? -1 : steps.front());
+    }
+  }
+}
+
 // A content folder with two empires' factoids and their summary atlases, each
 // icon given as its draw layers.
 struct FactoidFixture {

@@ -291,7 +291,7 @@ bool opPoly(const Pen& p) {
 bool opGradient(const Pen& p) {
   Rgba top, bottom;
   if (!p.colour("top", "sky", top) || !p.colour("bottom", "light", bottom)) return false;
-  cairo_rectangle(p.cr, p.x, p.y, p.w, p.h);
+  roundedRect(p.cr, p.x, p.y, p.w, p.h, num(p.layer, "radius", 0));
   verticalGradient(p.cr, p.y, p.y + p.h, top, bottom);
   cairo_fill(p.cr);
   return true;
@@ -310,15 +310,25 @@ bool opSky(const Pen& p) {
     setSource(p.cr, sun);
     cairo_fill(p.cr);
   }
-  // A few soft clouds at fixed places.
+  // A few soft clouds at fixed places, each one outline of puffs over a flat
+  // foot (filled once, so the puffs do not show through one another), with
+  // a bluish shade along the foot.
   const double clouds[][3] = {{0.18, 0.2, 1.0}, {0.45, 0.12, 0.7}, {0.62, 0.32, 0.85}};
   for (const auto& cl : clouds) {
     double cx = p.x + p.w * cl[0], cy = p.y + p.h * cl[1], s = p.m() * 0.07 * cl[2];
-    setSource(p.cr, Rgba{1, 1, 1, 0.85});
-    for (int i = 0; i < 4; ++i) {
-      cairo_arc(p.cr, cx + (i - 1.5) * s * 1.1, cy - ((i == 1 || i == 2) ? s * 0.5 : 0), s, 0, 2 * kPi);
-      cairo_fill(p.cr);
-    }
+    auto outline = [&](double dy) {
+      for (int i = 0; i < 4; ++i) {
+        cairo_new_sub_path(p.cr);
+        cairo_arc(p.cr, cx + (i - 1.5) * s * 1.1, cy + dy - ((i == 1 || i == 2) ? s * 0.5 : 0), s, 0, 2 * kPi);
+      }
+      cairo_rectangle(p.cr, cx - 1.65 * s, cy + dy, 3.3 * s, s);
+    };
+    outline(0);
+    setSource(p.cr, Rgba{0.82, 0.88, 0.96, 0.9});
+    cairo_fill(p.cr);
+    outline(-s * 0.18);
+    setSource(p.cr, Rgba{1, 1, 1, 0.95});
+    cairo_fill(p.cr);
   }
   return true;
 }
@@ -420,7 +430,45 @@ bool opFigure(const Pen& p) {
     Rgba skin = statue ? hex(0x9e9e9e) : hex(0x2a9d8f), belly = statue ? hex(0xbdbdbd) : hex(0xffd166);
     Rgba wing = statue ? hex(0x757575) : hex(0xe76f51);
     double top = statue ? y : y, bh = statue ? h * 0.82 : h;
-    if (statue) box(x + w * 0.1, y + h * 0.8, w * 0.8, h * 0.2, w * 0.03, hex(0x8d99ae));
+    if (statue) {
+      // A carved plinth: a wide foot, a panel with a key fret between two
+      // blocks, a cornice that catches the light.
+      const double lw = std::max(1.0, p.m() * 0.006);
+      box(x + w * 0.05, y + h * 0.93, w * 0.9, h * 0.07 - 1, w * 0.015, hex(0x6f7d8c));
+      box(x + w * 0.11, y + h * 0.8, w * 0.78, h * 0.135, w * 0.01, hex(0x8d99ae));
+      roundedRect(cr, x + w * 0.3, y + h * 0.825, w * 0.4, h * 0.09, w * 0.01);
+      setSource(cr, hex(0x7b8797));
+      cairo_fill(cr);
+      setSource(cr, hex(0x4f5b69));
+      cairo_set_line_width(cr, lw * 1.5);
+      const double fy0 = y + h * 0.845, fy1 = y + h * 0.895, step = w * 0.05;
+      cairo_move_to(cr, x + w * 0.32, fy1);
+      for (double fx = x + w * 0.32; fx + step <= x + w * 0.69; fx += step) {  // the key fret
+        cairo_line_to(cr, fx, fy0);
+        cairo_line_to(cr, fx + step * 0.6, fy0);
+        cairo_line_to(cr, fx + step * 0.6, fy0 + (fy1 - fy0) * 0.55);
+        cairo_line_to(cr, fx + step * 0.3, fy0 + (fy1 - fy0) * 0.55);
+        cairo_move_to(cr, fx + step * 0.6, fy1);
+        cairo_line_to(cr, fx + step, fy1);
+      }
+      cairo_stroke(cr);
+      cairo_set_line_width(cr, lw);  // joints between the blocks
+      for (double u : {0.2, 0.8}) {
+        cairo_move_to(cr, x + w * u, y + h * 0.8);
+        cairo_line_to(cr, x + w * u, y + h * 0.935);
+      }
+      for (double u : {0.3, 0.55, 0.78}) {
+        cairo_move_to(cr, x + w * u, y + h * 0.93);
+        cairo_line_to(cr, x + w * u, y + h - 1);
+      }
+      cairo_stroke(cr);
+      box(x + w * 0.07, y + h * 0.765, w * 0.86, h * 0.045, w * 0.015, hex(0xaab5c3));
+      setSource(cr, hex(0xd5dce4));
+      cairo_set_line_width(cr, lw * 2);
+      cairo_move_to(cr, x + w * 0.1, y + h * 0.775);
+      cairo_line_to(cr, x + w * 0.9, y + h * 0.775);
+      cairo_stroke(cr);
+    }
     // wing, tail, body, belly, neck and head
     cairo_move_to(cr, x + w * 0.45, top + bh * 0.45);
     cairo_line_to(cr, x + w * 0.2, top + bh * 0.05);
@@ -435,6 +483,20 @@ bool opFigure(const Pen& p) {
     fillStroke(cr, skin, ink, std::max(2.0, p.m() * 0.02));
     blob(x + w * 0.48, top + bh * 0.68, w * 0.24, bh * 0.26, skin);
     blob(x + w * 0.52, top + bh * 0.72, w * 0.13, bh * 0.18, belly);
+    if (statue) {  // carved scales along the back, rings on the belly
+      setSource(cr, hex(0x757575));
+      cairo_set_line_width(cr, std::max(1.0, p.m() * 0.008));
+      for (int i = 0; i < 5; ++i) {
+        const double sx = x + w * (0.32 + i * 0.05), sy = top + bh * (0.56 - std::sin(i * 0.7) * 0.03);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, sx, sy, w * 0.025, 0, kPi);
+      }
+      for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, x + w * 0.43, top + bh * (0.64 + i * 0.08));
+        cairo_line_to(cr, x + w * 0.61, top + bh * (0.64 + i * 0.08));
+      }
+      cairo_stroke(cr);
+    }
     box(x + w * 0.58, top + bh * 0.3, w * 0.12, bh * 0.35, w * 0.06, skin);
     blob(x + w * 0.74, top + bh * 0.25, w * 0.18, bh * 0.15, skin);
     // horns, eye and nostril
@@ -948,6 +1010,58 @@ bool opParticle(const Pen& p) {
   return true;
 }
 
+// Layers drawn together and then put down as one: "alpha" fades the whole
+// (overlapping see-through shapes do not add up, so a tile of puffs keeps
+// one even haze), "grey" (0..1) takes that share of their colour away and
+// "dim" (0..1) darkens them, for a locked picture that still shows what it
+// is. The inner layers' boxes are in the region's own space; the group's
+// own "box" (with "radius") cuts them to it.
+bool opGroup(const Pen& p, double regionW, double regionH) {
+  auto inner = p.layer.find("draw");
+  if (inner == p.layer.end()) {
+    p.error = "a group needs its own \"draw\" list";
+    return false;
+  }
+  const double alpha = std::clamp(num(p.layer, "alpha", 1), 0.0, 1.0);
+  const double grey = std::clamp(num(p.layer, "grey", 0), 0.0, 1.0), dim = std::clamp(num(p.layer, "dim", 0), 0.0, 1.0);
+  cairo_push_group(p.cr);
+  if (p.layer.contains("box")) {  // a box cuts the group to it, its corners rounded by "radius"
+    roundedRect(p.cr, p.x, p.y, p.w, p.h, num(p.layer, "radius", 0));
+    cairo_clip(p.cr);
+  }
+  if (!drawLayers(p.cr, *inner, regionW, regionH, p.pal, p.error)) {
+    cairo_pattern_destroy(cairo_pop_group(p.cr));
+    return false;
+  }
+  cairo_pattern_t* group = cairo_pop_group(p.cr);
+  cairo_surface_t* surface = nullptr;
+  if ((grey > 0 || dim > 0) && cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; data && y < height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t px = row[x];
+        const double r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
+        const double lum = 0.3 * r + 0.59 * g + 0.11 * b;  // premultiplied, so it stays within alpha
+        auto channel = [&](double c) {
+          return static_cast<std::uint32_t>(std::lround((c + (lum - c) * grey) * (1 - dim)));
+        };
+        row[x] = (px & 0xff000000u) | channel(r) << 16 | channel(g) << 8 | channel(b);
+      }
+    }
+    cairo_surface_mark_dirty(image);
+    cairo_surface_unmap_image(surface, image);
+  }
+  cairo_set_source(p.cr, group);
+  cairo_paint_with_alpha(p.cr, alpha);
+  cairo_pattern_destroy(group);
+  return true;
+}
+
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
   out->insert(out->end(), data, data + length);
@@ -1073,6 +1187,7 @@ bool drawLayers(cairo_t* cr, const nlohmann::json& layers, double w, double h, c
     else if (op == "dots") ok = opDots(pen);
     else if (op == "particle") ok = opParticle(pen);
     else if (op == "figure") ok = opFigure(pen);
+    else if (op == "group") ok = opGroup(pen, w, h);
     else if (op == "picture") ok = drawPicture(cr, str(layer, "kind"), x, y, bw, bh, error);
     else if (op == "emoji") ok = drawEmoji(cr, str(layer, "char"), x, y, bw, bh, error);
     else error = "unknown op '" + op + "'";

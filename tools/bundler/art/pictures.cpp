@@ -653,10 +653,383 @@ void indianCity(const Ink& k, double wide) {
     }
 }
 
+// --- landmarks of the home screen's empire cards and the summary backdrops ---
+
+void pagodaAt(const Ink& k, double cx);
+void pyramidsAt(const Ink& k, double cx);
+void mayaPyramidAt(const Ink& k, double cx);
+void colosseumAt(const Ink& k, double x0, double x1);
+
+void cypress(const Ink& k, double u, double foot, double height) {
+  k.rect(u - 0.008, foot - height * 0.12, 0.016, height * 0.12);
+  k.fill(0x6d4c2f);
+  k.oval(u, foot - height * 0.55, height * 0.14, height * 0.48);
+  k.fill(0x2e6b3a);
+}
+
+void palm(const Ink& k, double u, double foot, double height) {
+  cairo_move_to(k.cr, u - 0.012, foot);  // the leaning trunk
+  cairo_curve_to(k.cr, u - 0.01, foot - height * 0.5, u + 0.03, foot - height * 0.7, u + 0.05, foot - height);
+  cairo_line_to(k.cr, u + 0.07, foot - height);
+  cairo_curve_to(k.cr, u + 0.05, foot - height * 0.7, u + 0.014, foot - height * 0.5, u + 0.014, foot);
+  cairo_close_path(k.cr);
+  k.fill(0x9c6b3c);
+  const double cx = u + 0.06, cy = foot - height;
+  for (int i = 0; i < 5; ++i) {  // fronds drooping to both sides
+    const double a = kPi * (1.05 + i * 0.225), len = height * 0.42;
+    const double ex = cx + std::cos(a) * len, ey = cy + std::sin(a) * len * 0.5 + len * 0.35;
+    cairo_move_to(k.cr, cx, cy);
+    cairo_curve_to(k.cr, cx + std::cos(a) * len * 0.5, cy - len * 0.25, ex, ey - len * 0.2, ex, ey);
+    cairo_curve_to(k.cr, ex - std::cos(a) * len * 0.3, ey - len * 0.25, cx + std::cos(a) * len * 0.3,
+                   cy - len * 0.05, cx, cy + len * 0.04);
+    cairo_close_path(k.cr);
+    k.fill(0x3f8f3a);
+  }
+}
+
+// A red pagoda of four tiers with sweeping green roofs, on a hill with pines.
+void pagodaHill(const Ink& k, double wide) {
+  const double cx = wide / 2;
+  cairo_move_to(k.cr, 0, 0.72);  // far hills
+  cairo_curve_to(k.cr, wide * 0.25, 0.5, wide * 0.45, 0.62, wide * 0.6, 0.58);
+  cairo_curve_to(k.cr, wide * 0.8, 0.52, wide * 0.9, 0.6, wide, 0.56);
+  cairo_line_to(k.cr, wide, 1);
+  cairo_line_to(k.cr, 0, 1);
+  cairo_close_path(k.cr);
+  k.fill(0x9cc58a, false);
+  k.rect(0, 0.88, wide, 0.12);
+  k.fill(0x7a9e48);
+  pagodaAt(k, cx);
+  for (double u : {0.07, wide - 0.09}) {  // pines either side
+    k.rect(u - 0.01, 0.78, 0.02, 0.1);
+    k.fill(0x6d4c2f);
+    for (int t = 0; t < 3; ++t) {
+      const double half = 0.07 - t * 0.015, base = 0.8 - t * 0.06;
+      k.poly({{u - half, base}, {u, base - 0.1}, {u + half, base}});
+      k.fill(0x2e6b3a);
+    }
+  }
+}
+
+// A red pagoda of four tiers with sweeping green roofs and lanterns on its
+// terrace: x from cx - 0.27 to cx + 0.27, y from 0.04 to 0.885.
+void pagodaAt(const Ink& k, double cx) {
+  k.rect(cx - 0.27, 0.84, 0.54, 0.045);  // the stone terrace
+  k.fill(0xd7ccc8);
+  double y = 0.84;
+  for (int i = 0; i < 4; ++i) {
+    const double bw = 0.32 - i * 0.055, bh = 0.1 - i * 0.008, rw = bw + 0.16;
+    k.rect(cx - bw / 2, y - bh, bw, bh);  // the storey's red walls
+    k.fill(0xc8102e);
+    for (double f : {-0.38, 0.38}) k.line(cx + bw * f, y - bh, cx + bw * f, y);  // gold pillars
+    k.stroke(0xffc107, 0.012);
+    k.arch(cx - bw * 0.12, bw * 0.24, y - bh * 0.8, y);  // a door or window
+    k.fill(0x5a0a14, false);
+    y -= bh;
+    cairo_move_to(k.cr, cx - rw / 2, y - 0.04);  // the roof, its eaves turned up
+    cairo_curve_to(k.cr, cx - rw * 0.36, y - 0.02, cx - bw * 0.4, y - 0.05, cx - bw * 0.3, y - 0.085);
+    cairo_line_to(k.cr, cx + bw * 0.3, y - 0.085);
+    cairo_curve_to(k.cr, cx + bw * 0.4, y - 0.05, cx + rw * 0.36, y - 0.02, cx + rw / 2, y - 0.04);
+    cairo_line_to(k.cr, cx + bw / 2 + 0.02, y + 0.006);
+    cairo_line_to(k.cr, cx - bw / 2 - 0.02, y + 0.006);
+    cairo_close_path(k.cr);
+    k.fill(0x1f7a64);
+    for (double f = -0.3; f <= 0.31; f += 0.15) k.line(cx + bw * f, y - 0.08, cx + bw * f * 1.3, y);  // tiles
+    k.stroke(0x145c4a, 0.008);
+    if (i == 0)
+      for (double s : {-1.0, 1.0}) {  // lanterns at the lowest eaves
+        k.line(cx + s * rw * 0.47, y - 0.035, cx + s * rw * 0.47, y + 0.0);
+        k.stroke(0x3b2a1e, 0.006);
+        k.oval(cx + s * rw * 0.47, y + 0.025, 0.018, 0.026);
+        k.fill(0xff5252);
+      }
+    y -= 0.085;
+  }
+  k.line(cx, y + 0.01, cx, y - 0.08);  // the spire with its rings
+  k.stroke(0xd4a017, 0.018);
+  for (double v : {y - 0.02, y - 0.045}) k.oval(cx, v, 0.022, 0.008);
+  k.fill(0xffc107);
+  k.circle(cx, y - 0.085, 0.016);
+  k.fill(0xffc107);
+}
+
+// Two pyramids of Giza, the nearer one's face in shadow, courses of stone on
+// the lit ones: x from cx - 0.52 to cx + 0.62, y from 0.14 to 0.84.
+void pyramidsAt(const Ink& k, double cx) {
+  struct Pyramid {
+    double apexX, apexY, left, right;
+  };
+  const double base = 0.84;
+  for (Pyramid p : {Pyramid{cx + 0.36, 0.42, cx + 0.12, cx + 0.62}, Pyramid{cx - 0.08, 0.14, cx - 0.52, cx + 0.36}}) {
+    k.poly({{p.left, base}, {p.apexX, p.apexY}, {p.right, base}});
+    k.fill(0xf0cd80);
+    const double split = p.apexX + (p.right - p.apexX) * 0.35;  // the face in shadow
+    k.poly({{p.apexX, p.apexY}, {p.right, base}, {split, base}});
+    k.fill(0xc99a4e);
+    for (double t = 0.2; t < 0.95; t += 0.16) {  // courses of stone on the lit face
+      const double v = p.apexY + (base - p.apexY) * t;
+      k.line(p.apexX + (p.left - p.apexX) * t, v, p.apexX + (split - p.apexX) * t, v);
+    }
+    k.stroke(0xa8793a, 0.008);
+  }
+}
+
+// The pyramids of Giza, a palm by the river.
+void giza(const Ink& k, double wide) {
+  const double cx = wide / 2;
+  cairo_move_to(k.cr, 0, 0.76);  // far dunes
+  cairo_curve_to(k.cr, wide * 0.3, 0.66, wide * 0.6, 0.74, wide, 0.68);
+  cairo_line_to(k.cr, wide, 1);
+  cairo_line_to(k.cr, 0, 1);
+  cairo_close_path(k.cr);
+  k.fill(0xeed39a, false);
+  const double base = 0.84;
+  pyramidsAt(k, cx);
+  k.rect(0, base, wide, 1 - base);  // sand, and the river's edge
+  k.fill(0xe3c27a);
+  cairo_move_to(k.cr, 0, 0.93);
+  cairo_curve_to(k.cr, wide * 0.3, 0.9, wide * 0.6, 0.96, wide, 0.92);
+  cairo_line_to(k.cr, wide, 1);
+  cairo_line_to(k.cr, 0, 1);
+  cairo_close_path(k.cr);
+  k.fill(0x3a8fd6);
+  palm(k, 0.08, 0.92, 0.4);
+}
+
+// A Maya temple pyramid: five terraces, the stair, the shrine with its
+// pierced roof comb: x from cx - 0.42 to cx + 0.42, y from 0.14 to 0.88.
+void mayaPyramidAt(const Ink& k, double cx) {
+  const int terraces = 5;
+  for (int i = 0; i < terraces; ++i) {
+    const double half = 0.42 - i * 0.065, top = 0.88 - (i + 1) * 0.11;
+    k.rect(cx - half, top, half * 2, 0.11);
+    k.fill(0xb7b59a);
+    k.rect(cx - half, top + 0.075, half * 2, 0.035);  // the terrace's shaded foot
+    k.fill(0x8f8d76, false);
+    k.rect(cx - half, top, half * 2, 0.11);
+    k.stroke(0x3b2a1e, k.outlineWidth);
+  }
+  const double top = 0.88 - terraces * 0.11;
+  k.rect(cx - 0.07, top, 0.14, 0.88 - top);  // the stair, step by step
+  k.fill(0xd8d5b8);
+  for (double v = top + 0.035; v < 0.87; v += 0.035) k.line(cx - 0.07, v, cx + 0.07, v);
+  k.stroke(0x8f8d76, 0.006);
+  k.rect(cx - 0.12, top - 0.12, 0.24, 0.12);  // the shrine on top
+  k.fill(0xc0bda0);
+  k.rect(cx - 0.035, top - 0.09, 0.07, 0.09);
+  k.fill(0x3b2a1e, false);
+  k.rect(cx - 0.08, top - 0.19, 0.16, 0.07);  // its roof comb, pierced
+  k.fill(0xc0bda0);
+  for (double u : {-0.05, 0.0, 0.05}) {
+    k.rect(cx + u - 0.012, top - 0.17, 0.024, 0.035);
+    k.fill(0x8f8d76, false);
+  }
+  k.rect(cx - 0.12, top - 0.125, 0.24, 0.02);  // a red painted band
+  k.fill(0xc0392b);
+}
+
+// The temple pyramid in the jungle.
+void mayaTemple(const Ink& k, double wide) {
+  const double cx = wide / 2;
+  for (int i = 0; i < 7; ++i) {  // the canopy behind
+    k.circle(wide * (i + 0.5) / 7, 0.7 - (i % 2) * 0.05, 0.13);
+    k.fill(i % 2 ? 0x4e7d3a : 0x5d8f45, false);
+  }
+  k.rect(0, 0.88, wide, 0.12);
+  k.fill(0x6a994e);
+  mayaPyramidAt(k, cx);
+  for (double u : {0.06, wide - 0.06}) {  // jungle trees in front
+    k.rect(u - 0.012, 0.72, 0.024, 0.17);
+    k.fill(0x6d4c2f);
+    k.circle(u - 0.04, 0.68, 0.07);
+    k.circle(u + 0.04, 0.66, 0.07);
+    k.circle(u, 0.6, 0.08);
+    k.fill(0x3f7f35);
+  }
+}
+
+// The Colosseum's curved wall from x0 to x1, y from 0.14 to 0.88: three rows
+// of arches and the attic, its top broken away on the right.
+void colosseumAt(const Ink& k, double x0, double x1) {
+  auto topAt = [&](double u) {  // the wall's top: a shallow curve, stepping down on the right
+    const double t = (u - x0) / (x1 - x0);
+    const double curve = 0.2 - 0.06 * std::sin(t * kPi);
+    return t < 0.68 ? curve : curve + (t - 0.68) * 1.1;
+  };
+  cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_move_to(k.cr, x0, 0.88);
+  for (double u = x0; u <= x1 + 1e-9; u += (x1 - x0) / 40) cairo_line_to(k.cr, u, topAt(u));
+  cairo_line_to(k.cr, x1, 0.88);
+  cairo_close_path(k.cr);
+  const int columns = 7;
+  const double bay = (x1 - x0) / columns;
+  for (int row = 0; row < 3; ++row) {
+    const double rowTop = 0.34 + row * 0.18;
+    for (int i = 0; i < columns; ++i) {
+      const double u = x0 + i * bay + bay * 0.2;
+      if (topAt(u + bay * 0.6) > rowTop - 0.02) continue;  // broken away above this row
+      k.arch(u, bay * 0.6, rowTop, rowTop + 0.13);
+    }
+  }
+  k.fill(0xe0c9a0);
+  cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_WINDING);
+  for (int row = 0; row < 3; ++row) {  // the lit inner wall seen through the arches
+    const double rowTop = 0.34 + row * 0.18;
+    for (int i = 0; i < columns; ++i) {
+      const double u = x0 + i * bay + bay * 0.2;
+      if (topAt(u + bay * 0.6) > rowTop - 0.02) continue;
+      k.rect(u + bay * 0.1, rowTop + 0.07, bay * 0.4, 0.06);
+      k.fill(0xc9a66b, false);
+    }
+  }
+  for (double v : {0.32, 0.5, 0.68}) {  // cornices between the storeys
+    double from = x0;
+    while (from < x1 && topAt(from) > v) from += 0.01;
+    double to = x1;
+    while (to > x0 && topAt(to) > v) to -= 0.01;
+    if (to > from) k.line(from, v, to, v);
+  }
+  k.stroke(0x9a7b4f, 0.012);
+  for (int i = 0; i <= columns; ++i) {  // half-columns between the bays
+    const double u = x0 + i * bay;
+    const double from = std::max(topAt(std::min(u, x1)) + 0.02, 0.3);
+    if (from < 0.86) k.line(u, from, u, 0.86);
+  }
+  k.stroke(0xc9ad80, 0.01);
+}
+
+// The Colosseum over its paved square, cypresses beside it.
+void arena(const Ink& k, double wide) {
+  colosseumAt(k, 0.1, wide - 0.1);
+  k.rect(0, 0.88, wide, 0.12);  // the paved square
+  k.fill(0xcfc2a8);
+  for (double u = 0.04; u < wide; u += 0.12) k.line(u, 0.88, u - 0.04, 1);
+  k.stroke(0xa89a80, 0.006);
+  cypress(k, 0.05, 0.9, 0.5);
+  cypress(k, wide - 0.05, 0.9, 0.44);
+}
+
+// The Taj Mahal over its long pool, cypresses along the water.
+void tajGarden(const Ink& k, double wide) {
+  k.rect(0, 0.8, wide, 0.2);
+  k.fill(0x7cb342);
+  cairo_save(k.cr);
+  cairo_translate(k.cr, wide * 0.5 - 0.42, 0.0);
+  cairo_scale(k.cr, 0.84, 0.84);
+  tajMahal(k, 1.0);
+  cairo_restore(k.cr);
+  k.poly({{wide * 0.5 - 0.05, 0.82}, {wide * 0.5 + 0.05, 0.82}, {wide * 0.5 + 0.16, 1.0}, {wide * 0.5 - 0.16, 1.0}});
+  k.fill(0x4fa3d9);  // the pool running towards us
+  k.poly({{wide * 0.5 - 0.02, 0.85}, {wide * 0.5 + 0.02, 0.85}, {wide * 0.5 + 0.05, 0.98}, {wide * 0.5 - 0.05, 0.98}});
+  k.fill(0xf3f0e6, false);  // the dome's reflection
+  for (double s : {-1.0, 1.0})
+    for (int i = 0; i < 3; ++i) cypress(k, wide * 0.5 + s * (0.12 + i * 0.1), 0.86 + i * 0.05, 0.16 + i * 0.05);
+}
+
+// A building drawn in its own units (x0..x1, y0..y1) scaled to fill a box
+// `wide` x 1, standing on its bottom edge, centred; its outlines keep their
+// width.
+void fitBuilding(const Ink& k, double wide, double x0, double y0, double x1, double y1,
+                 const std::function<void(const Ink&)>& draw) {
+  const double s = std::min(wide / (x1 - x0), 1 / (y1 - y0));
+  cairo_save(k.cr);
+  cairo_translate(k.cr, (wide - s * (x1 - x0)) / 2 - s * x0, 1 - s * y1);
+  cairo_scale(k.cr, s, s);
+  draw(Ink{k.cr, k.outlineWidth / s});
+  cairo_restore(k.cr);
+}
+
+void pagoda(const Ink& k, double wide) {
+  fitBuilding(k, wide, -0.27, 0.04, 0.27, 0.885, [](const Ink& i) { pagodaAt(i, 0); });
+}
+void pyramids(const Ink& k, double wide) {
+  fitBuilding(k, wide, -0.52, 0.14, 0.62, 0.84, [](const Ink& i) { pyramidsAt(i, 0); });
+}
+void mayaPyramid(const Ink& k, double wide) {
+  fitBuilding(k, wide, -0.42, 0.14, 0.42, 0.88, [](const Ink& i) { mayaPyramidAt(i, 0); });
+}
+void colosseumRuin(const Ink& k, double wide) {
+  fitBuilding(k, wide, 0, 0.13, 1.1, 0.88, [](const Ink& i) { colosseumAt(i, 0, 1.1); });
+}
+
+// A marble temple filling its box: three steps, a row of fluted columns with
+// their capitals, the beam and the pediment with a garland on it.
+void romanTemple(const Ink& k, double wide) {
+  const unsigned marble = 0xf1ece2, shade = 0xd9d1c3;
+  for (int i = 0; i < 3; ++i) {  // the steps
+    const double inset = wide * 0.02 * (2 - i);
+    k.rect(inset, 0.88 + i * 0.04, wide - 2 * inset, 0.04);
+    k.fill(i % 2 ? marble : shade);
+  }
+  const int columns = 6;
+  const double span = wide * 0.9, left = wide * 0.05, cw = span / (columns * 1.8);
+  for (int c = 0; c < columns; ++c) {
+    const double u = left + span * (c + 0.5) / columns;
+    k.rect(u - cw / 2, 0.4, cw, 0.48);
+    k.fill(marble);
+    for (double f : {-0.2, 0.2}) k.line(u + cw * f, 0.42, u + cw * f, 0.86);  // flutes
+    k.stroke(shade, 0.01);
+    k.rect(u - cw * 0.7, 0.36, cw * 1.4, 0.04);  // capital
+    k.fill(shade);
+  }
+  k.rect(wide * 0.03, 0.28, wide * 0.94, 0.08);  // the beam
+  k.fill(marble);
+  k.line(wide * 0.03, 0.32, wide * 0.97, 0.32);
+  k.stroke(shade, 0.012);
+  k.poly({{wide * 0.02, 0.28}, {wide * 0.5, 0.06}, {wide * 0.98, 0.28}});  // the pediment
+  k.fill(marble);
+  k.poly({{wide * 0.14, 0.255}, {wide * 0.5, 0.1}, {wide * 0.86, 0.255}});
+  k.fill(shade, false);
+  cairo_move_to(k.cr, wide * 0.32, 0.22);  // a garland in the gable
+  cairo_curve_to(k.cr, wide * 0.4, 0.26, wide * 0.45, 0.16, wide * 0.5, 0.19);
+  cairo_curve_to(k.cr, wide * 0.55, 0.16, wide * 0.6, 0.26, wide * 0.68, 0.22);
+  k.stroke(0x8aa36a, 0.014);
+}
+
+// A broad jungle tree filling its box: a trunk with a fork, a crown of
+// outlined leaf clumps, lit on their tops.
+void jungleTree(const Ink& k, double wide) {
+  const double cx = wide / 2;
+  k.poly({{cx - 0.05, 1.0}, {cx - 0.03, 0.5}, {cx - 0.12, 0.36}, {cx - 0.09, 0.34}, {cx, 0.46}, {cx + 0.1, 0.32},
+          {cx + 0.12, 0.35}, {cx + 0.03, 0.5}, {cx + 0.05, 1.0}});
+  k.fill(0x6d4c2f);
+  k.line(cx - 0.01, 0.95, cx - 0.005, 0.6);  // bark
+  k.stroke(0x4e342e, 0.01);
+  struct Clump {
+    double u, v, r;
+  };
+  const Clump clumps[] = {{-0.28, 0.36, 0.16}, {0.28, 0.36, 0.16}, {-0.14, 0.22, 0.18}, {0.14, 0.2, 0.18},
+                          {0.0, 0.32, 0.2}};
+  const double scale = std::min(1.0, wide * 1.4);
+  for (const Clump& c : clumps) {
+    k.circle(cx + c.u * scale, c.v, c.r * scale);
+    k.fill(0x2e6b3a);
+  }
+  for (const Clump& c : clumps) {  // the light on each clump's top
+    k.oval(cx + (c.u - 0.03) * scale, c.v - c.r * 0.45 * scale, c.r * 0.5 * scale, c.r * 0.25 * scale);
+    k.fill(0x4f8f4a, false);
+  }
+}
+
+// A palm standing in its box, its fronds within the box's width.
+void palmTree(const Ink& k, double wide) { palm(k, wide / 2 - 0.06, 1.0, std::min(0.82, wide * 1.1)); }
+
 const std::map<std::string, std::function<void(const Ink&, double)>>& landmarks() {
   static const std::map<std::string, std::function<void(const Ink&, double)>> d = {
       {"taj_mahal", tajMahal},
       {"indian_city", indianCity},
+      {"pagoda_hill", pagodaHill},
+      {"giza", giza},
+      {"maya_temple", mayaTemple},
+      {"arena", arena},
+      {"taj_garden", tajGarden},
+      {"pagoda", pagoda},
+      {"pyramids", pyramids},
+      {"maya_pyramid", mayaPyramid},
+      {"colosseum_ruin", colosseumRuin},
+      {"roman_temple", romanTemple},
+      {"jungle_tree", jungleTree},
+      {"palm_tree", palmTree},
   };
   return d;
 }
