@@ -70,6 +70,8 @@ void BM_ZoomingPicture(benchmark::State& state) {
   }
   state.counters["picturesMade"] =
       benchmark::Counter(static_cast<double>(graph.pictures().made()), benchmark::Counter::kAvgIterations);
+  state.counters["tilesMade"] =
+      benchmark::Counter(static_cast<double>(graph.pictures().tilesMade()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ZoomingPicture)->Unit(benchmark::kMillisecond);
 

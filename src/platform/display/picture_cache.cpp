@@ -242,6 +242,25 @@ void resampleUpright(const SDL_Surface* s, const SDL_Rect& src, double ex, doubl
   }
 }
 
+// Whether the box [x0, x1] x [y0, y1] (screen pixels from the quad's first
+// corner) meets the quad along the edges e and f, to a filter's reach: the
+// box lies within the quad's bounds, so only the edges' normals can part
+// them.
+bool meetsQuad(double x0, double y0, double x1, double y1, double ex, double ey, double fx, double fy) {
+  constexpr double reach = 2;
+  x0 -= reach;
+  y0 -= reach;
+  x1 += reach;
+  y1 += reach;
+  auto apart = [&](double nx, double ny) {
+    const double q[4] = {0, ex * nx + ey * ny, fx * nx + fy * ny, (ex + fx) * nx + (ey + fy) * ny};
+    const double b[4] = {x0 * nx + y0 * ny, x1 * nx + y0 * ny, x0 * nx + y1 * ny, x1 * nx + y1 * ny};
+    return *std::max_element(q, q + 4) < *std::min_element(b, b + 4) ||
+           *std::max_element(b, b + 4) < *std::min_element(q, q + 4);
+  };
+  return !apart(-ey, ex) && !apart(-fy, fx);
+}
+
 // The pixels of one tile: the picture's pixels whose top-left corner is
 // (ox, oy) from the quad's first corner.
 SDL_Surface* makeTile(const SDL_Surface* s, const SDL_Rect& src, double ex, double ey, double fx, double fy, int ox,
@@ -329,13 +348,19 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   // ---- what this call needs made: the tiles it shows, not made before
   int c0 = 0, c1 = picture.columns, r0 = 0, r1 = picture.rows;
   if (visible) picture.tilesIn(SDL_Rect{visible->x - ox, visible->y - oy, visible->w, visible->h}, c0, c1, r0, r1);
+  const bool turned = ey != 0 || fx != 0;
   std::int64_t area = 0;
   for (int r = r0; r < r1; ++r)
-    for (int c = c0; c < c1; ++c)
-      if (remake || !picture.tile(c, r).texture) {
-        const SDL_Rect t = picture.tileRect(c, r);
-        area += static_cast<std::int64_t>(t.w) * t.h;
+    for (int c = c0; c < c1; ++c) {
+      Tile& tile = picture.tiles[r * picture.columns + c];
+      if (tile.clear || (tile.texture && !remake)) continue;
+      const SDL_Rect t = picture.tileRect(c, r);
+      if (turned && !tile.texture && !meetsQuad(ox + t.x, oy + t.y, ox + t.x + t.w, oy + t.y + t.h, ex, ey, fx, fy)) {
+        tile.clear = true;
+        continue;
       }
+      area += static_cast<std::int64_t>(t.w) * t.h;
+    }
   if (area > 0) {
     // The first picture of a frame may be as large as the whole budget:
     // SDL's own triangles would be slower still for it.
@@ -369,7 +394,7 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   for (int r = r0; r < r1; ++r) {
     for (int c = c0; c < c1; ++c) {
       Tile& tile = p.tiles[r * p.columns + c];
-      if (tile.texture) continue;
+      if (tile.texture || tile.clear) continue;
       const SDL_Rect t = p.tileRect(c, r);
       SDL_Surface* out = makeTile(pixels, src, entry.ex, entry.ey, entry.fx, entry.fy, p.offsetX + t.x,
                                   p.offsetY + t.y, t.w, t.h, entry.color, entry.alpha, entry.smooth);

@@ -188,11 +188,14 @@ TEST_F(PictureCacheTest, TurnedPicturesShowPlainFiltering) {
     const auto shown = quadtest::drawOneQuad(runtime->renderer(), W, H, BACKGROUND, tex, q, &pictures, nullptr);
     pictures.endFrame();
     const double det = c.ex * c.fy - c.fx * c.ey;
-    // pixels whose centre lies a pixel inside the quad's edges
+    // pixels whose centre lies a pixel inside the quad's edges (unsmoothed,
+    // not on a texel's edge, where either texel is right)
     auto inside = [&](int X, int Y) {
       const double px = X + 0.5 - c.x0, py = Y + 0.5 - c.y0;
       const double a = (px * c.fy - py * c.fx) / det, b = (py * c.ex - px * c.ey) / det;
       const double ma = 1 / std::hypot(c.ex, c.ey), mb = 1 / std::hypot(c.fx, c.fy);
+      auto onEdge = [](double t) { return std::abs(t - std::round(t)) < 1e-3; };
+      if (!c.smooth && (onEdge(a * TW) || onEdge(b * TH))) return false;
       return a > ma && a < 1 - ma && b > mb && b < 1 - mb;
     };
     // the quad's colours faded: compare with the texels faded alike
@@ -223,6 +226,30 @@ TEST_F(PictureCacheTest, TilesAreMadeAsTheyComeIntoView) {
   }
   EXPECT_EQ(pictures.made(), 1u);
   EXPECT_EQ(pictures.tilesMade(), 3u);  // the screen has shown x 0..720 of it
+}
+
+// A turned strip across its bounds of 3 x 3 tiles: the two tiles in the
+// bounds' far corners hold none of it and are neither made nor counted;
+// every tile the strip crosses is.
+TEST_F(PictureCacheTest, ATurnedPicturesClearCornerTilesAreNotMade) {
+  auto tex = painted(600, 10, sample);
+  const PictureCache::Picture* p =
+      pictures.get(*tex, SDL_Rect{0, 0, 600, 10}, Point(700, 700), Point(-7, 7), 0xFFFFFF, 255, true);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->columns, 3);
+  ASSERT_EQ(p->rows, 3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const bool corner = (c == 2 && r == 0) || (c == 0 && r == 2);
+      EXPECT_EQ(p->tile(c, r).texture == nullptr, corner) << "tile " << c << "," << r;
+      EXPECT_EQ(p->tile(c, r).clear, corner) << "tile " << c << "," << r;
+    }
+  EXPECT_EQ(pictures.tilesMade(), 7u);
+  std::int64_t made = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (p->tile(c, r).texture) made += static_cast<std::int64_t>(p->tileRect(c, r).w) * p->tileRect(c, r).h;
+  EXPECT_EQ(pictures.pixels(), made);
 }
 
 TEST_F(PictureCacheTest, AFadingLargePictureIsFadedByTheRendererAndMadeAtMostTwice) {
