@@ -48,6 +48,33 @@ void BM_RenderImages(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderImages)->Arg(100)->Arg(400)->Arg(700)->Arg(1000)->Arg(1300)->Unit(benchmark::kMillisecond);
 
+// A turned picture zooming in while it fades, as the result dialog's banners
+// arrive: a new scale every frame, so the software renderer's picture is
+// made anew each frame (its visible part, up to the whole 2048x1536 screen
+// at the largest scale).
+void BM_ZoomingPicture(benchmark::State& state) {
+  auto runtime = std::make_unique<rt::Runtime>(vktest::headlessOptions(2048, 1536));
+  disp::SceneGraph graph(*runtime, 2048, 1536);
+  graph.start();
+  auto img = disp::Image::create(disp::Texture::fromColor(840, 220, 0xFFC08040));
+  img->alignPivot();
+  img->setPosition(1704, 548);
+  img->setRotation(-0.5235987755982988);
+  graph.stage()->addChild(img);
+  int frame = 0;
+  for (auto _ : state) {
+    const double t = (frame++ % 30) / 30.0;
+    img->setScale(4 - 3 * t);
+    img->setAlpha(0.2 + 0.8 * t);
+    runtime->step(1.0 / 60);
+  }
+  state.counters["picturesMade"] =
+      benchmark::Counter(static_cast<double>(graph.pictures().made()), benchmark::Counter::kAvgIterations);
+  state.counters["tilesMade"] =
+      benchmark::Counter(static_cast<double>(graph.pictures().tilesMade()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ZoomingPicture)->Unit(benchmark::kMillisecond);
+
 void BM_TextLayout(benchmark::State& state) {
   std::string fnt = "<font><info face=\"F\" size=\"20\"/><common lineHeight=\"24\"/><chars>";
   for (int c = 32; c < 127; ++c)

@@ -38,6 +38,9 @@ inline double cpuSeconds(clockid_t clock) {
 }
 inline double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 inline double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+// The clock `perf record -k CLOCK_MONOTONIC` stamps its samples with: a
+// frame or step listed with its span on it can be found in a profile.
+inline double monotonicSeconds() { return cpuSeconds(CLOCK_MONOTONIC); }
 
 // The draw figures of the last frame and the picture cache's size.
 inline void drawFigures(benchmark::State& state, const disp::SceneGraph& graph) {

@@ -9,8 +9,10 @@
 //   largest frame, the figure the target is for), p50_ms, mean_ms.
 //
 // software: headless; accelerated: a window (run under `xvfb-run`), skipped
-// without a display. Target (Release): software 2048x1536 largest frame at
-// most 16 ms.
+// without a display. With VK_BENCH_FRAMES set, each frame is printed on
+// stderr: its ms, its span on the monotonic clock (to find it in `perf
+// record -k CLOCK_MONOTONIC`) and the pictures made so far. Target
+// (Release): software 2048x1536 largest frame at most 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +20,8 @@
 #include <numeric>
 #include <string>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "frame_measure.h"
 #include "run_frame_game.h"
@@ -30,6 +34,7 @@ constexpr int ARRIVAL_FRAMES = 60;
 constexpr int MAX_FRAMES = 60 * 120;
 
 void resultArrival(benchmark::State& state, bool accelerated, runbench::ScreenSize s) {
+  const bool listed = std::getenv("VK_BENCH_FRAMES") != nullptr;
   std::vector<double> frames;
   for (auto _ : state) {
     std::unique_ptr<runbench::GameRun> run;
@@ -50,9 +55,14 @@ void resultArrival(benchmark::State& state, bool accelerated, runbench::ScreenSi
       return;
     }
     for (int i = 0; i < ARRIVAL_FRAMES; ++i) {
+      const double m0 = runbench::monotonicSeconds();
       const double t0 = runbench::threadCpuSeconds();
       run->step();
       frames.push_back((runbench::threadCpuSeconds() - t0) * 1000);
+      if (listed)
+        std::fprintf(stderr, "frame %d: %.3f ms (monotonic %.6f to %.6f s), pictures made %llu\n", i, frames.back(),
+                     m0, runbench::monotonicSeconds(),
+                     static_cast<unsigned long long>(run->framework().pictures().made()));
     }
     runbench::drawFigures(state, run->framework());
     run.reset();

@@ -12,9 +12,10 @@
 // index of the dearest one from the countdown's end, to find it again);
 // end_ms is the step in which the run ends (it builds the result dialog),
 // kept out of the others. With VK_BENCH_WORST=N in the environment the N
-// dearest steps are printed (index and ms) on stderr. Target (Release,
-// quiet machine): p99 at most 0.15 ms and max at most 0.3 ms for every
-// empire.
+// dearest steps are printed on stderr: index, ms and their span on the
+// monotonic clock (to find them in `perf record -k CLOCK_MONOTONIC`).
+// Target (Release, quiet machine): p99 at most 0.15 ms and max at most
+// 0.3 ms for every empire.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame_measure.h"
@@ -36,16 +38,20 @@ namespace {
 // each pass of it.
 class TimedStep : public anim::IAnimatable {
  public:
-  explicit TimedStep(std::vector<double>& steps) : steps_(steps) {}
+  TimedStep(std::vector<double>& steps, std::vector<std::pair<double, double>>& spans)
+      : steps_(steps), spans_(spans) {}
   void advanceTime(double seconds) override {
     const auto juggler = vostrelka::Game::juggler;
+    const double m0 = runbench::monotonicSeconds();
     const double t0 = runbench::threadCpuSeconds();
     juggler->advanceTime(seconds);
     steps_.push_back((runbench::threadCpuSeconds() - t0) * 1000);
+    spans_.emplace_back(m0, runbench::monotonicSeconds());
   }
 
  private:
   std::vector<double>& steps_;
+  std::vector<std::pair<double, double>>& spans_;
 };
 
 // A simulated two minutes: longer than any run of the level data.
@@ -53,7 +59,9 @@ constexpr int MAX_FRAMES = 60 * 120;
 
 void BM_WorldStep(benchmark::State& state, const std::string& empire) {
   std::vector<double> steps;
+  std::vector<std::pair<double, double>> spans;  // each step's, on the monotonic clock
   steps.reserve(MAX_FRAMES);
+  spans.reserve(MAX_FRAMES);
   for (auto _ : state) {
     std::unique_ptr<runbench::GameRun> run;
     try {
@@ -64,7 +72,7 @@ void BM_WorldStep(benchmark::State& state, const std::string& empire) {
       return;
     }
     const auto main = disp::SceneGraph::currentJuggler();
-    const auto timed = std::make_shared<TimedStep>(steps);
+    const auto timed = std::make_shared<TimedStep>(steps, spans);
     main->remove(vostrelka::Game::juggler);
     main->add(timed);
     for (int f = 0; f < MAX_FRAMES && !run->game()->isOver(); ++f) run->step();
@@ -85,7 +93,8 @@ void BM_WorldStep(benchmark::State& state, const std::string& empire) {
     std::partial_sort(order.begin(), order.begin() + n, order.end(),
                       [&](std::size_t a, std::size_t b) { return steps[a] > steps[b]; });
     for (std::size_t i = 0; i < n; ++i)
-      std::fprintf(stderr, "%s step %zu: %.3f ms\n", empire.c_str(), order[i], steps[order[i]]);
+      std::fprintf(stderr, "%s step %zu: %.3f ms (monotonic %.6f to %.6f s)\n", empire.c_str(), order[i],
+                   steps[order[i]], spans[order[i]].first, spans[order[i]].second);
   }
   const auto worst = std::max_element(steps.begin(), steps.end());
   state.counters["worst_step"] = static_cast<double>(worst - steps.begin());

@@ -19,17 +19,6 @@ constexpr std::int64_t kSavedFrames = 8;
 // Budgets a frame's own pictures may fill before it draws the rest itself.
 constexpr std::int64_t kCeiling = 2;
 
-// c / 255 for each byte c, as a table: a division a channel is the
-// resampler's dearest step.
-const std::array<float, 256>& unitBytes() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = c / 255.0f;
-    return t;
-  }();
-  return table;
-}
-
 // Straight-alpha ARGB texel of the region, transparent outside it.
 inline Uint32 texel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
   if (x < 0 || y < 0 || x >= src.w || y >= src.h) return 0;
@@ -37,7 +26,81 @@ inline Uint32 texel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
   return row[src.x + x];
 }
 
-// Any edges: each pixel's place in the region found anew.
+inline Uint32 modulate(Uint32 c, Uint32 m) { return (c * m + 127) / 255; }
+
+// The tint and alpha a picture is made with.
+struct Tint {
+  Uint32 r, g, b, a;
+  bool colored;  // not white
+  Tint(std::uint32_t color, Uint8 alpha)
+      : r((color >> 16) & 0xFF), g((color >> 8) & 0xFF), b(color & 0xFF), a(alpha),
+        colored((color & 0xFFFFFF) != 0xFFFFFF) {}
+};
+
+// a and b mixed (b's weight w out of 256) in each byte but the top one,
+// two bytes at a time.
+inline Uint32 lerpBytes(Uint32 a, Uint32 b, Uint32 w) {
+  const Uint32 v = 256 - w;
+  const Uint32 rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w + 0x800080) >> 8) & 0xFF00FF;
+  const Uint32 g = (((a & 0xFF00) * v + (b & 0xFF00) * w + 0x8000) >> 8) & 0xFF00;
+  return rb | g;
+}
+
+// Four straight-alpha texels, top-left, top-right, bottom-left,
+// bottom-right, mixed with weights out of 256 across (x0, x1) and down (y0,
+// y1) (a tap outside the region has weight 0), tinted: most pixels of a
+// picture are wholly opaque or wholly clear and take the short ways.
+inline Uint32 mix4(Uint32 t[4], Uint32 x0, Uint32 x1, Uint32 y0, Uint32 y1, const Tint& tint) {
+  Uint32 a, r, g, b;
+  if ((t[0] & t[1] & t[2] & t[3]) >> 24 == 0xFF && x0 + x1 == 256 && y0 + y1 == 256) {
+    // opaque through and through: plain weighted channels
+    const Uint32 c = lerpBytes(lerpBytes(t[0], t[1], x1), lerpBytes(t[2], t[3], x1), y1);
+    if (!tint.colored) return tint.a << 24 | c;
+    a = tint.a;
+    r = (c >> 16) & 0xFF;
+    g = (c >> 8) & 0xFF;
+    b = c & 0xFF;
+  } else {
+    // on premultiplied colour, so transparent texels do not darken the
+    // edges (255 * 255 * 65536 still fits 32 bits)
+    const Uint32 k[4] = {y0 * x0, y0 * x1, y1 * x0, y1 * x1};  // out of 65536
+    Uint32 sa = 0, pr = 0, pg = 0, pb = 0;
+    for (int n = 0; n < 4; ++n) {
+      const Uint32 ta = (t[n] >> 24) * k[n];
+      sa += ta;
+      pr += ((t[n] >> 16) & 0xFF) * ta;
+      pg += ((t[n] >> 8) & 0xFF) * ta;
+      pb += (t[n] & 0xFF) * ta;
+    }
+    a = (sa + (1 << 15)) >> 16;
+    if (a == 0) return 0;
+    const std::uint64_t half = sa / 2;
+    r = static_cast<Uint32>((pr + half) / sa);
+    g = static_cast<Uint32>((pg + half) / sa);
+    b = static_cast<Uint32>((pb + half) / sa);
+    if (tint.a != 255) a = modulate(a, tint.a);
+    if (!tint.colored) return a << 24 | r << 16 | g << 8 | b;
+  }
+  return a << 24 | modulate(r, tint.r) << 16 | modulate(g, tint.g) << 8 | modulate(b, tint.b);
+}
+
+// The pixels [i0, i1) of a row along which t = a + b * i stays within
+// [lo, hi) (to a pixel either side); empty when none does.
+void within(double a, double b, double lo, double hi, int& i0, int& i1) {
+  if (b == 0) {
+    if (a < lo || a >= hi) i1 = i0;
+    return;
+  }
+  double p = (lo - a) / b, q = (hi - a) / b;
+  if (p > q) std::swap(p, q);
+  i0 = std::max(i0, static_cast<int>(std::max(-1.0, std::floor(p))) - 1);
+  i1 = std::min(i1, static_cast<int>(std::min(1e9, std::ceil(q))) + 1);
+}
+
+// Any edges: a pixel's place in the region steps along each row in fixed
+// point (32 fractional bits), and only the stretch of the row that meets
+// the region is worked out; a picture turned a little is mostly clear
+// corners, a zoomed one mostly outside the screen's part being made.
 void resampleTurned(const SDL_Surface* s, const SDL_Rect& src, double ex, double ey, double fx, double fy, int ox,
                     int oy, SDL_Surface* out, std::uint32_t color, Uint8 alpha, bool smooth) {
   const double det = ex * fy - fx * ey;
@@ -45,71 +108,72 @@ void resampleTurned(const SDL_Surface* s, const SDL_Rect& src, double ex, double
   // screen offset p (from the first corner) -> region pixels (u, v)
   const double iux = fy / det * src.w, iuy = -fx / det * src.w;
   const double ivx = -ey / det * src.h, ivy = ex / det * src.h;
-  const float mr = ((color >> 16) & 0xFF) / 255.0f, mg = ((color >> 8) & 0xFF) / 255.0f, mb = (color & 0xFF) / 255.0f;
-  const float ma = alpha / 255.0f;
-  const std::array<float, 256>& unit = unitBytes();
+  const Tint tint(color, alpha);
+  constexpr double ONE = 4294967296.0;  // 1 << 32
+  const std::int64_t du = std::llround(iux * ONE), dv = std::llround(ivx * ONE);
+  // a bilinear tap's first texel lies from -1 to the size less one; a
+  // nearest one's within the region
+  const double shift = smooth ? 0.5 : 0, lowest = smooth ? -1 : 0;
+  const auto* base = static_cast<const Uint8*>(s->pixels);
   for (int j = 0; j < h; ++j) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch);
-    const double py = oy + j + 0.5;
-    for (int i = 0; i < w; ++i) {
-      const double px = ox + i + 0.5;
-      const double u = iux * px + iuy * py, v = ivx * px + ivy * py;
-      float a = 0, r = 0, g = 0, b = 0;
+    const double py = oy + j + 0.5, px = ox + 0.5;
+    const double u0 = iux * px + iuy * py - shift, v0 = ivx * px + ivy * py - shift;
+    int i0 = 0, i1 = w;
+    within(u0, iux, lowest, src.w, i0, i1);
+    within(v0, ivx, lowest, src.h, i0, i1);
+    i0 = std::clamp(i0, 0, w);
+    i1 = std::clamp(i1, i0, w);
+    std::fill(row, row + i0, 0u);
+    std::fill(row + i1, row + w, 0u);
+    const std::int64_t U = std::llround(u0 * ONE), V = std::llround(v0 * ONE);
+    for (int i = i0; i < i1; ++i) {
+      const std::int64_t u = U + du * i, v = V + dv * i;
+      const int x0 = static_cast<int>(u >> 32), y0 = static_cast<int>(v >> 32);
       if (!smooth) {
-        Uint32 t = texel(s, src, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
-        a = unit[t >> 24];
-        r = ((t >> 16) & 0xFF) * a;
-        g = ((t >> 8) & 0xFF) * a;
-        b = (t & 0xFF) * a;
-      } else {
-        // bilinear on premultiplied colour, so transparent texels do not
-        // darken the edges
-        const double fu = u - 0.5, fv = v - 0.5;
-        const int x0 = static_cast<int>(std::floor(fu)), y0 = static_cast<int>(std::floor(fv));
-        if (x0 < -1 || y0 < -1 || x0 >= src.w || y0 >= src.h) {
+        const Uint32 t = texel(s, src, x0, y0);
+        const Uint32 a = modulate(t >> 24, tint.a);
+        if (a == 0) {
           row[i] = 0;
           continue;
         }
-        const float wx = static_cast<float>(fu - x0), wy = static_cast<float>(fv - y0);
-        Uint32 t[4];
-        if (x0 >= 0 && y0 >= 0 && x0 + 1 < src.w && y0 + 1 < src.h) {
-          // inside the region: the four texels without the edge tests
-          const auto* r0 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                           (src.y + y0) * s->pitch) + src.x + x0;
-          const auto* r1 = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(r0) + s->pitch);
-          t[0] = r0[0];
-          t[1] = r0[1];
-          t[2] = r1[0];
-          t[3] = r1[1];
-          if ((t[0] | t[1] | t[2] | t[3]) >> 24 == 0) {  // all four clear
-            row[i] = 0;
-            continue;
-          }
-        } else {
-          t[0] = texel(s, src, x0, y0);
-          t[1] = texel(s, src, x0 + 1, y0);
-          t[2] = texel(s, src, x0, y0 + 1);
-          t[3] = texel(s, src, x0 + 1, y0 + 1);
+        Uint32 r = (t >> 16) & 0xFF, g = (t >> 8) & 0xFF, b = t & 0xFF;
+        if (tint.colored) {
+          r = modulate(r, tint.r);
+          g = modulate(g, tint.g);
+          b = modulate(b, tint.b);
         }
-        const float k[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
-        for (int n = 0; n < 4; ++n) {
-          const float ta = unit[t[n] >> 24] * k[n];
-          a += ta;
-          r += ((t[n] >> 16) & 0xFF) * ta;
-          g += ((t[n] >> 8) & 0xFF) * ta;
-          b += (t[n] & 0xFF) * ta;
-        }
+        row[i] = a << 24 | r << 16 | g << 8 | b;
+        continue;
       }
-      if (a <= 0) {
+      if (x0 < -1 || y0 < -1 || x0 >= src.w || y0 >= src.h) {
         row[i] = 0;
         continue;
       }
-      auto ch = [](float c) { return static_cast<Uint32>(std::clamp(c + 0.5f, 0.0f, 255.0f)); };
-      row[i] = ch(a * ma * 255) << 24 | ch(r / a * mr) << 16 | ch(g / a * mg) << 8 | ch(b / a * mb);
+      const Uint32 wx = static_cast<Uint32>(u >> 24) & 0xFF, wy = static_cast<Uint32>(v >> 24) & 0xFF;
+      Uint32 t[4];
+      if (x0 >= 0 && y0 >= 0 && x0 + 1 < src.w && y0 + 1 < src.h) {
+        // inside the region: the four texels without the edge tests
+        const auto* r0 = reinterpret_cast<const Uint32*>(base + (src.y + y0) * s->pitch) + src.x + x0;
+        const auto* r1 = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(r0) + s->pitch);
+        t[0] = r0[0];
+        t[1] = r0[1];
+        t[2] = r1[0];
+        t[3] = r1[1];
+        if ((t[0] | t[1] | t[2] | t[3]) >> 24 == 0) {  // all four clear
+          row[i] = 0;
+          continue;
+        }
+      } else {
+        t[0] = texel(s, src, x0, y0);
+        t[1] = texel(s, src, x0 + 1, y0);
+        t[2] = texel(s, src, x0, y0 + 1);
+        t[3] = texel(s, src, x0 + 1, y0 + 1);
+      }
+      row[i] = mix4(t, 256 - wx, wx, 256 - wy, wy, tint);
     }
   }
 }
-
 
 // One axis of an upright picture: for each screen pixel along it, the two
 // region pixels it blends and their weights out of 256 (0 for a pixel
@@ -156,9 +220,7 @@ void resampleUpright(const SDL_Surface* s, const SDL_Rect& src, double ex, doubl
   const int w = out->w, h = out->h;
   const Taps cols = axisTaps(w, ox, src.w / ex, src.w, smooth);
   const Taps rows = axisTaps(h, oy, src.h / fy, src.h, smooth);
-  const Uint32 mr = (color >> 16) & 0xFF, mg = (color >> 8) & 0xFF, mb = color & 0xFF;
-  const bool modulated = (color & 0xFFFFFF) != 0xFFFFFF || alpha != 255;
-  auto mod = [](Uint32 c, Uint32 m) { return (c * m + 127) / 255; };
+  const Tint tint(color, alpha);
   auto regionRow = [&](int y) {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (src.y + y) * s->pitch) + src.x;
   };
@@ -174,51 +236,29 @@ void resampleUpright(const SDL_Surface* s, const SDL_Rect& src, double ex, doubl
     for (int i = 0; i < w; ++i) {
       const Uint32 wx0 = cols.firstWeight[i], wx1 = cols.secondWeight[i];
       const int c0 = cols.first[i], c1 = cols.second[i];
-      const Uint32 k[4] = {wy0 * wx0, wy0 * wx1, wy1 * wx0, wy1 * wx1};  // out of 65536
-      const Uint32 t[4] = {r0[c0], r0[c1], r1[c0], r1[c1]};
-      Uint32 a, r, g, b;
-      if ((t[0] & t[1] & t[2] & t[3]) >> 24 == 0xFF && k[0] + k[1] + k[2] + k[3] == 65536) {
-        // opaque through and through: plain weighted channels
-        a = 255;
-        r = g = b = 1 << 15;
-        for (int n = 0; n < 4; ++n) {
-          r += ((t[n] >> 16) & 0xFF) * k[n];
-          g += ((t[n] >> 8) & 0xFF) * k[n];
-          b += (t[n] & 0xFF) * k[n];
-        }
-        r >>= 16;
-        g >>= 16;
-        b >>= 16;
-      } else {
-        // on premultiplied colour, so transparent texels do not darken the
-        // edges (255 * 255 * 65536 still fits 32 bits)
-        Uint32 sa = 0, pr = 0, pg = 0, pb = 0;
-        for (int n = 0; n < 4; ++n) {
-          const Uint32 ta = (t[n] >> 24) * k[n];
-          sa += ta;
-          pr += ((t[n] >> 16) & 0xFF) * ta;
-          pg += ((t[n] >> 8) & 0xFF) * ta;
-          pb += (t[n] & 0xFF) * ta;
-        }
-        a = (sa + (1 << 15)) >> 16;
-        if (a == 0) {
-          row[i] = 0;
-          continue;
-        }
-        const std::uint64_t half = sa / 2;
-        r = static_cast<Uint32>((pr + half) / sa);
-        g = static_cast<Uint32>((pg + half) / sa);
-        b = static_cast<Uint32>((pb + half) / sa);
-      }
-      if (modulated) {
-        a = mod(a, alpha);
-        r = mod(r, mr);
-        g = mod(g, mg);
-        b = mod(b, mb);
-      }
-      row[i] = a << 24 | r << 16 | g << 8 | b;
+      Uint32 t[4] = {r0[c0], r0[c1], r1[c0], r1[c1]};
+      row[i] = mix4(t, wx0, wx1, wy0, wy1, tint);
     }
   }
+}
+
+// Whether the box [x0, x1] x [y0, y1] (screen pixels from the quad's first
+// corner) meets the quad along the edges e and f, to a filter's reach: the
+// box lies within the quad's bounds, so only the edges' normals can part
+// them.
+bool meetsQuad(double x0, double y0, double x1, double y1, double ex, double ey, double fx, double fy) {
+  constexpr double reach = 2;
+  x0 -= reach;
+  y0 -= reach;
+  x1 += reach;
+  y1 += reach;
+  auto apart = [&](double nx, double ny) {
+    const double q[4] = {0, ex * nx + ey * ny, fx * nx + fy * ny, (ex + fx) * nx + (ey + fy) * ny};
+    const double b[4] = {x0 * nx + y0 * ny, x1 * nx + y0 * ny, x0 * nx + y1 * ny, x1 * nx + y1 * ny};
+    return *std::max_element(q, q + 4) < *std::min_element(b, b + 4) ||
+           *std::max_element(b, b + 4) < *std::min_element(q, q + 4);
+  };
+  return !apart(-ey, ex) && !apart(-fy, fx);
 }
 
 // The pixels of one tile: the picture's pixels whose top-left corner is
@@ -308,13 +348,19 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   // ---- what this call needs made: the tiles it shows, not made before
   int c0 = 0, c1 = picture.columns, r0 = 0, r1 = picture.rows;
   if (visible) picture.tilesIn(SDL_Rect{visible->x - ox, visible->y - oy, visible->w, visible->h}, c0, c1, r0, r1);
+  const bool turned = ey != 0 || fx != 0;
   std::int64_t area = 0;
   for (int r = r0; r < r1; ++r)
-    for (int c = c0; c < c1; ++c)
-      if (remake || !picture.tile(c, r).texture) {
-        const SDL_Rect t = picture.tileRect(c, r);
-        area += static_cast<std::int64_t>(t.w) * t.h;
+    for (int c = c0; c < c1; ++c) {
+      Tile& tile = picture.tiles[r * picture.columns + c];
+      if (tile.clear || (tile.texture && !remake)) continue;
+      const SDL_Rect t = picture.tileRect(c, r);
+      if (turned && !tile.texture && !meetsQuad(ox + t.x, oy + t.y, ox + t.x + t.w, oy + t.y + t.h, ex, ey, fx, fy)) {
+        tile.clear = true;
+        continue;
       }
+      area += static_cast<std::int64_t>(t.w) * t.h;
+    }
   if (area > 0) {
     // The first picture of a frame may be as large as the whole budget:
     // SDL's own triangles would be slower still for it.
@@ -348,7 +394,7 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   for (int r = r0; r < r1; ++r) {
     for (int c = c0; c < c1; ++c) {
       Tile& tile = p.tiles[r * p.columns + c];
-      if (tile.texture) continue;
+      if (tile.texture || tile.clear) continue;
       const SDL_Rect t = p.tileRect(c, r);
       SDL_Surface* out = makeTile(pixels, src, entry.ex, entry.ey, entry.fx, entry.fy, p.offsetX + t.x,
                                   p.offsetY + t.y, t.w, t.h, entry.color, entry.alpha, entry.smooth);

@@ -11,7 +11,8 @@
 // A picture is made in tiles of TILE x TILE pixels, each when it first
 // shows on the screen: a backdrop piece larger than the screen that scrolls
 // in from an edge costs a column of tiles at a time, not its whole size in
-// the frame it appears. A large picture whose alpha changes is made once
+// the frame it appears. A turned picture's tiles that lie wholly in the
+// clear corners of its bounds are not made at all. A large picture whose alpha changes is made once
 // more without it and then faded by the renderer, so that a fading
 // backdrop or flash is not made again for every step of its fade.
 //
@@ -58,6 +59,9 @@ class PictureCache {
     TexturePtr texture;  // nullptr until the tile is made
     // where it has pixels (empty: too small to be worth cutting)
     std::vector<CoverageMap::Band> bands;
+    // Wholly outside the turned picture (a corner of its bounds): never made
+    // or drawn.
+    bool clear = false;
   };
 
   struct Picture {

@@ -19,6 +19,9 @@ struct OneQuad {
   double alpha = 1;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   bool smooth = true;
+  // Turned instead: the top edge (ex, ey) and the left edge (fx, fy) from
+  // (x0, y0), when either is set (x1, y1 are then not used).
+  double ex = 0, ey = 0, fx = 0, fy = 0;
 };
 
 // The w x h screen (ARGB) after `background` and the quad of `tex`, drawn
@@ -30,7 +33,12 @@ inline std::vector<Uint32> drawOneQuad(SDL_Renderer* r, int w, int h, Uint32 bac
   SDL_RenderClear(r);
   {
     RenderSupport support(r, Matrix(), std::nullopt, pictures, coverage);
-    const Point corners[4] = {{q.x0, q.y0}, {q.x1, q.y0}, {q.x0, q.y1}, {q.x1, q.y1}};
+    const bool turned = q.ex != 0 || q.ey != 0 || q.fx != 0 || q.fy != 0;
+    const Point corners[4] = {
+        {q.x0, q.y0},
+        turned ? Point{q.x0 + q.ex, q.y0 + q.ey} : Point{q.x1, q.y0},
+        turned ? Point{q.x0 + q.fx, q.y0 + q.fy} : Point{q.x0, q.y1},
+        turned ? Point{q.x0 + q.ex + q.fx, q.y0 + q.ey + q.fy} : Point{q.x1, q.y1}};
     const std::uint32_t colors[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
     const double alphas[4] = {q.alpha, q.alpha, q.alpha, q.alpha};
     auto parent = Sprite::create();

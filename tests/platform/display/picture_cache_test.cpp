@@ -67,10 +67,13 @@ class PictureCacheTest : public ::testing::Test {
 };
 
 // What the screen should show at pixel (X, Y): the texture filtered on
-// premultiplied colour (clear outside it) over the background.
-std::array<double, 3> expected(const std::vector<Uint32>& texels, int tw, int th, double x0, double y0, double x1,
-                               double y1, int X, int Y, bool smooth) {
-  const double u = (X + 0.5 - x0) / (x1 - x0) * tw, v = (Y + 0.5 - y0) / (y1 - y0) * th;
+// premultiplied colour (clear outside it) over the background, for the quad
+// from (x0, y0) along the edges (ex, ey) (the texture's top) and (fx, fy)
+// (its left side).
+std::array<double, 3> expected(const std::vector<Uint32>& texels, int tw, int th, double x0, double y0, double ex,
+                               double ey, double fx, double fy, int X, int Y, bool smooth) {
+  const double px = X + 0.5 - x0, py = Y + 0.5 - y0, det = ex * fy - fx * ey;
+  const double u = (px * fy - py * fx) / det * tw, v = (py * ex - px * ey) / det * th;
   auto at = [&](int x, int y) -> Uint32 { return x < 0 || y < 0 || x >= tw || y >= th ? 0 : texels[y * tw + x]; };
   double a = 0, c[3] = {0, 0, 0};
   auto add = [&](Uint32 t, double k) {
@@ -92,6 +95,29 @@ std::array<double, 3> expected(const std::vector<Uint32>& texels, int tw, int th
   std::array<double, 3> out{};
   for (int n = 0; n < 3; ++n) out[n] = c[n] + ((BACKGROUND >> (16 - 8 * n)) & 0xFF) * (1 - a);
   return out;
+}
+
+// Channels of `shown` further than the renderer's rounding from what the
+// quad should show, over the screen pixels `inside` chooses; the worst
+// difference to `worst`.
+template <class Inside>
+int offChannels(const std::vector<Uint32>& shown, const std::vector<Uint32>& texels, int tw, int th, double x0,
+                double y0, double ex, double ey, double fx, double fy, bool smooth, int w, int h, Inside inside,
+                int& worst) {
+  int off = 0;
+  worst = 0;
+  for (int Y = 0; Y < h; ++Y)
+    for (int X = 0; X < w; ++X) {
+      if (!inside(X, Y)) continue;
+      const auto want = expected(texels, tw, th, x0, y0, ex, ey, fx, fy, X, Y, smooth);
+      const Uint32 got = shown[Y * w + X];
+      for (int n = 0; n < 3; ++n) {
+        const int d = static_cast<int>(std::abs(((got >> (16 - 8 * n)) & 0xFF) - want[n]) + 0.5);
+        worst = std::max(worst, d);
+        off += d > 3;  // the renderer's blending rounds
+      }
+    }
+  return off;
 }
 
 }  // namespace
@@ -120,18 +146,9 @@ TEST_F(PictureCacheTest, UprightPicturesShowPlainBilinearFiltering) {
     const auto shown = draw(tex, c.x0, c.y0, c.x1, c.y1, 1, c.smooth);
     const int l = static_cast<int>(std::min(c.x0, c.x1)), r = static_cast<int>(std::max(c.x0, c.x1));
     const int t = static_cast<int>(std::min(c.y0, c.y1)), b = static_cast<int>(std::max(c.y0, c.y1));
-    int off = 0, worst = 0;
-    for (int Y = std::max(0, t + 1); Y < std::min(H, b - 1); ++Y) {
-      for (int X = std::max(0, l + 1); X < std::min(W, r - 1); ++X) {
-        const auto want = expected(texels, TW, TH, c.x0, c.y0, c.x1, c.y1, X, Y, c.smooth);
-        const Uint32 got = shown[Y * W + X];
-        for (int n = 0; n < 3; ++n) {
-          const int d = static_cast<int>(std::abs(((got >> (16 - 8 * n)) & 0xFF) - want[n]) + 0.5);
-          worst = std::max(worst, d);
-          off += d > 3;  // the renderer's blending rounds
-        }
-      }
-    }
+    int worst = 0;
+    const int off = offChannels(shown, texels, TW, TH, c.x0, c.y0, c.x1 - c.x0, 0, 0, c.y1 - c.y0, c.smooth, W, H,
+                                [&](int X, int Y) { return X > l && X < r - 1 && Y > t && Y < b - 1; }, worst);
     EXPECT_EQ(off, 0) << "worst channel difference " << worst;
   }
 }
@@ -173,6 +190,60 @@ TEST_F(PictureCacheTest, ScaledCopiesSideBySideMeetWithoutAGap) {
   }
 }
 
+// Turned pictures (whole-pixel edges, as the cache keys them): bilinear and
+// nearest filtering, tinted by alpha, magnified across several tiles and
+// partly off the screen, mirrored by a left edge pointing the other way.
+TEST_F(PictureCacheTest, TurnedPicturesShowPlainFiltering) {
+  constexpr int TW = 150, TH = 30;
+  std::vector<Uint32> texels(TW * TH);
+  for (int y = 0; y < TH; ++y)
+    for (int x = 0; x < TW; ++x) texels[y * TW + x] = sample(x, y);
+  auto tex = painted(TW, TH, sample);
+  struct Case {
+    const char* what;
+    double x0, y0, ex, ey, fx, fy, alpha;
+    bool smooth;
+  };
+  const Case cases[] = {
+      {"a little bigger, turned down", 20, 4, 240, 35, -7, 48, 1, true},
+      {"unsmoothed, turned up", 30, 60, 250, -50, 10, 50, 1, false},
+      {"faded", 20, 4, 240, 35, -7, 48, 0.5, true},
+      {"four times the size, off the screen", -200, -30, 560, 160, -36, 120, 1, true},
+      {"mirrored", 40, 70, 220, -40, 8, -45, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    quadtest::OneQuad q;
+    q.x0 = c.x0;
+    q.y0 = c.y0;
+    q.ex = c.ex;
+    q.ey = c.ey;
+    q.fx = c.fx;
+    q.fy = c.fy;
+    q.alpha = c.alpha;
+    q.smooth = c.smooth;
+    const auto shown = quadtest::drawOneQuad(runtime->renderer(), W, H, BACKGROUND, tex, q, &pictures, nullptr);
+    pictures.endFrame();
+    const double det = c.ex * c.fy - c.fx * c.ey;
+    // pixels whose centre lies a pixel inside the quad's edges (unsmoothed,
+    // not on a texel's edge, where either texel is right)
+    auto inside = [&](int X, int Y) {
+      const double px = X + 0.5 - c.x0, py = Y + 0.5 - c.y0;
+      const double a = (px * c.fy - py * c.fx) / det, b = (py * c.ex - px * c.ey) / det;
+      const double ma = 1 / std::hypot(c.ex, c.ey), mb = 1 / std::hypot(c.fx, c.fy);
+      auto onEdge = [](double t) { return std::abs(t - std::round(t)) < 1e-3; };
+      if (!c.smooth && (onEdge(a * TW) || onEdge(b * TH))) return false;
+      return a > ma && a < 1 - ma && b > mb && b < 1 - mb;
+    };
+    // the quad's colours faded: compare with the texels faded alike
+    std::vector<Uint32> faded = texels;
+    for (Uint32& t : faded) t = static_cast<Uint32>(std::lround((t >> 24) * c.alpha)) << 24 | (t & 0xFFFFFF);
+    int worst = 0;
+    EXPECT_EQ(offChannels(shown, faded, TW, TH, c.x0, c.y0, c.ex, c.ey, c.fx, c.fy, c.smooth, W, H, inside, worst), 0)
+        << "worst channel difference " << worst;
+  }
+}
+
 TEST_F(PictureCacheTest, TilesAreMadeAsTheyComeIntoView) {
   auto tex = painted(600, 20, sample);  // twice the size: 1200 px wide, five tiles, the screen shows two
   const int tile = PictureCache::TILE;
@@ -192,6 +263,30 @@ TEST_F(PictureCacheTest, TilesAreMadeAsTheyComeIntoView) {
   }
   EXPECT_EQ(pictures.made(), 1u);
   EXPECT_EQ(pictures.tilesMade(), 3u);  // the screen has shown x 0..720 of it
+}
+
+// A turned strip across its bounds of 3 x 3 tiles: the two tiles in the
+// bounds' far corners hold none of it and are neither made nor counted;
+// every tile the strip crosses is.
+TEST_F(PictureCacheTest, ATurnedPicturesClearCornerTilesAreNotMade) {
+  auto tex = painted(600, 10, sample);
+  const PictureCache::Picture* p =
+      pictures.get(*tex, SDL_Rect{0, 0, 600, 10}, Point(700, 700), Point(-7, 7), 0xFFFFFF, 255, true);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->columns, 3);
+  ASSERT_EQ(p->rows, 3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const bool corner = (c == 2 && r == 0) || (c == 0 && r == 2);
+      EXPECT_EQ(p->tile(c, r).texture == nullptr, corner) << "tile " << c << "," << r;
+      EXPECT_EQ(p->tile(c, r).clear, corner) << "tile " << c << "," << r;
+    }
+  EXPECT_EQ(pictures.tilesMade(), 7u);
+  std::int64_t made = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (p->tile(c, r).texture) made += static_cast<std::int64_t>(p->tileRect(c, r).w) * p->tileRect(c, r).h;
+  EXPECT_EQ(pictures.pixels(), made);
 }
 
 TEST_F(PictureCacheTest, AFadingLargePictureIsFadedByTheRendererAndMadeAtMostTwice) {
