@@ -242,12 +242,18 @@ class Walker {
       if (partlyOff && onStage && !meant(intended, p.name, "(off the stage)"))
         faults_.push_back(p.name + " lies partly off the stage (" + describe(b) + ")");
     }
+    // What lies wholly off the stage is seen by nobody, so it covers nothing
+    // (the home view's figures, left behind when the empires view comes in).
+    auto offStage = [&](const Piece& p) {
+      const auto b = boundsOf(p.quad);
+      return b.x >= stageW_ || b.y >= stageH_ || b.x + b.width <= 0 || b.y + b.height <= 0;
+    };
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
       const Piece& under = pieces_[i];
-      if (!under.mustBeSeen) continue;
+      if (!under.mustBeSeen || offStage(under)) continue;
       for (std::size_t j = i + 1; j < pieces_.size(); ++j) {
         const Piece& over = pieces_[j];
-        if (over.wholeStage || (under.button && under.button == over.button)) continue;
+        if (over.wholeStage || offStage(over) || (under.button && under.button == over.button)) continue;
         // A text's shadow is the same text drawn beneath it.
         if (under.kind == Piece::Text && over.kind == Piece::Text && under.name == over.name) continue;
         if (!overlap(under.quad, over.quad)) continue;
