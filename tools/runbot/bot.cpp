@@ -333,11 +333,12 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false,
 }
 
 // Whether `a` is a better outcome than `b`: longer on its feet first (in
-// steps of a tenth of a second), then more kills, then fewer stumbles.
-int compare(const Outcome& a, const Outcome& b) {
+// steps of a tenth of a second), then more kills (where kills are what the
+// run asks for), then fewer stumbles.
+int compare(const Outcome& a, const Outcome& b, bool kills = true) {
   const int sa = a.survived / BUCKET, sb = b.survived / BUCKET;
   if (sa != sb) return sa < sb ? -1 : 1;
-  if (a.kills != b.kills) return a.kills < b.kills ? -1 : 1;
+  if (kills && a.kills != b.kills) return a.kills < b.kills ? -1 : 1;
   if (a.stumbles != b.stumbles) return a.stumbles > b.stumbles ? -1 : 1;
   return 0;
 }
@@ -382,6 +383,9 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   }
 
   const Scene scene = look(w);
+  // Only "kill" counts the enemies stomped; elsewhere a stomp is one way past.
+  const bool killsCount = w.challenge == "kill";
+  auto cmp = [killsCount](const Outcome& a, const Outcome& b) { return compare(a, b, killsCount); };
   static const bool debug = std::getenv("RUNBOT_BOT_DEBUG") != nullptr;
   if (debug) {
     std::fprintf(stderr, "f=%d hero x=%.1f y=%.1f vy=%.1f v=%d jump=%d\n", frame_, w.heroBody->x(), w.heroBody->y(),
@@ -459,7 +463,7 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   for (std::size_t h = 0; h < HOLDS.size(); ++h)
     for (int k = 0; k <= MAX_WAIT; ++k) {
       table[h][k] = imagine(hero, scene, Plan{k, HOLDS[h], false}, HORIZON);
-      if (compare(table[h][k], best) > 0) best = table[h][k];
+      if (cmp(table[h][k], best) > 0) best = table[h][k];
     }
   // No single press keeps the hero going (a stomp's bounce or a landing
   // right before the next thing): each press followed by a second one
@@ -475,16 +479,16 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
         for (int d : AGAIN_AFTER)
           for (int h2 : AGAIN_HOLDS) {
             const Outcome o = imagine(hero, scene, Plan{k, HOLDS[h], false, landed + d, h2}, HORIZON);
-            if (compare(o, table2[h][k]) > 0) table2[h][k] = o;
+            if (cmp(o, table2[h][k]) > 0) table2[h][k] = o;
           }
-        if (compare(table2[h][k], twice) > 0) twice = table2[h][k];
+        if (cmp(table2[h][k], twice) > 0) twice = table2[h][k];
       }
-    if (compare(twice, best) > 0) {
+    if (cmp(twice, best) > 0) {
       table = table2;
       best = twice;
     }
   }
-  if (compare(none, best) == 0) {
+  if (cmp(none, best) == 0) {
     target_ = -1;
     return out;
   }
@@ -492,7 +496,7 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   const int planned = target_ - frame_;
   if (target_ >= 0 && planned >= 0 && planned <= MAX_WAIT) {
     const auto h = std::find(HOLDS.begin(), HOLDS.end(), targetHold_) - HOLDS.begin();
-    if (h < static_cast<long>(HOLDS.size()) && compare(table[h][planned], best) == 0) {
+    if (h < static_cast<long>(HOLDS.size()) && cmp(table[h][planned], best) == 0) {
       if (planned == 0) {
         if (debug) imagine(hero, scene, Plan{0, targetHold_, false}, HORIZON, true);
         press(targetHold_);
@@ -505,9 +509,9 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   int bestLen = 0, bestMid = 0, bestHold = HOLDS[0];
   for (std::size_t h = 0; h < HOLDS.size(); ++h) {
     int k = 0;
-    while (k <= MAX_WAIT && compare(table[h][k], best) != 0) ++k;
+    while (k <= MAX_WAIT && cmp(table[h][k], best) != 0) ++k;
     int end = k;
-    while (end <= MAX_WAIT && compare(table[h][end], best) == 0) ++end;
+    while (end <= MAX_WAIT && cmp(table[h][end], best) == 0) ++end;
     if (end - k > bestLen) {
       bestLen = end - k;
       bestMid = (k + end - 1) / 2;
