@@ -36,6 +36,7 @@ constexpr double ENEMY_W = 60, ENEMY_H = 120;
 constexpr double SINK = 16;
 constexpr double MARGIN = 4;
 constexpr double ROLLING_MARGIN = 20;
+constexpr double STOMP_MARGIN = 8;
 
 constexpr int HORIZON = 120;     // frames imagined ahead
 constexpr int MAX_WAIT = 56;     // the latest press considered, in frames from now
@@ -233,6 +234,9 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false,
         en.vy = 0;
       }
     }
+    // Where the step left the hero before anything stopped it: the engine
+    // meets the enemies there, in the same step as a landing.
+    const double freeY = h.y;
     // The ground, platforms and the tops of hard objects.
     if (h.vy >= 0) {
       // Only a hero already on its feet may have sunk a little into the ground;
@@ -295,8 +299,9 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false,
     // Enemies, told apart the same way: from above a stomp, from the side a trip.
     for (auto& en : s.enemies) {
       if (en.dead) continue;
+      const double hy = std::max(h.y, freeY);
       const double ox = std::min(h.x + HERO_W, en.x + ENEMY_W) - std::max(h.x, en.x);
-      const double oy = std::min(h.y + HERO_H, en.y + ENEMY_H) - std::max(h.y, en.y);
+      const double oy = std::min(hy + HERO_H, en.y + ENEMY_H) - std::max(hy, en.y);
       const bool front = h.x + HERO_W / 2 < en.x + ENEMY_W / 2;
       const bool above = h.y + HERO_H / 2 < en.y + ENEMY_H / 2;
       if (ox <= 0.5 || oy <= 0.5) {
@@ -307,7 +312,10 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false,
         }
         continue;
       }
-      const bool vertical = oy + 2 <= ox;
+      // A stomp on the enemy's very corner is a trip as often as not (the
+      // engine's positions differ from these by a few pixels): only a
+      // clear one counts.
+      const bool vertical = oy + 2 + STOMP_MARGIN <= ox;
       if (h.dashing > 0) {
         en.dead = true;
         ++o.kills;
@@ -361,7 +369,9 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
     if (std::getenv("RUNBOT_BOT_DEBUG"))
       std::fprintf(stderr, "f=%d held hero x=%.1f y=%.1f vy=%.1f\n", frame_, w.heroBody->x(), w.heroBody->y(),
                    w.heroBody->velocity().y);
-    if (++held_ >= holdFor_) {
+    // Once the hero falls the finger lifts nothing any more: up, so that
+    // the next press is free to come.
+    if (++held_ >= holdFor_ || w.heroFalling) {
       out.push_back({Gesture::Up, fx, fy});
       down_ = false;
     }
@@ -369,6 +379,33 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   }
   const bool onGround = !w.heroJumping && !w.heroDashing;
   const bool airJump = w.heroDoneDashing && w.heroJumping;
+  // Rising with the finger up (a stomp's bounce, a press let go early): a
+  // finger put down now lifts the hero further, as a longer hold would, and
+  // carries a bounce over what comes next (a block, the next enemy).
+  if (!w.heroDashing && !airJump && w.heroJumping && !w.heroFalling && w.heroBody->velocity().y < 0) {
+    const Scene scene = look(w);
+    const bool killsCount = w.challenge == "kill";
+    const Hero hero{w.heroBody->x(), w.heroBody->y(), double(w.heroVelocity), w.heroBody->velocity().y, true, false,
+                    false};
+    const Outcome none = imagine(hero, scene, Plan{}, HORIZON);
+    Outcome best = none;
+    int hold = 0;
+    for (int h : HOLDS) {
+      const Outcome o = imagine(hero, scene, Plan{0, h, false}, HORIZON);
+      if (compare(o, best, killsCount) > 0) {
+        best = o;
+        hold = h;
+      }
+    }
+    if (hold > 0) {
+      out.push_back({Gesture::Down, fx, fy});
+      down_ = true;
+      held_ = 0;
+      holdFor_ = hold;
+      target_ = -1;
+      return out;
+    }
+  }
   if (w.heroDashing || !(onGround || airJump)) {
     if (std::getenv("RUNBOT_BOT_DEBUG")) {
       std::fprintf(stderr, "f=%d air hero x=%.1f y=%.1f vy=%.1f\n", frame_, w.heroBody->x(), w.heroBody->y(),

@@ -14,6 +14,8 @@
 // single press keeps the hero going (a stomp's bounce that comes down right
 // before a block), it imagines each press followed by a second one once the
 // hero is on its feet again, and makes the first press of the best pair.
+// While the hero rises with the finger up (a stomp's bounce), it puts the
+// finger down for as long as that carries the hero further out of trouble.
 #include <vector>
 
 namespace vostrelka {
