@@ -444,6 +444,11 @@ void checkSectionFairness(Ctx& c, const std::string& empire, const Section& s) {
       if (s.ground[i] == 2 && (s.ground[i - 1] < 3 || s.ground[i + 1] < 3))
         c.fail("\"ground\": a pitfall of 2 tiles (entry " + std::to_string(i) +
                ") needs at least 3 ground tiles before and after it");
+      // An enemy standing on a single tile between two pitfalls leaves no
+      // landing to jump it from.
+      if (i >= 3 && s.ground[i - 1] < 2)
+        c.fail("\"ground\": the ground run between two pitfalls (entry " + std::to_string(i - 1) +
+               ") needs at least 2 tiles");
     }
     x += w;
   }

@@ -79,10 +79,10 @@ bool checkChallenges(const Source& source, const std::vector<ChallengeRun>& runs
 // The rules that keep a course fair whatever the draw (sections follow each
 // other at random and enemies appear anywhere), section by section: clear
 // run-outs at both ends and around pitfalls, a rolling obstacle only where
-// it rolls towards a pitfall, room on both sides of a two-tile pitfall, and,
-// in the sections "kill" runs draw (no pitfalls), obstacles well apart and
-// no platforms. Problems are appended to `errors` as
-// "<label>: section <n> "<name>": <what>"; true when none.
+// it rolls towards a pitfall, room on both sides of a two-tile pitfall and
+// between two pitfalls, and, in the sections "kill" runs draw (no
+// pitfalls), obstacles well apart and no platforms. Problems are appended
+// to `errors` as "<label>: section <n> "<name>": <what>"; true when none.
 bool checkFairness(const Source& source, const std::string& label, std::vector<std::string>& errors);
 
 // The section records, in file order, as the game reads them.

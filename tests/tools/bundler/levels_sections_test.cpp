@@ -249,6 +249,8 @@ TEST(LevelSections, UnfairSectionsAreRefusedAndTheShippedCoursesAreFair) {
        "a pitfall of 2 tiles (entry 1) needs at least 3 ground tiles"},
       {"short landing after a wide pitfall", {{"ground", {3, 2, 2}}, {"objects", json::array()}},
        "needs at least 3 ground tiles before and after"},
+      {"one tile between pitfalls", {{"ground", {3, 1, 1, 1, 3}}, {"objects", json::array()}},
+       "the ground run between two pitfalls (entry 2) needs at least 2 tiles"},
       {"two obstacles close on flat ground", {{"ground", {6}}, {"objects", {rock(600), rock(1200)}}},
        "stand closer than 700 px"},
       {"platform without pitfalls", {{"ground", {6}}, {"objects", json::array()}, {"platforms", {{{"x", 800}, {"level", 2}, {"size", 2}}}}},
