@@ -420,8 +420,8 @@ namespace {
 constexpr int kRunIn = 400;
 constexpr int kRunOut = 500;
 // Between two obstacles of a section without pitfalls: the landing from the
-// first and an enemy caught there leave room before the second (1.4 s).
-constexpr int kApart = 700;
+// first and an enemy caught beside it leave room before the second (2 s).
+constexpr int kApart = 1000;
 
 bool rolling(std::string_view empire, std::string_view name) {
   static const std::map<std::string, std::string, std::less<>> table = {

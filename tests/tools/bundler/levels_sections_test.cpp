@@ -252,7 +252,7 @@ TEST(LevelSections, UnfairSectionsAreRefusedAndTheShippedCoursesAreFair) {
       {"one tile between pitfalls", {{"ground", {3, 1, 1, 1, 3}}, {"objects", json::array()}},
        "the ground run between two pitfalls (entry 2) needs at least 2 tiles"},
       {"two obstacles close on flat ground", {{"ground", {6}}, {"objects", {rock(600), rock(1200)}}},
-       "stand closer than 700 px"},
+       "stand closer than 1000 px"},
       {"platform without pitfalls", {{"ground", {6}}, {"objects", json::array()}, {"platforms", {{{"x", 800}, {"level", 2}, {"size", 2}}}}},
        "a section without pitfalls has no platforms"},
   };
