@@ -387,11 +387,25 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
     const bool killsCount = w.challenge == "kill";
     const Hero hero{w.heroBody->x(), w.heroBody->y(), double(w.heroVelocity), w.heroBody->velocity().y, true, false,
                     false};
-    const Outcome none = imagine(hero, scene, Plan{}, HORIZON);
-    Outcome best = none;
+    // Each hold (none too) with the best press after its landing: a bounce
+    // that lands short of a pitfall and then jumps it beats one that falls
+    // into it later.
+    auto withAfter = [&](int h) {
+      const Plan first{0, h, false};
+      int landed = -1;
+      Outcome best = imagine(hero, scene, first, HORIZON, false, &landed);
+      if (landed >= 0)
+        for (int d : AGAIN_AFTER)
+          for (int h2 : AGAIN_HOLDS) {
+            const Outcome o = imagine(hero, scene, Plan{0, h, false, landed + d, h2}, HORIZON);
+            if (compare(o, best, killsCount) > 0) best = o;
+          }
+      return best;
+    };
+    Outcome best = withAfter(0);
     int hold = 0;
     for (int h : HOLDS) {
-      const Outcome o = imagine(hero, scene, Plan{0, h, false}, HORIZON);
+      const Outcome o = withAfter(h);
       if (compare(o, best, killsCount) > 0) {
         best = o;
         hold = h;
