@@ -270,6 +270,7 @@ void parseSection(Ctx& c, const json& s, const Sizes& sizes, const std::string& 
         return item.x >= sp.first && item.x + w <= sp.second;
       });
       if (!overGround) c.fail(what + " at x " + std::to_string(static_cast<int>(item.x)) + " does not stand on a ground run");
+      item.width = w;
       out.objects.push_back(item);
     }
   }
@@ -408,6 +409,85 @@ bool parseSource(std::string_view text, const std::string& label, const std::str
     // "kill" runs drop every section with a pitfall.
     if (dyksFlat < 3) top.fail("needs at least 3 DYK sections without pitfalls, for \"kill\" runs (has " + std::to_string(dyksFlat) + ")");
     if (easyFlat < 1) top.fail("needs a type-1 section without pitfalls, for \"kill\" runs at the first star");
+  }
+  return errors.size() == before;
+}
+
+namespace {
+
+// Clear ground at a section's ends: what the section before or after may
+// ask of the hero there is over by then.
+constexpr int kRunIn = 400;
+constexpr int kRunOut = 500;
+// Between two obstacles of a section without pitfalls: the landing from the
+// first and an enemy caught beside it leave room before the second (2 s).
+constexpr int kApart = 1000;
+
+bool rolling(std::string_view empire, std::string_view name) {
+  static const std::map<std::string, std::string, std::less<>> table = {
+      {"china", "rolling_big"}, {"egypt", "inter_boulder"}, {"india", "rolling-colomn"},
+      {"maya", "rolling_obstacle"}, {"rome", "wheel"}};
+  auto it = table.find(empire);
+  return it != table.end() && it->second == name;
+}
+
+void checkSectionFairness(Ctx& c, const std::string& empire, const Section& s) {
+  const int width = s.width();
+  std::vector<std::pair<int, int>> pits;  // [from, to) of each pitfall
+  std::vector<std::pair<int, int>> runs = groundSpans(s.ground);
+  for (std::size_t i = 0, x = 0; i < s.ground.size(); ++i) {
+    const int w = s.ground[i] * (i % 2 == 0 ? kGroundTile : kPitfallTile);
+    if (i % 2 == 1) {
+      pits.emplace_back(static_cast<int>(x), static_cast<int>(x) + w);
+      // A held jump carries just over two tiles: the run-up and the landing
+      // need a whole run of their own, whatever else stands there.
+      if (s.ground[i] == 2 && (s.ground[i - 1] < 3 || s.ground[i + 1] < 3))
+        c.fail("\"ground\": a pitfall of 2 tiles (entry " + std::to_string(i) +
+               ") needs at least 3 ground tiles before and after it");
+      // An enemy standing on a single tile between two pitfalls leaves no
+      // landing to jump it from.
+      if (i >= 3 && s.ground[i - 1] < 2)
+        c.fail("\"ground\": the ground run between two pitfalls (entry " + std::to_string(i - 1) +
+               ") needs at least 2 tiles");
+    }
+    x += w;
+  }
+  auto at = [](const Item& o) { return " at x " + std::to_string(static_cast<int>(o.x)); };
+  for (std::size_t k = 0; k < s.objects.size(); ++k) {
+    const Item& o = s.objects[k];
+    const std::string what = "object " + std::to_string(k + 1) + " \"" + o.name + "\"" + at(o);
+    if (o.x < kRunIn || o.x + o.width > width - kRunOut)
+      c.fail(what + ": keep the first " + std::to_string(kRunIn) + " px and the last " + std::to_string(kRunOut) +
+             " px of a section clear");
+    for (const auto& [from, to] : pits)
+      if (o.x + o.width > from - kGroundTile && o.x < to + kGroundTile)
+        c.fail(what + " stands within a ground tile of a pitfall");
+    if (rolling(empire, o.name) && (pits.empty() || o.x < runs.back().first))
+      c.fail(what + ": a rolling obstacle stands only on the last ground run of a section with a pitfall");
+  }
+  if (!pits.empty()) return;
+  // "kill" draws these: every enemy running ahead of the hero must be
+  // reachable where the hero catches it, beside an obstacle or anywhere else.
+  std::vector<const Item*> ground;  // one per x: a stack counts once
+  for (const auto& o : s.objects)
+    if (std::none_of(ground.begin(), ground.end(), [&](const Item* g) { return g->x == o.x; })) ground.push_back(&o);
+  std::sort(ground.begin(), ground.end(), [](const Item* a, const Item* b) { return a->x < b->x; });
+  for (std::size_t k = 1; k < ground.size(); ++k)
+    if (ground[k]->x - (ground[k - 1]->x + ground[k - 1]->width) < kApart)
+      c.fail("\"" + ground[k - 1]->name + "\"" + at(*ground[k - 1]) + " and \"" + ground[k]->name + "\"" +
+             at(*ground[k]) + " stand closer than " + std::to_string(kApart) + " px in a section without pitfalls");
+  if (!s.platforms.empty())
+    c.fail("a section without pitfalls has no platforms (an enemy under one or riding on one is out of reach)");
+}
+
+}  // namespace
+
+bool checkFairness(const Source& source, const std::string& label, std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  for (std::size_t i = 0; i < source.sections.size(); ++i) {
+    const Section& s = source.sections[i];
+    Ctx c{errors, label + ": section " + std::to_string(i + 1) + " \"" + s.name + "\""};
+    checkSectionFairness(c, source.empire, s);
   }
   return errors.size() == before;
 }

@@ -18,6 +18,7 @@ struct Item {  // a decoration, coin, token or obstacle
   std::string name;  // empty for coins and tokens
   double x = 0, y = 0;
   bool flipped = false;
+  double width = 0;  // obstacles: from "sizes"
 };
 
 struct Platform {
@@ -74,6 +75,15 @@ RunPool poolFor(const Source& source, const ChallengeRun& run);
 // Problems are appended to `errors` as "<label>: <what>"; true when none.
 bool checkChallenges(const Source& source, const std::vector<ChallengeRun>& runs, const std::string& label,
                      std::vector<std::string>& errors);
+
+// The rules that keep a course fair whatever the draw (sections follow each
+// other at random and enemies appear anywhere), section by section: clear
+// run-outs at both ends and around pitfalls, a rolling obstacle only where
+// it rolls towards a pitfall, room on both sides of a two-tile pitfall and
+// between two pitfalls, and, in the sections "kill" runs draw (no
+// pitfalls), obstacles well apart and no platforms. Problems are appended
+// to `errors` as "<label>: section <n> "<name>": <what>"; true when none.
+bool checkFairness(const Source& source, const std::string& label, std::vector<std::string>& errors);
 
 // The section records, in file order, as the game reads them.
 val::Value toRecords(const Source& source);

@@ -50,7 +50,8 @@ BUNDLE_STEP(levelsStep, "levels", "check the level sections and write them as AM
     std::vector<std::string> errors;
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!bundler::levels::parseSource(text, path.string(), empire, source, errors) ||
-        !bundler::levels::checkChallenges(source, runsOf(empire), path.string(), errors)) {
+        !bundler::levels::checkChallenges(source, runsOf(empire), path.string(), errors) ||
+        !bundler::levels::checkFairness(source, path.string(), errors)) {
       for (const auto& e : errors) std::fprintf(stderr, "levels: %s\n", e.c_str());
       ++failures;
       continue;

@@ -36,6 +36,7 @@ constexpr double ENEMY_W = 60, ENEMY_H = 120;
 constexpr double SINK = 16;
 constexpr double MARGIN = 4;
 constexpr double ROLLING_MARGIN = 20;
+constexpr double STOMP_MARGIN = 8;
 
 constexpr int HORIZON = 120;     // frames imagined ahead
 constexpr int MAX_WAIT = 56;     // the latest press considered, in frames from now
@@ -233,6 +234,9 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false,
         en.vy = 0;
       }
     }
+    // Where the step left the hero before anything stopped it: the engine
+    // meets the enemies there, in the same step as a landing.
+    const double freeY = h.y;
     // The ground, platforms and the tops of hard objects.
     if (h.vy >= 0) {
       // Only a hero already on its feet may have sunk a little into the ground;
@@ -295,8 +299,9 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false,
     // Enemies, told apart the same way: from above a stomp, from the side a trip.
     for (auto& en : s.enemies) {
       if (en.dead) continue;
+      const double hy = std::max(h.y, freeY);
       const double ox = std::min(h.x + HERO_W, en.x + ENEMY_W) - std::max(h.x, en.x);
-      const double oy = std::min(h.y + HERO_H, en.y + ENEMY_H) - std::max(h.y, en.y);
+      const double oy = std::min(hy + HERO_H, en.y + ENEMY_H) - std::max(hy, en.y);
       const bool front = h.x + HERO_W / 2 < en.x + ENEMY_W / 2;
       const bool above = h.y + HERO_H / 2 < en.y + ENEMY_H / 2;
       if (ox <= 0.5 || oy <= 0.5) {
@@ -307,7 +312,10 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false,
         }
         continue;
       }
-      const bool vertical = oy + 2 <= ox;
+      // A stomp on the enemy's very corner is a trip as often as not (the
+      // engine's positions differ from these by a few pixels): only a
+      // clear one counts.
+      const bool vertical = oy + 2 + STOMP_MARGIN <= ox;
       if (h.dashing > 0) {
         en.dead = true;
         ++o.kills;
@@ -333,11 +341,12 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false,
 }
 
 // Whether `a` is a better outcome than `b`: longer on its feet first (in
-// steps of a tenth of a second), then more kills, then fewer stumbles.
-int compare(const Outcome& a, const Outcome& b) {
+// steps of a tenth of a second), then more kills (where kills are what the
+// run asks for), then fewer stumbles.
+int compare(const Outcome& a, const Outcome& b, bool kills = true) {
   const int sa = a.survived / BUCKET, sb = b.survived / BUCKET;
   if (sa != sb) return sa < sb ? -1 : 1;
-  if (a.kills != b.kills) return a.kills < b.kills ? -1 : 1;
+  if (kills && a.kills != b.kills) return a.kills < b.kills ? -1 : 1;
   if (a.stumbles != b.stumbles) return a.stumbles > b.stumbles ? -1 : 1;
   return 0;
 }
@@ -360,7 +369,9 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
     if (std::getenv("RUNBOT_BOT_DEBUG"))
       std::fprintf(stderr, "f=%d held hero x=%.1f y=%.1f vy=%.1f\n", frame_, w.heroBody->x(), w.heroBody->y(),
                    w.heroBody->velocity().y);
-    if (++held_ >= holdFor_) {
+    // Once the hero falls the finger lifts nothing any more: up, so that
+    // the next press is free to come.
+    if (++held_ >= holdFor_ || w.heroFalling) {
       out.push_back({Gesture::Up, fx, fy});
       down_ = false;
     }
@@ -368,6 +379,47 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   }
   const bool onGround = !w.heroJumping && !w.heroDashing;
   const bool airJump = w.heroDoneDashing && w.heroJumping;
+  // Rising with the finger up (a stomp's bounce, a press let go early): a
+  // finger put down now lifts the hero further, as a longer hold would, and
+  // carries a bounce over what comes next (a block, the next enemy).
+  if (!w.heroDashing && !airJump && w.heroJumping && !w.heroFalling && w.heroBody->velocity().y < 0) {
+    const Scene scene = look(w);
+    const bool killsCount = w.challenge == "kill";
+    const Hero hero{w.heroBody->x(), w.heroBody->y(), double(w.heroVelocity), w.heroBody->velocity().y, true, false,
+                    false};
+    // Each hold (none too) with the best press after its landing: a bounce
+    // that lands short of a pitfall and then jumps it beats one that falls
+    // into it later.
+    auto withAfter = [&](int h) {
+      const Plan first{0, h, false};
+      int landed = -1;
+      Outcome best = imagine(hero, scene, first, HORIZON, false, &landed);
+      if (landed >= 0)
+        for (int d : AGAIN_AFTER)
+          for (int h2 : AGAIN_HOLDS) {
+            const Outcome o = imagine(hero, scene, Plan{0, h, false, landed + d, h2}, HORIZON);
+            if (compare(o, best, killsCount) > 0) best = o;
+          }
+      return best;
+    };
+    Outcome best = withAfter(0);
+    int hold = 0;
+    for (int h : HOLDS) {
+      const Outcome o = withAfter(h);
+      if (compare(o, best, killsCount) > 0) {
+        best = o;
+        hold = h;
+      }
+    }
+    if (hold > 0) {
+      out.push_back({Gesture::Down, fx, fy});
+      down_ = true;
+      held_ = 0;
+      holdFor_ = hold;
+      target_ = -1;
+      return out;
+    }
+  }
   if (w.heroDashing || !(onGround || airJump)) {
     if (std::getenv("RUNBOT_BOT_DEBUG")) {
       std::fprintf(stderr, "f=%d air hero x=%.1f y=%.1f vy=%.1f\n", frame_, w.heroBody->x(), w.heroBody->y(),
@@ -382,6 +434,9 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   }
 
   const Scene scene = look(w);
+  // Only "kill" counts the enemies stomped; elsewhere a stomp is one way past.
+  const bool killsCount = w.challenge == "kill";
+  auto cmp = [killsCount](const Outcome& a, const Outcome& b) { return compare(a, b, killsCount); };
   static const bool debug = std::getenv("RUNBOT_BOT_DEBUG") != nullptr;
   if (debug) {
     std::fprintf(stderr, "f=%d hero x=%.1f y=%.1f vy=%.1f v=%d jump=%d\n", frame_, w.heroBody->x(), w.heroBody->y(),
@@ -459,7 +514,7 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   for (std::size_t h = 0; h < HOLDS.size(); ++h)
     for (int k = 0; k <= MAX_WAIT; ++k) {
       table[h][k] = imagine(hero, scene, Plan{k, HOLDS[h], false}, HORIZON);
-      if (compare(table[h][k], best) > 0) best = table[h][k];
+      if (cmp(table[h][k], best) > 0) best = table[h][k];
     }
   // No single press keeps the hero going (a stomp's bounce or a landing
   // right before the next thing): each press followed by a second one
@@ -475,16 +530,16 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
         for (int d : AGAIN_AFTER)
           for (int h2 : AGAIN_HOLDS) {
             const Outcome o = imagine(hero, scene, Plan{k, HOLDS[h], false, landed + d, h2}, HORIZON);
-            if (compare(o, table2[h][k]) > 0) table2[h][k] = o;
+            if (cmp(o, table2[h][k]) > 0) table2[h][k] = o;
           }
-        if (compare(table2[h][k], twice) > 0) twice = table2[h][k];
+        if (cmp(table2[h][k], twice) > 0) twice = table2[h][k];
       }
-    if (compare(twice, best) > 0) {
+    if (cmp(twice, best) > 0) {
       table = table2;
       best = twice;
     }
   }
-  if (compare(none, best) == 0) {
+  if (cmp(none, best) == 0) {
     target_ = -1;
     return out;
   }
@@ -492,7 +547,7 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   const int planned = target_ - frame_;
   if (target_ >= 0 && planned >= 0 && planned <= MAX_WAIT) {
     const auto h = std::find(HOLDS.begin(), HOLDS.end(), targetHold_) - HOLDS.begin();
-    if (h < static_cast<long>(HOLDS.size()) && compare(table[h][planned], best) == 0) {
+    if (h < static_cast<long>(HOLDS.size()) && cmp(table[h][planned], best) == 0) {
       if (planned == 0) {
         if (debug) imagine(hero, scene, Plan{0, targetHold_, false}, HORIZON, true);
         press(targetHold_);
@@ -505,9 +560,9 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   int bestLen = 0, bestMid = 0, bestHold = HOLDS[0];
   for (std::size_t h = 0; h < HOLDS.size(); ++h) {
     int k = 0;
-    while (k <= MAX_WAIT && compare(table[h][k], best) != 0) ++k;
+    while (k <= MAX_WAIT && cmp(table[h][k], best) != 0) ++k;
     int end = k;
-    while (end <= MAX_WAIT && compare(table[h][end], best) == 0) ++end;
+    while (end <= MAX_WAIT && cmp(table[h][end], best) == 0) ++end;
     if (end - k > bestLen) {
       bestLen = end - k;
       bestMid = (k + end - 1) / 2;

@@ -8,11 +8,14 @@
 // and a half (the jump's arc from the hero's own rules of motion) for every
 // press it could make soon and for every length of hold, and picks the
 // press that keeps the hero running longest, stomping the enemies it can
-// and breaking as few vases as it can; then it presses in the middle of the
-// span of frames where that press works, not at its last moment. When no
+// (in "kill"; elsewhere a stomp is just one way past) and breaking as few
+// vases as it can; then it presses in the middle of the span of frames where
+// that press works, not at its last moment. When no
 // single press keeps the hero going (a stomp's bounce that comes down right
 // before a block), it imagines each press followed by a second one once the
 // hero is on its feet again, and makes the first press of the best pair.
+// While the hero rises with the finger up (a stomp's bounce), it puts the
+// finger down for as long as that carries the hero further out of trouble.
 #include <vector>
 
 namespace vostrelka {

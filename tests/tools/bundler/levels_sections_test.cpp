@@ -17,6 +17,7 @@ using bundler::levels::Source;
 using bundler::levels::ChallengeRun;
 using bundler::levels::Section;
 using bundler::levels::checkChallenges;
+using bundler::levels::checkFairness;
 using bundler::levels::poolFor;
 using json = nlohmann::json;
 
@@ -211,6 +212,76 @@ TEST(LevelSections, BrokenSectionsAreRejectedNamingFileAndSection) {
     EXPECT_TRUE(found) << "expected \"" << c.message << "\" for section \"sand_road\"; got "
                        << (errors.empty() ? "nothing" : errors.front());
   }
+}
+
+// What keeps a course fair at every draw: each case breaks one rule in one
+// section of Egypt's course, which holds every rule as shipped.
+TEST(LevelSections, UnfairSectionsAreRefusedAndTheShippedCoursesAreFair) {
+  for (const char* empire : kEmpires) {
+    SCOPED_TRACE(empire);
+    Source source;
+    std::vector<std::string> errors;
+    fs::path file = fs::path(VK_SOURCE_DIR) / "content" / "levels" / (std::string(empire) + ".json");
+    ASSERT_TRUE(parseSource(readText(file), file.string(), empire, source, errors));
+    EXPECT_TRUE(checkFairness(source, file.string(), errors)) << (errors.empty() ? "" : errors[0]);
+  }
+  const json base = json::parse(readText(fs::path(VK_SOURCE_DIR) / "content" / "levels" / "egypt.json"));
+  auto rock = [](int x) { return json{{"name", "inter_rock_block"}, {"x", x}, {"stand", 0}}; };
+  auto boulder = [](int x) { return json{{"name", "inter_boulder"}, {"x", x}, {"stand", 0}}; };
+  struct Case {
+    const char* what;
+    json section;  // "ground" and "objects", and "platforms" when given
+    const char* message;
+  };
+  // Ground [6] is 2166 px wide; [3,1,5] has its pitfall at 1083 to 1293.
+  const Case cases[] = {
+      {"obstacle in the run-in", {{"ground", {6}}, {"objects", {rock(300)}}}, "keep the first 400 px"},
+      {"obstacle in the run-out", {{"ground", {6}}, {"objects", {rock(1650)}}}, "and the last 500 px"},
+      {"obstacle right before a pitfall", {{"ground", {3, 1, 5}}, {"objects", {rock(800)}}},
+       "within a ground tile of a pitfall"},
+      {"obstacle right after a pitfall", {{"ground", {3, 1, 5}}, {"objects", {rock(1500)}}},
+       "within a ground tile of a pitfall"},
+      {"rolling obstacle without a pitfall", {{"ground", {6}}, {"objects", {boulder(1000)}}},
+       "only on the last ground run of a section with a pitfall"},
+      {"rolling obstacle before the pitfall", {{"ground", {5, 1, 5}}, {"objects", {boulder(600)}}},
+       "only on the last ground run"},
+      {"short run-up to a wide pitfall", {{"ground", {2, 2, 4}}, {"objects", json::array()}},
+       "a pitfall of 2 tiles (entry 1) needs at least 3 ground tiles"},
+      {"short landing after a wide pitfall", {{"ground", {3, 2, 2}}, {"objects", json::array()}},
+       "needs at least 3 ground tiles before and after"},
+      {"one tile between pitfalls", {{"ground", {3, 1, 1, 1, 3}}, {"objects", json::array()}},
+       "the ground run between two pitfalls (entry 2) needs at least 2 tiles"},
+      {"two obstacles close on flat ground", {{"ground", {6}}, {"objects", {rock(600), rock(1200)}}},
+       "stand closer than 1000 px"},
+      {"platform without pitfalls", {{"ground", {6}}, {"objects", json::array()}, {"platforms", {{{"x", 800}, {"level", 2}, {"size", 2}}}}},
+       "a section without pitfalls has no platforms"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json doc = base;
+    for (auto& s : doc["sections"]) {
+      if (s["name"] != "sand_road") continue;
+      s["platforms"] = json::array();
+      for (auto it = c.section.begin(); it != c.section.end(); ++it) s[it.key()] = it.value();
+    }
+    Source source;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(parseSource(doc.dump(), "levels/egypt.json", "egypt", source, errors)) << errors.front();
+    EXPECT_FALSE(checkFairness(source, "levels/egypt.json", errors));
+    bool found = false;
+    for (const auto& e : errors)
+      found = found || (e.find(c.message) != std::string::npos && e.find("levels/egypt.json: section 2 \"sand_road\"") == 0);
+    EXPECT_TRUE(found) << "expected \"" << c.message << "\"; got " << (errors.empty() ? "nothing" : errors.front());
+    EXPECT_EQ(errors.size(), 1u) << "only the broken rule: " << (errors.empty() ? "" : errors.back());
+  }
+  // A stack counts as one obstacle.
+  json doc = base;
+  for (auto& s : doc["sections"])
+    if (s["name"] == "sand_road") s["objects"] = {rock(900), {{"name", "inter_rock_block"}, {"x", 900}, {"stand", 0}, {"lift", 60}}};
+  Source source;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(parseSource(doc.dump(), "levels/egypt.json", "egypt", source, errors));
+  EXPECT_TRUE(checkFairness(source, "levels/egypt.json", errors)) << errors.front();
 }
 
 TEST(LevelSections, TheSetMustGiveEveryRunWhatItNeeds) {
