@@ -59,4 +59,43 @@ double fitLines(disp::TextField& field, double smallest) {
   return shrinkUntil(field, smallest, [&] { return textFits(field) && field.layout().numLines <= lines; });
 }
 
+namespace {
+
+// The text with its line breaks as spaces.
+std::string flowing(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const char put = c == '\n' || c == '\r' ? ' ' : c;
+    if (put == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += put;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// Whether the last word has a line of its own: without it the text takes
+// fewer lines.
+bool lastWordAlone(disp::TextField& field) {
+  const std::string text = field.text();
+  const auto space = text.find_last_of(' ');
+  if (space == std::string::npos) return false;
+  const int lines = field.layout().numLines;
+  field.setText(text.substr(0, space));
+  const bool alone = field.layout().numLines < lines;
+  field.setText(text);
+  return alone;
+}
+
+}  // namespace
+
+double fitFlowing(disp::TextField& field, double smallest) {
+  const double start = field.fontSize();
+  const std::string own = field.text();
+  fitLines(field, smallest);
+  if (textFits(field) && field.layout().numLines <= ownLines(own)) return field.fontSize();
+  field.setText(flowing(own));
+  field.setFontSize(start);
+  return shrinkUntil(field, smallest, [&] { return textFits(field) && !lastWordAlone(field); });
+}
+
 }  // namespace vostrelka

@@ -24,4 +24,9 @@ double fitText(disp::TextField& field, double smallest);
 // line breaks): no word is pushed onto a line of its own.
 double fitLines(disp::TextField& field, double smallest);
 
+// fitLines, or, where the text cannot keep to its own lines at `smallest` or
+// more (breaks set for a wider box), the breaks go: the text flows as one
+// paragraph, as large as fits with no word alone on its last line.
+double fitFlowing(disp::TextField& field, double smallest);
+
 }  // namespace vostrelka

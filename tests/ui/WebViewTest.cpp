@@ -60,9 +60,9 @@ TEST_F(WebViewDialog, OpensThenLoadsThePageOffScreenAndShowsItBelowTheBar) {
   until([&] { return d->webView() != nullptr; });
   auto* view = d->webView();
   EXPECT_TRUE(view->shown());
-  EXPECT_DOUBLE_EQ(view->viewPort().y, Config::pixelHeight * Config::graphicsScale) << "below the screen";
+  EXPECT_DOUBLE_EQ(view->viewPort().y, Config::pixelHeight) << "below the screen";
   until([&] { return !view->location().empty(); });
-  const double bar = WebView::BAR_HEIGHT * Config::graphicsScale;
+  const double bar = WebView::BAR_HEIGHT * static_cast<double>(Config::pixelHeight) / Config::stageHeight;
   EXPECT_DOUBLE_EQ(view->viewPort().y, bar);
   EXPECT_DOUBLE_EQ(view->viewPort().height, Config::pixelHeight - bar);
   EXPECT_DOUBLE_EQ(view->viewPort().width, Config::pixelWidth);
@@ -121,14 +121,34 @@ TEST_F(WebViewDialog, ACloseDuringTheIntroNeverShowsThePage) {
   }
 }
 
-TEST_F(WebViewDialog, OnADoubleDensityScreenTheBarIsTwiceAsManyPixels) {
-  Config::graphicsScale = 2;
-  Config::pixelHeight = 1536;
-  Config::pixelWidth = 2048;
-  auto d = open();
-  until([&] { return d->webView() && !d->webView()->location().empty(); });
-  EXPECT_DOUBLE_EQ(d->webView()->viewPort().y, 132);
-  EXPECT_DOUBLE_EQ(d->webView()->viewPort().height, 1536 - 132);
+// The page starts under the bar on the screen's pixels, whatever scale the
+// graphics are drawn at.
+TEST_F(WebViewDialog, ThePageStartsUnderTheBarOnEveryScreen) {
+  struct Case {
+    const char* what;
+    double graphicsScale;
+    int pixelWidth, pixelHeight;
+    double top;
+  };
+  const Case cases[] = {
+      {"a standard screen", 1, 1024, 768, 66},
+      {"a dense screen, @2x graphics", 2, 2048, 1536, 132},
+      {"a dense screen on the standard profile (graphics at scale 1)", 1, 2048, 1536, 132},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Config::graphicsScale = c.graphicsScale;
+    Config::pixelWidth = c.pixelWidth;
+    Config::pixelHeight = c.pixelHeight;
+    Config::stageWidth = 1024;
+    Config::stageHeight = 768;
+    auto d = open();
+    until([&] { return d->webView() && !d->webView()->location().empty(); });
+    EXPECT_DOUBLE_EQ(d->webView()->viewPort().y, c.top);
+    EXPECT_DOUBLE_EQ(d->webView()->viewPort().height, c.pixelHeight - c.top);
+    d->removeFromParent(true);
+    step(2);
+  }
 }
 
 }  // namespace

@@ -195,13 +195,14 @@ disp::DisplayObjectPtr End::getStack(const std::string& prefix, int count) {
 disp::DisplayObjectPtr End::getTextField(const std::string& text) {
   auto block = disp::Sprite::create();
   // As wide as the page leaves clear of the close button on the narrowest
-  // stage, and small enough that every line keeps to its own line.
+  // stage; its own line breaks kept where they fit, else the text flows
+  // with no word left alone on a line.
   double size = 55;
   auto make = [&](std::uint32_t color, double offset) {
     auto t = disp::TextField::create(TEXT_WIDTH, 0, text, Assets::FONT_POPULAIRE_55, size, color);
     t->setAutoSize(disp::auto_size::VERTICAL);
     t->setHAlign("center");
-    size = fitLines(*t, TEXT_SMALLEST_SIZE);
+    size = fitFlowing(*t, TEXT_SMALLEST_SIZE);
     t->setPosition(offset, offset);
     block->addChild(t);
   };

@@ -100,7 +100,7 @@ void WebView::initWebView() {
   webView_ = std::make_unique<rt::StageWebView>(*runtime);
   webView_->setShown(true);
   // Laid out, but below the screen until the page has loaded.
-  webView_->setViewPort({0, Config::pixelHeight * Config::graphicsScale, static_cast<double>(Config::pixelWidth),
+  webView_->setViewPort({0, static_cast<double>(Config::pixelHeight), static_cast<double>(Config::pixelWidth),
                          static_cast<double>(Config::pixelHeight)});
   changingToken_ = webView_->addEventListener(rt::StageWebView::LOCATION_CHANGING,
                                               [this](rt::WebViewEvent& e) { onLocationChanging(e); });
@@ -117,7 +117,12 @@ void WebView::onLocationChanging(rt::WebViewEvent& e) {
 void WebView::onPageLoaded(rt::WebViewEvent&) {
   if (tfLoading && tfLoading->parent() == this) removeChild(tfLoading);
   if (leaving() || !webView_) return;
-  const double bar = BAR_HEIGHT * Config::graphicsScale;
+  // The page lies on the screen's pixels, under the bar's points: so many
+  // pixels a point whatever the graphics (a dense screen on the standard
+  // profile draws them at scale 1, and the page covered half the bar).
+  const double perPoint =
+      Config::stageHeight > 0 ? static_cast<double>(Config::pixelHeight) / Config::stageHeight : 1;
+  const double bar = BAR_HEIGHT * perPoint;
   webView_->setViewPort({0, bar, static_cast<double>(Config::pixelWidth), Config::pixelHeight - bar});
 }
 

@@ -1,6 +1,7 @@
 // The element and backdrop pictures of a run, one drawer per kind of the
 // name table (content/run/names.json). Shapes are simple and outlined so
 // that a child reads them at a glance; every empire has its own colours.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -992,9 +993,11 @@ void drawCloud(cairo_t* cr, double w, double h) {
     cairo_arc(cr, w * p[0], h * p[1], h * p[2] * 1.35, 0, 2 * kPi);
     cairo_close_path(cr);
   }
+  // A flat base with round ends, filled with the puffs as one shape: two
+  // fills of a see-through white showed the base as a brighter block with
+  // square corners.
+  roundedRect(cr, w * 0.12, h * 0.7, w * 0.76, h * 0.2, h * 0.1);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-  cairo_fill(cr);
-  cairo_rectangle(cr, w * 0.12, h * 0.7, w * 0.76, h * 0.2);
   cairo_fill(cr);
 }
 
@@ -1027,6 +1030,7 @@ bool silhouette(cairo_t* cr, const char* kind, double x, double y, double w, dou
 void houses(cairo_t* cr, double w, double base, const Rgba& wall, const Rgba& roof, int seed, bool flat) {
   for (double x = 10; x < w - 60; x += 70 + 40 * noise(seed++)) {
     double hw = 50 + 30 * noise(seed), hh = 50 + 50 * noise(seed + 9);
+    if (x + hw + 8 > w) break;  // whole houses only: one cut at the edge would end at the next picture's join
     cairo_rectangle(cr, x, base - hh, hw, hh);
     fillInk(cr, wall.darker(0.1 * noise(seed + 2)), 1.5);
     if (flat) {
@@ -1045,9 +1049,13 @@ void houses(cairo_t* cr, double w, double base, const Rgba& wall, const Rgba& ro
 }
 
 void greatWall(cairo_t* cr, double w, double base, const Rgba& c) {
-  cairo_rectangle(cr, 0, base - 120, w, 120);
+  // The wall runs on past both edges (its outline's ends fall outside the
+  // picture) with whole battlements across the width: two pictures side by
+  // side make one wall.
+  cairo_rectangle(cr, -10, base - 120, w + 20, 120);
   fillInk(cr, c, 2);
-  for (double x = 0; x < w; x += 36) {
+  const double step = w / std::max(1.0, std::round(w / 36));
+  for (double x = 0; x + step <= w + 0.5; x += step) {
     cairo_rectangle(cr, x + 6, base - 136, 22, 17);
     fillInk(cr, c, 2);
   }
@@ -1097,7 +1105,9 @@ bool drawBackdrop(cairo_t* cr, const std::string& kind, const std::string& empir
     hillRow(cr, w, h, 0.55, 0.8, hex(0xf0d498), 2, two ? 1.2 : 0.3, false);
     hillRow(cr, w, h, 0.7, 0.9, hex(0xe6c27e), 3, two ? 0.2 : 2.1, false);
   } else if (kind == "far_domes") {
-    hillRow(cr, w, h, 0.75, 0.9, far(0x8bab4a), 2, 0.5, false);
+    // The hills of the hill picture it alternates with, behind the palaces.
+    hillRow(cr, w, h, 0.5, 0.8, far(0x8bab4a), 2, 0.5, false);
+    hillRow(cr, w, h, 0.68, 0.9, far(0x6b8e23), 3, 1.5, false);
     ok = silhouette(cr, "palace", w * 0.15, h * 0.45, 360, 200, "#d8a6a0", empire, error) &&
          silhouette(cr, "temple", w * 0.65, h * 0.5, 220, 180, "#d8a6a0", empire, error);
   } else if (kind == "far_hills" || kind == "far_hills2" || kind == "far_hills3") {
