@@ -125,7 +125,7 @@ bool TextureAtlas::hasRegion(std::string_view name) const { return regions_.find
 
 void TextureAtlas::addRegion(std::string name, const Rectangle& region, const std::optional<Rectangle>& frame,
                              bool rotated) {
-  regions_[std::move(name)] = Region{region, frame, rotated};
+  regions_[std::move(name)] = Region{region, frame, rotated, nullptr, {}};
 }
 
 void TextureAtlas::removeRegion(std::string_view name) {
