@@ -719,9 +719,10 @@ TEST_F(FrameworkTest, AtlasRegionsKeptApartDrawWithoutTheAtlasPixels) {
     const auto out = std::filesystem::temp_directory_path() / "vk_display_apart.png";
     EXPECT_TRUE(runtime->screenshot(out));
     SDL_Surface* s = loadRgb(out);
+    // the first is the centre of the picture's first stage point
     std::vector<std::array<int, 3>> px;
-    for (int y = 8; y < 20; y += 2)
-      for (int x = 8; x < 20; x += 2) px.push_back(s ? pixelAt(s, x, y) : std::array<int, 3>{-1, -1, -1});
+    for (int y = 9; y < 20; y += 2)
+      for (int x = 9; x < 20; x += 2) px.push_back(s ? pixelAt(s, x, y) : std::array<int, 3>{-1, -1, -1});
     if (s) SDL_FreeSurface(s);
     return px;
   };
