@@ -2,7 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "platform/runtime/trace.h"
 
@@ -48,7 +52,43 @@ TexturePtr TextureAtlas::getTexture(std::string_view name) const {
   auto it = regions_.find(name);
   if (it == regions_.end() || !texture_) return nullptr;
   const Region& r = it->second;
+  if (r.apart && r.copied == r.region) {
+    const Rectangle whole(0, 0, r.region.width, r.region.height);
+    return Texture::fromTexture(r.apart, &whole, r.frame ? &*r.frame : nullptr, r.rotated);
+  }
   return Texture::fromTexture(texture_, &r.region, r.frame ? &*r.frame : nullptr, r.rotated);
+}
+
+int TextureAtlas::keepApart(std::string_view prefix) {
+  if (!texture_ || !texture_->isRoot()) return 0;
+  const SDL_Surface* pixels = nullptr;
+  int copied = 0;
+  const double scale = texture_->scale();
+  for (auto it = regions_.lower_bound(prefix); it != regions_.end(); ++it) {
+    if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+    Region& r = it->second;
+    if (r.apart && r.copied == r.region) continue;
+    if (!pixels) {
+      pixels = texture_->softwarePixels();  // decodes a texture waiting for it
+      if (!pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return copied;
+    }
+    // the region as stored (a rotated one stays turned), in whole pixels
+    const int x = static_cast<int>(std::lround(r.region.x * scale)), y = static_cast<int>(std::lround(r.region.y * scale));
+    const int w = static_cast<int>(std::lround(r.region.width * scale));
+    const int h = static_cast<int>(std::lround(r.region.height * scale));
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > pixels->w || y + h > pixels->h) continue;
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!part) continue;
+    for (int row = 0; row < h; ++row)
+      std::memcpy(static_cast<Uint8*>(part->pixels) + row * part->pitch,
+                  static_cast<const Uint8*>(pixels->pixels) + (y + row) * pixels->pitch + x * 4,
+                  static_cast<std::size_t>(w) * 4);
+    r.apart = Texture::fromSurface(part, scale);
+    SDL_FreeSurface(part);
+    r.copied = r.region;
+    ++copied;
+  }
+  return copied;
 }
 
 std::vector<std::string> TextureAtlas::getNames(std::string_view prefix) const {
@@ -85,7 +125,7 @@ bool TextureAtlas::hasRegion(std::string_view name) const { return regions_.find
 
 void TextureAtlas::addRegion(std::string name, const Rectangle& region, const std::optional<Rectangle>& frame,
                              bool rotated) {
-  regions_[std::move(name)] = Region{region, frame, rotated};
+  regions_[std::move(name)] = Region{region, frame, rotated, nullptr, {}};
 }
 
 void TextureAtlas::removeRegion(std::string_view name) {
@@ -95,6 +135,8 @@ void TextureAtlas::removeRegion(std::string_view name) {
 
 void TextureAtlas::dispose() {
   if (texture_) texture_->dispose();
+  for (auto& [name, r] : regions_)
+    if (r.apart) r.apart->dispose();
 }
 
 }  // namespace disp

@@ -41,6 +41,13 @@ class TextureAtlas {
   void addRegion(std::string name, const Rectangle& region,
                  const std::optional<Rectangle>& frame = std::nullopt, bool rotated = false);
   void removeRegion(std::string_view name);
+  // Copies the pixels of the regions whose names begin with `prefix` into
+  // textures of their own, which getTexture hands out from then on (for a
+  // region still where it was copied from): a screen that draws a few
+  // pictures of an atlas it does not otherwise need can then let the
+  // atlas's pixels go. Only where the pixels can be read (the software
+  // renderer keeps them); elsewhere nothing changes. The regions copied.
+  int keepApart(std::string_view prefix);
   // Parses more SubTexture elements into this atlas; false on bad XML.
   bool parseXml(std::string_view xml);
   // Disposes the atlas texture.
@@ -51,6 +58,8 @@ class TextureAtlas {
     Rectangle region;
     std::optional<Rectangle> frame;
     bool rotated = false;
+    TexturePtr apart;     // a copy of the pixels, of `copied`
+    Rectangle copied;
   };
   TexturePtr texture_;
   std::map<std::string, Region, std::less<>> regions_;

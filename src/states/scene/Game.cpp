@@ -62,10 +62,15 @@ Game::Game() {
   if (!juggler) juggler = std::make_shared<anim::Juggler>();
   juggler->purge();
 
-  // The run's atlases are decoded here, behind the curtain, rather than by
-  // the first frame that draws one of their pictures (the countdown, the
-  // dash help and the result dialog draw from the summary's common one).
-  for (const std::string& name : {empire + "_elements", empire + "_scrolling", Assets::ATLAS_EMPIRE_SUMMARY})
+  // Of the summary's common atlas the run draws only the countdown and the
+  // dash help: those pictures get copies of their own, and the atlas's
+  // pixels go (what the last screen decoded goes with them). The run's own
+  // atlases are decoded here, behind the curtain, rather than by the first
+  // frame that draws one of their pictures.
+  if (auto common = Assets::getAtlas(Assets::ATLAS_EMPIRE_SUMMARY))
+    for (const char* prefix : {"countdown/", "instructions/dash_"}) common->keepApart(prefix);
+  disp::Texture::letGoPixelsDecodedOnFirstUse();
+  for (const std::string& name : {empire + "_elements", empire + "_scrolling"})
     if (auto a = Assets::getAtlas(name); a && a->texture()) a->texture()->prepare();
   if (challengeConfig_) buildRun();
   addEventListener(disp::events::REMOVED_FROM_STAGE, [this](disp::Event& e) {

@@ -719,6 +719,52 @@ TEST_F(FrameworkTest, TextureDecodedOnFirstUseHoldsItsPixelsOnlyWhileUsed) {
   EXPECT_FALSE(orphan->decoded());
 }
 
+// Regions kept apart are drawn from copies of their own: the atlas's pixels
+// can go and stay gone while they are drawn, and they show what the atlas
+// showed (a rotated region too). A region moved in place afterwards is
+// drawn from the atlas again.
+TEST_F(FrameworkTest, AtlasRegionsKeptApartDrawWithoutTheAtlasPixels) {
+  auto lazy = Texture::fromPngBytes(quadrantsPng(), 1, false, {}, Texture::Decode::onFirstUse);
+  auto atlas = TextureAtlas::create(lazy);
+  atlas->addRegion("run/blue", Rectangle(2, 0, 2, 2));
+  atlas->addRegion("run/lower", Rectangle(0, 2, 4, 2), std::nullopt, /*rotated*/ true);
+  atlas->addRegion("summary/white", Rectangle(0, 0, 2, 2));
+  auto shot = [&](const TexturePtr& t) {
+    auto img = Image::create(t);
+    img->setPosition(4, 4);
+    graph->stage()->addChild(img);
+    runtime->step(1.0 / 60);
+    img->removeFromParent();
+    const auto out = std::filesystem::temp_directory_path() / "vk_display_apart.png";
+    EXPECT_TRUE(runtime->screenshot(out));
+    SDL_Surface* s = loadRgb(out);
+    // the first is the centre of the picture's first stage point
+    std::vector<std::array<int, 3>> px;
+    for (int y = 9; y < 20; y += 2)
+      for (int x = 9; x < 20; x += 2) px.push_back(s ? pixelAt(s, x, y) : std::array<int, 3>{-1, -1, -1});
+    if (s) SDL_FreeSurface(s);
+    return px;
+  };
+  const auto blueFromAtlas = shot(atlas->getTexture("run/blue"));
+  const auto lowerFromAtlas = shot(atlas->getTexture("run/lower"));
+  EXPECT_EQ(blueFromAtlas[0], (std::array<int, 3>{0, 0, 255}));
+
+  EXPECT_EQ(atlas->keepApart("run/"), 2);
+  EXPECT_EQ(atlas->keepApart("run/"), 0) << "copied once";
+  Texture::letGoPixelsDecodedOnFirstUse();
+  EXPECT_EQ(shot(atlas->getTexture("run/blue")), blueFromAtlas);
+  EXPECT_EQ(shot(atlas->getTexture("run/lower")), lowerFromAtlas);
+  EXPECT_FALSE(lazy->decoded()) << "drawn from the copies only";
+
+  shot(atlas->getTexture("summary/white"));
+  EXPECT_TRUE(lazy->decoded()) << "a region not kept apart";
+  atlas->getRegion("run/blue")->x = 0;  // moved onto the white quadrant
+  Texture::letGoPixelsDecodedOnFirstUse();
+  EXPECT_EQ(shot(atlas->getTexture("run/blue"))[0], (std::array<int, 3>{255, 255, 255}));
+  EXPECT_TRUE(lazy->decoded()) << "a moved region is drawn from the atlas";
+  atlas->dispose();
+}
+
 // Bytes whose header is sound but whose pixels are not: found when first
 // drawn, told once, and drawn as nothing from then on.
 TEST_F(FrameworkTest, TextureDecodedOnFirstUseWithBrokenPixelsDrawsNothing) {
