@@ -31,7 +31,7 @@ TEST_F(RealBundleTest, EssentialsAndInterfaceRegisterEveryEntry) {
   ASSERT_TRUE(std::filesystem::exists(std::string(VK_BUNDLE_DIR) + "/graphics")) << "bundle not built: " VK_BUNDLE_DIR;
   for (bool retina : {false, true}) {
     SCOPED_TRACE(retina ? "retina" : "standard");
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     disp::TextField::unregisterAllBitmapFonts();
     runtime.reset();
     traces.clear();

@@ -74,10 +74,18 @@ class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
   friend class SoundMixer;
   Sound() = default;
   void becomeReady(Bytes bytes);
-  void becomeFailed(std::string why);
+  // `traced`: the reason has had its trace line already (the runtime names
+  // a file it could not read).
+  void becomeFailed(std::string why, bool traced = false);
   // The decoded samples for the device (decoded at the first play with an
-  // open output); nullptr when there is no output or decoding failed.
+  // open output, and again after they were let go); nullptr when there is
+  // no output or decoding failed. Each call counts as a play for the
+  // decoded budget.
   Mix_Chunk* decoded();
+  void releaseDecoded();
+  // Lets the decoded samples of the sounds played least recently go until
+  // the budget holds; never those of `keep` nor of a sound on a channel.
+  static void keepDecodedWithinBudget(const Sound* keep);
 
   std::string name_;
   State state_ = State::Loading;
