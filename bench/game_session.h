@@ -132,7 +132,7 @@ class GameSession {
   void close() {
     if (!runtime_) return;
     process_.reset();
-    vostrelka::AssetsLoader::destroyForTests();
+    vostrelka::AssetsLoader::release();
     vostrelka::Assets::destroyForTests();
     disp::TextField::unregisterAllBitmapFonts();
     runtime_.reset();

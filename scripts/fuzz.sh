@@ -53,7 +53,7 @@ seeds() {
     particles_fuzz) echo "$bundle/binaries/starParticlePEX.pex $root/fuzz/corpus/particles" ;;
     web_fuzz) echo "$bundle/html" ;;
     film_fuzz) echo "$bundle/videos" ;;
-    png_fuzz) echo "$bundle/graphics/atf $root/tests/platform/display/data" ;;
+    png_fuzz) echo "$bundle/graphics/atf $root/tests/platform/display/data $root/fuzz/corpus/png" ;;
     sound_fuzz) echo "$bundle/sounds $bundle/vo" ;;
     apps_fuzz) echo "$bundle/binaries/apps.xml" ;;
     settings_fuzz) echo "$root/fuzz/corpus/settings" ;;

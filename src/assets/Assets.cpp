@@ -121,8 +121,9 @@ bool Assets::startTexture(const loader::ItemPtr& item, disp::TexturePtr& out, bo
   if (!out) {
     if (ticket && waitingTicket_ == ticket) waitingTicket_ = 0;
     resumeQueued_ = false;
-    rt::tracef("[Assets] texture \"", item->name(), "\" (", item->url(), "): ",
-               item->failed() ? "not loaded" : "cannot be decoded", "; skipped");
+    // A file that failed to load has had its line already.
+    if (!item->failed())
+      rt::tracef("[Assets] texture \"", item->name(), "\" (", item->url(), "): cannot be decoded; skipped");
     return false;
   }
   waiting = ticket != 0;
@@ -144,6 +145,10 @@ void Assets::_initAssets(const loader::QueuePtr& queue, bool forScene) {
     const std::string& name = item->name();
     bool waiting = false;
     bool failedFile = item->failed() || (item->bytes().empty() && !dynamic_cast<QVSoundLoader*>(item.get()));
+    // A failed item has been traced already (the runtime names the file it
+    // could not read, a custom item says why it failed): one line is
+    // enough. Only an empty file is news here.
+    const bool told = item->failed();
 
     if (isType(type, AssetsLoader::TYPE_ATLAS)) {
       std::string description(asText(item->bytes()));
@@ -159,8 +164,9 @@ void Assets::_initAssets(const loader::QueuePtr& queue, bool forScene) {
                 doc.child("TextureAtlas");
       disp::TexturePtr texture;
       if (!ok) {
-        rt::tracef("[Assets] atlas \"", texItem->name(), "\": description ", item->url(),
-                   failedFile ? " not loaded" : " cannot be read", "; skipped");
+        if (!told)
+          rt::tracef("[Assets] atlas \"", texItem->name(), "\": description ", item->url(),
+                     failedFile ? " not loaded" : " cannot be read", "; skipped");
       } else if (startTexture(texItem, texture, waiting)) {
         registerAsset(texItem->name(), disp::TextureAtlas::create(texture, description), forScene);
       }
@@ -170,7 +176,7 @@ void Assets::_initAssets(const loader::QueuePtr& queue, bool forScene) {
       disp::TexturePtr texture;
       if (!failedFile && startTexture(item, texture, waiting))
         registerAsset(name, texture, forScene);
-      else if (failedFile)
+      else if (failedFile && !told)
         rt::tracef("[Assets] texture \"", name, "\" (", item->url(), ") not loaded; skipped");
     } else if (isType(type, AssetsLoader::TYPE_FONT)) {
       std::string atlasName = item->vars()["texture"].toString();
@@ -179,7 +185,7 @@ void Assets::_initAssets(const loader::QueuePtr& queue, bool forScene) {
       disp::TextureAtlasPtr atlas = getAtlas(atlasName);
       disp::TexturePtr glyphs = atlas ? atlas->getTexture(region) : nullptr;
       if (failedFile) {
-        rt::tracef("[Assets] font \"", name, "\" (", item->url(), ") not loaded; skipped");
+        if (!told) rt::tracef("[Assets] font \"", name, "\" (", item->url(), ") not loaded; skipped");
       } else if (!doc.load_buffer(item->bytes().data(), item->bytes().size()) || !doc.child("font")) {
         rt::tracef("[Assets] font \"", name, "\" (", item->url(), ") cannot be read; skipped");
       } else if (!glyphs) {
@@ -192,18 +198,21 @@ void Assets::_initAssets(const loader::QueuePtr& queue, bool forScene) {
         if (std::find(fontNames_.begin(), fontNames_.end(), name) == fontNames_.end()) fontNames_.push_back(name);
       }
     } else if (isType(type, AssetsLoader::TYPE_BINARY)) {
-      if (item->failed()) {
-        rt::tracef("[Assets] data file \"", name, "\" (", item->url(), ") not loaded; skipped");
-      } else {
-        registerAsset(name, std::make_shared<const std::vector<uint8_t>>(item->takeBytes()), forScene);
-      }
+      if (!told) registerAsset(name, std::make_shared<const std::vector<uint8_t>>(item->takeBytes()), forScene);
     } else if (isType(type, AssetsLoader::TYPE_SOUND) || isType(type, AssetsLoader::TYPE_NATIVE_SOUND)) {
       auto* native = dynamic_cast<QVSoundLoader*>(item.get());
       if (item->failed() || (native && !native->sound())) {
-        rt::tracef("[Assets] sound \"", name, "\" (", item->url(), ") not loaded; skipped");
+        if (!told) rt::tracef("[Assets] sound \"", name, "\" (", item->url(), ") not loaded; skipped");
       } else {
         Asset content = native ? Asset(native->sound())
                                : Asset(makeSound(name, item->url(), item->takeBytes()));
+        // A scene's sounds are decoded while it loads: the first play of an
+        // effect comes in the middle of a run, where decoding it is a
+        // hitch of up to a millisecond.
+        if (auto* made = std::get_if<SoundPtr>(&content); made && forScene) {
+          (*made)->decoded = audio::Sound::fromMp3((*made)->bytes, name);
+          (*made)->decoded->prepare();
+        }
         registerAsset(name, std::move(content), forScene);
         // The item leaves the queue undisposed: its sound stays loaded.
         queue->remove(item.get());
@@ -213,7 +222,7 @@ void Assets::_initAssets(const loader::QueuePtr& queue, bool forScene) {
     } else if (isType(type, AssetsLoader::TYPE_SKELETON)) {
       skel::ParseResult parsed;
       if (failedFile) {
-        rt::tracef("[Assets] skeleton \"", name, "\" (", item->url(), ") not loaded; skipped");
+        if (!told) rt::tracef("[Assets] skeleton \"", name, "\" (", item->url(), ") not loaded; skipped");
       } else if (!(parsed = skel::parseSkeletonXml(asText(item->bytes()))).ok()) {
         rt::tracef("[Assets] skeleton \"", name, "\" (", item->url(), ") cannot be read: ", parsed.error,
                    "; skipped");

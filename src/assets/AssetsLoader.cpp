@@ -101,7 +101,7 @@ loader::QueuePtr AssetsLoader::essentialsLoader() { return instance ? instance->
 loader::QueuePtr AssetsLoader::uiLoader() { return instance ? instance->_uiLoader : nullptr; }
 loader::QueuePtr AssetsLoader::sceneLoader() { return instance ? instance->_sceneLoader : nullptr; }
 
-void AssetsLoader::destroyForTests() {
+void AssetsLoader::release() {
   owned().reset();
   instance = nullptr;
   assetsDictionary.reset();

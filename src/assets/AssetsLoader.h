@@ -85,8 +85,10 @@ class AssetsLoader {
   static loader::QueuePtr uiLoader();
   static loader::QueuePtr sceneLoader();
 
-  // Tests: forget the loader and its registry (the next init creates new ones).
-  static void destroyForTests();
+  // The game's end: the loader and its registry let go, with the pictures of
+  // the renderer that goes with it; the next init (a game started later in
+  // the same process) creates new ones and loads everything again.
+  static void release();
 
   AssetsLoader(std::shared_ptr<pugi::xml_document> xml, std::string assetsPath);
   ~AssetsLoader();

@@ -16,7 +16,8 @@ struct Sound {
   std::string name;  // the asset name
   std::string path;  // the bundle-relative file it was read from
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // the MP3 data
-  // The sound kit's object over `bytes`, made at the first playback
+  // The sound kit's object over `bytes`: a scene's sounds have it made and
+  // decoded as they are registered, the others at their first playback
   // (SoundManager::getSound).
   std::shared_ptr<audio::Sound> decoded;
 };

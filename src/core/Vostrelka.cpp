@@ -6,6 +6,7 @@
 
 #include "ane/IFA.h"
 #include "ane/MobileAppTracker.h"
+#include "assets/AssetsLoader.h"
 #include "core/Config.h"
 #include "core/Delay.h"
 #include "core/Layers.h"
@@ -115,6 +116,9 @@ void Vostrelka::shutdown() {
   Delay::reset();
   Tracking::reset();
   LoaderSeam::install(nullptr);
+  // What it loaded belongs to this game's renderer: a game started after
+  // this one loads its own (it found "loaded" flags and no story pictures).
+  AssetsLoader::release();
   MobileAppTracker::reset();
   IFA::reset();
   ScreenSetup::reset();

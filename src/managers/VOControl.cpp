@@ -140,11 +140,11 @@ void VOControl::loadLipsync() {
   r->readBundleFileAsync("vo/" + voId + ".xml", [this, alive, ticket](std::optional<std::vector<std::uint8_t>> data) {
     if (alive.expired() || ticket != loadTicket_ || !loading_) return;  // closed meanwhile
     loading_ = false;
-    onLipsyncLoaded(data);
+    onLipsyncLoaded(data, true);
   });
 }
 
-void VOControl::onLipsyncLoaded(const std::optional<std::vector<std::uint8_t>>& data) {
+void VOControl::onLipsyncLoaded(const std::optional<std::vector<std::uint8_t>>& data, bool traced) {
   if (!isPlaying) return;
   if (data) {
     auto doc = std::make_shared<pugi::xml_document>();
@@ -155,7 +155,7 @@ void VOControl::onLipsyncLoaded(const std::optional<std::vector<std::uint8_t>>& 
     }
     xmlPool[voId] = doc;
     setTrack(doc);
-  } else {
+  } else if (!traced) {
     rt::tracef("[VOControl] no lip-sync track for \"", voId, "\"; the clip plays without it");
   }
   loadSound();

@@ -51,7 +51,9 @@ class VOControl {
   VOControl& callback(Callback fnc);
   void loadLipsync();
   // The track file's outcome: nothing when it could not be read.
-  void onLipsyncLoaded(const std::optional<std::vector<std::uint8_t>>& data);
+  // `traced`: a missing track has had its line already (the runtime names
+  // the file it could not read).
+  void onLipsyncLoaded(const std::optional<std::vector<std::uint8_t>>& data, bool traced = false);
   void loadSound();
   void onSoundComplete();
   // Ends the current clip: runs its callback and starts the next queued id

@@ -66,7 +66,7 @@ class AssetsLoaderTest : public testing::AssetsTestBase {};
 TEST_F(AssetsLoaderTest, ItemTableWithRetinaOnAndOff) {
   for (bool retina : {true, false}) {
     SCOPED_TRACE(retina ? "retina" : "standard");
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     Config::retinaGraphics = retina;
     std::string s = retina ? "@2x" : "";
     AssetsLoader* l = AssetsLoader::init(parseManifest(kTableManifest));
@@ -109,7 +109,7 @@ TEST_F(AssetsLoaderTest, AssetsPathPrefixesEveryPath) {
 TEST_F(AssetsLoaderTest, SoundsAreNativeOnlyOnAndroid) {
   for (const std::string& platform : {Config::PLATFORM_ANDROID, Config::PLATFORM_IOS, Config::PLATFORM_DESKTOP}) {
     SCOPED_TRACE(platform);
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     Config::platform = platform;
     AssetsLoader* l = AssetsLoader::init(parseManifest(kTableManifest));
     auto q = loader::LoaderQueue::create({.name = "q"});
@@ -212,7 +212,7 @@ TEST_F(AssetsLoaderTest, EntriesWhoseFilesLeaveTheBundleAreRefused) {
   const std::vector<std::string> bad = {"../secret", "/etc/passwd", "a/../../b", "..", "dir\\file", "a//b", "", "a/"};
   for (const std::string& file : bad) {
     SCOPED_TRACE(file);
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     traces.clear();
     pugi::xml_document probe;
     auto doc = parseManifest(R"(<assets><textures/><fonts/><skeletons/><levels/><binaries/><sounds/></assets>)");

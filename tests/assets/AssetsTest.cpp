@@ -1,5 +1,8 @@
 // The registry over the fixture bundle (data/bundle, listed by
 // data/manifest.xml) on a headless runtime with the manual clock.
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,6 +15,7 @@
 #include "ane/QVSound.h"
 #include "ane/QVSoundExtension.h"
 #include "assets/QVSoundLoader.h"
+#include "platform/runtime/bounded_read.h"
 #include "platform/runtime/native_extensions.h"
 #include "platform/runtime/runtime.h"
 #include "platform/display/bitmap_font.h"
@@ -87,7 +91,7 @@ TEST_F(AssetsTest, InterfaceGroupRegistersEachEntryOnce) {
 }
 
 TEST_F(AssetsTest, RetinaGraphicsLoadTheDoubleSizeFilesAtTheGraphicsScale) {
-  AssetsLoader::destroyForTests();
+  AssetsLoader::release();
   Config::retinaGraphics = true;
   Config::graphicsScale = 2;
   AssetsLoader::init(testing::fixtureManifest());
@@ -232,6 +236,47 @@ TEST_F(AssetsTest, MissingFilesAreSkippedAndTheCallbackStillRunsOnce) {
   EXPECT_TRUE(traced("no glyph sheet \"no-such-region\""));
   EXPECT_TRUE(Assets::instance->_sceneAssetsList.empty());
   EXPECT_EQ(AssetsLoader::sceneLoader()->numChildren(), 0u);
+}
+
+// A file over its kind's size limit is refused like a missing one, and one
+// line names it: the registry and the loader learn it failed and add none.
+TEST_F(AssetsTest, AFileOverItsLimitIsNamedOnceAndSkippedLikeAMissingOne) {
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::temp_directory_path() / ("vk-assets-refused-" + std::to_string(::getpid()));
+  struct Case {
+    const char* rel;
+    std::function<bool()> loaded;
+    int reads = 1;  // one line per read of the file
+  };
+  const Case cases[] = {
+      {"graphics/scene.xml", [] { return Assets::getAtlas("scene") != nullptr; }},
+      {"graphics/atf/scene.atf", [] { return Assets::getAtlas("scene") != nullptr; }},
+      {"graphics/atf/scene_bg.atf", [] { return Assets::getTexture("scene_bg") != nullptr; }, 2},  // two textures
+      {"fonts/TestFont.fnt", [] { return disp::TextField::getBitmapFont("SceneFont") != nullptr; }},
+      {"skeletons/hero.xml", [] { return Assets::instance->getAsset("scene-hero") != nullptr; }},
+      {"levels/egypt-sections.dat", [] { return Assets::getBinary("egypt-sections") != nullptr; }},
+      {"binaries/notes.txt", [] { return Assets::getBinary("notes") != nullptr; }},
+      {"sounds/theme.mp3", [] { return Assets::instance->getAsset("theme") != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rel);
+    fs::remove_all(copy);
+    fs::copy(std::string(VK_TEST_DATA_DIR) + "/bundle", copy, fs::copy_options::recursive);
+    fs::resize_file(copy / c.rel, rt::bundleFileLimit(c.rel) + 1);  // sparse: nothing written
+    AssetsLoader::release();
+    Assets::destroyForTests();
+    disp::TextField::unregisterAllBitmapFonts();
+    runtime.reset();
+    startRuntime(copy.string());
+    AssetsLoader::init(testing::fixtureManifest());
+    ASSERT_EQ(loadUI(), 1);
+    traces.clear();
+    ASSERT_EQ(loadScene({"scene"}), 1) << "the scene loads on without the file";
+    EXPECT_FALSE(c.loaded());
+    EXPECT_EQ(countTraces(c.rel), c.reads) << traces.text();
+    EXPECT_EQ(countTraces(std::string("'") + c.rel + "': refused: "), c.reads) << traces.text();
+  }
+  fs::remove_all(copy);
 }
 
 TEST_F(AssetsTest, UndecodableTexturesAtlasesAndSkeletonsAreSkipped) {
@@ -432,7 +477,7 @@ TEST_F(AssetsTest, NativeSoundsCompleteOnLoadCompleteAndFailOnLoadFailedOrError)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reports.back());
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     disp::TextField::unregisterAllBitmapFonts();
     Config::platform = Config::PLATFORM_ANDROID;
     auto backend = std::make_shared<FakeSoundBackend>();
@@ -450,7 +495,7 @@ TEST_F(AssetsTest, NativeSoundsCompleteOnLoadCompleteAndFailOnLoadFailedOrError)
 }
 
 TEST_F(AssetsTest, NativeSoundsWithoutTheExtensionFailAtOnce) {
-  AssetsLoader::destroyForTests();
+  AssetsLoader::release();
   Config::platform = Config::PLATFORM_ANDROID;
   AssetsLoader::init(testing::fixtureManifest());
   ASSERT_EQ(loadUI(), 1);
@@ -464,7 +509,7 @@ TEST_F(AssetsTest, QVSoundVersusSound) {
   EXPECT_TRUE(Assets::getSound("click"));
   EXPECT_EQ(Assets::getQVSound("click"), nullptr);
 
-  AssetsLoader::destroyForTests();
+  AssetsLoader::release();
   disp::TextField::unregisterAllBitmapFonts();
   Config::platform = Config::PLATFORM_ANDROID;
   auto backend = std::make_shared<FakeSoundBackend>();

@@ -47,12 +47,12 @@ class AssetsTestBase : public ::testing::Test {
     Config::platform = Config::PLATFORM_IOS;
     Config::retinaGraphics = false;
     Config::graphicsScale = 1;
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     Assets::destroyForTests();
     traces.clear();
   }
   void TearDown() override {
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     Assets::destroyForTests();
     Assets::setTextureMakerForTests({});
     QVSoundExtension::resetForTests();

@@ -1,6 +1,7 @@
 // The built bundle through the built-in manifest: every entry of the
 // essentials and "ui" groups must register (this catches a manifest that
 // disagrees with the files the builder wrote or with the loader's reading).
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -30,7 +31,7 @@ TEST_F(RealBundleTest, EssentialsAndInterfaceRegisterEveryEntry) {
   ASSERT_TRUE(std::filesystem::exists(std::string(VK_BUNDLE_DIR) + "/graphics")) << "bundle not built: " VK_BUNDLE_DIR;
   for (bool retina : {false, true}) {
     SCOPED_TRACE(retina ? "retina" : "standard");
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     disp::TextField::unregisterAllBitmapFonts();
     runtime.reset();
     traces.clear();
@@ -127,6 +128,30 @@ TEST_F(RealBundleTest, SceneGroupsLetGoOfEveryTextureWhenUnloaded) {
     EXPECT_EQ(disp::Texture::liveRootCount(), interfaceOnly);
   }
   EXPECT_EQ(countTraces("[Loader] failed"), 0);
+}
+
+// A run's sounds are decoded for the device while the run loads: an
+// effect's first play in the middle of the run then decodes nothing.
+TEST_F(RealBundleTest, ARunsSoundsAreDecodedWhileItLoads) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(VK_BUNDLE_DIR) + "/graphics")) << "bundle not built: " VK_BUNDLE_DIR;
+  ASSERT_NO_FATAL_FAILURE(startWithInterface());
+  const std::vector<std::string> run{"game", "china_game"};
+  bool loaded = false;
+  AssetsLoader::loadScene([&] { loaded = true; }, nullptr, run);
+  stepUntil([&] { return loaded; }, 2000);
+  ASSERT_TRUE(loaded);
+  int sounds = 0;
+  for (pugi::xml_node e : AssetsLoader::assetsDictionary->document_element().child("sounds").children("sound")) {
+    const std::string group = e.attribute("type").value(), name = e.attribute("name").value();
+    if (std::find(run.begin(), run.end(), group) == run.end()) continue;
+    SCOPED_TRACE(name);
+    ++sounds;
+    SoundPtr s = Assets::getSound(name);
+    ASSERT_TRUE(s && s->decoded);
+    EXPECT_TRUE(s->decoded->decodedForOutput()) << "the dummy driver gives a device";
+  }
+  EXPECT_GT(sounds, 1);
+  AssetsLoader::unloadScene();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class AppEnding : public ::testing::TestWithParam<Ending> {
  protected:
   void TearDown() override {
     process_.reset();
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     Assets::destroyForTests();
     disp::TextField::unregisterAllBitmapFonts();
     runtime_.reset();

@@ -62,7 +62,7 @@ std::map<std::string, std::string> contents(const fs::path& dir) {
 class OneGamePerFolder : public StageFixture {
  protected:
   void TearDown() override {
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     StageFixture::TearDown();
   }
 };

@@ -12,7 +12,7 @@ namespace {
 class StageTest : public StageFixture {
  protected:
   void TearDown() override {
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     StageFixture::TearDown();
   }
 };
@@ -55,7 +55,7 @@ TEST_F(StageTest, RetinaGraphicsFallBackWithoutTheExtendedProfile) {
     // The loader is created after the stage: its suffix follows the fallback.
     AssetsLoader::init();
     EXPECT_EQ(AssetsLoader::instance->retinaSuffix, c.retinaSuffix);
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     Vostrelka::shutdown();
     framework.reset();
     runtime.reset();

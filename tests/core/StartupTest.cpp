@@ -29,7 +29,7 @@ class Startup : public StageFixture {
   void TearDown() override {
     unsetenv("VOSTRELKA_MAT_ADVERTISER_ID");
     unsetenv("VOSTRELKA_MAT_CONVERSION_KEY");
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     StageFixture::TearDown();
   }
   // The root as the runtime creates it; optionally with a stored session count.
@@ -96,7 +96,7 @@ TEST_F(Startup, SessionCountIsAWholeNumberPlusOne) {
     runToStory();
     EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT).toNumber(), c.expected);
     Vostrelka::shutdown();
-    AssetsLoader::destroyForTests();
+    AssetsLoader::release();
     root->removeFromParent(true);
     root.reset();
     framework.reset();

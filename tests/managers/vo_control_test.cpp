@@ -315,9 +315,11 @@ TEST_F(VOControlTest, TracksAndSoundsAreCachedAndAMissingTrackIsRetried) {
   runIdle();
   EXPECT_EQ(vo->trackLoads, 1);
 
+  traces.clear();
   vo->play("notrack");
   runIdle();
-  EXPECT_TRUE(traced("no lip-sync track for \"notrack\""));
+  EXPECT_EQ(traces.count("vo/notrack.xml"), 1) << "one line names the missing track: " << traces.text();
+  EXPECT_FALSE(traced("no lip-sync track")) << traces.text();
   EXPECT_EQ(VOControl::xmlPool.count("notrack"), 0u);
   vo->play("notrack");
   runIdle();

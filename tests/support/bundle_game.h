@@ -48,7 +48,7 @@ inline void startBundleStage(std::unique_ptr<rt::Runtime>& runtime, std::unique_
 // framework and runtime themselves).
 inline void releaseBundle() {
   using namespace vostrelka;
-  AssetsLoader::destroyForTests();
+  AssetsLoader::release();
   Assets::destroyForTests();
   disp::TextField::unregisterAllBitmapFonts();
 }

@@ -1,12 +1,16 @@
 #pragma once
 // Internal to the audio kit: the mixer's slots and output state.
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
+#include "platform/audio/sound_mixer.h"
 #include "platform/audio/sound_transform.h"
 
 namespace audio {
 
+class Sound;
 class SoundChannel;
 
 namespace detail {
@@ -20,6 +24,11 @@ struct MixerState {
   int outFreq = 0;
   int outFrameBytes = 0;  // bytes per sample frame of the device format
   bool frameHooked = false;
+  // The sounds holding decoded samples, least recently played first, and
+  // the bytes they hold together.
+  std::vector<Sound*> decoded;
+  std::size_t decodedBytes = 0;
+  std::size_t decodedBudget = SoundMixer::DECODED_BUDGET;
 };
 
 MixerState& state();

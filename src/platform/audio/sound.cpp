@@ -38,7 +38,7 @@ SoundPtr Sound::load(std::string path) {
     SoundPtr self = weak.lock();
     if (!self || self->state_ != State::Loading) return;  // gone or closed meanwhile
     if (!data) {
-      self->becomeFailed("cannot read the file");
+      self->becomeFailed("cannot read the file", true);
     } else {
       self->becomeReady(std::make_shared<const std::vector<std::uint8_t>>(std::move(*data)));
     }
@@ -47,9 +47,7 @@ SoundPtr Sound::load(std::string path) {
   return s;
 }
 
-Sound::~Sound() {
-  if (decoded_) Mix_FreeChunk(decoded_);
-}
+Sound::~Sound() { releaseDecoded(); }
 
 void Sound::becomeReady(Bytes bytes) {
   std::string why;
@@ -77,10 +75,10 @@ void Sound::becomeReady(Bytes bytes) {
   }
 }
 
-void Sound::becomeFailed(std::string why) {
+void Sound::becomeFailed(std::string why, bool traced) {
   state_ = State::Failed;
   error_ = std::move(why);
-  rt::tracef("[audio] sound \"", name_, "\": ", error_);
+  if (!traced) rt::tracef("[audio] sound \"", name_, "\": ", error_);
   auto waiting = std::move(waiting_);
   waiting_.clear();
   for (auto& w : waiting)
@@ -88,13 +86,56 @@ void Sound::becomeFailed(std::string why) {
 }
 
 Mix_Chunk* Sound::decoded() {
-  if (decoded_ || decodeTried_ || state_ != State::Ready || !detail::state().outputOpen) return decoded_;
+  detail::MixerState& s = detail::state();
+  if (decoded_) {
+    // Played again: now the most recent.
+    auto it = std::find(s.decoded.begin(), s.decoded.end(), this);
+    if (it != s.decoded.end()) std::rotate(it, it + 1, s.decoded.end());
+    return decoded_;
+  }
+  if (decodeTried_ || state_ != State::Ready || !s.outputOpen) return decoded_;
   decodeTried_ = true;
   // Only the whole frames: a decoder may refuse a stream with a bad tail.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(info_.wholeBytes));
   if (rw) decoded_ = Mix_LoadWAV_RW(rw, 1);
-  if (!decoded_) rt::tracef("[audio] sound \"", name_, "\" cannot be decoded (", Mix_GetError(), "); it plays silent");
+  if (!decoded_) {
+    rt::tracef("[audio] sound \"", name_, "\" cannot be decoded (", Mix_GetError(), "); it plays silent");
+    return nullptr;
+  }
+  s.decoded.push_back(this);
+  s.decodedBytes += decoded_->alen;
+  keepDecodedWithinBudget(this);
   return decoded_;
+}
+
+bool Sound::prepare() {
+  if (state_ != State::Ready || !detail::ensureOutput()) return false;
+  return decoded() != nullptr;
+}
+
+void Sound::releaseDecoded() {
+  if (!decoded_) return;
+  detail::MixerState& s = detail::state();
+  std::erase(s.decoded, this);
+  s.decodedBytes -= std::min<std::size_t>(s.decodedBytes, decoded_->alen);
+  Mix_FreeChunk(decoded_);
+  decoded_ = nullptr;
+  decodeTried_ = false;  // decoded again at the next play
+}
+
+void Sound::keepDecodedWithinBudget(const Sound* keep) {
+  detail::MixerState& s = detail::state();
+  auto onAChannel = [&](const Sound* sound) {
+    return std::any_of(s.slots.begin(), s.slots.end(), [&](const auto& ch) { return ch && ch->sound_.get() == sound; });
+  };
+  for (std::size_t i = 0; i < s.decoded.size() && s.decodedBytes > s.decodedBudget;) {
+    Sound* sound = s.decoded[i];
+    if (sound == keep || onAChannel(sound)) {
+      ++i;
+      continue;
+    }
+    sound->releaseDecoded();  // takes it out of the list
+  }
 }
 
 SoundChannelPtr Sound::play(double startMs, int loops, std::optional<SoundTransform> transform) {
@@ -128,10 +169,7 @@ void Sound::close() {
   detail::MixerState& s = detail::state();
   for (auto& slot : s.slots)
     if (slot && slot->sound_.get() == this) slot->stop();
-  if (decoded_) {
-    Mix_FreeChunk(decoded_);
-    decoded_ = nullptr;
-  }
+  releaseDecoded();
 }
 
 }  // namespace audio

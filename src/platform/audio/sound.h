@@ -58,6 +58,12 @@ class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
   // (full level without one). Nothing when no channel is free, or when the
   // sound failed or was closed.
   SoundChannelPtr play(double startMs = 0, int loops = 0, std::optional<SoundTransform> transform = {});
+  // Decodes the samples for the device now (opening the output when it is
+  // not open yet), so that the first play does not: decoding costs about a
+  // millisecond a second of sound, a hitch in a frame that is playing.
+  // Whether they are decoded (false without an output, or for a sound that
+  // is not ready or cannot be decoded).
+  bool prepare();
 
   // Unloads: its channels stop, later plays give nothing, a stream still
   // loading is dropped.
@@ -68,10 +74,18 @@ class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
   friend class SoundMixer;
   Sound() = default;
   void becomeReady(Bytes bytes);
-  void becomeFailed(std::string why);
+  // `traced`: the reason has had its trace line already (the runtime names
+  // a file it could not read).
+  void becomeFailed(std::string why, bool traced = false);
   // The decoded samples for the device (decoded at the first play with an
-  // open output); nullptr when there is no output or decoding failed.
+  // open output, and again after they were let go); nullptr when there is
+  // no output or decoding failed. Each call counts as a play for the
+  // decoded budget.
   Mix_Chunk* decoded();
+  void releaseDecoded();
+  // Lets the decoded samples of the sounds played least recently go until
+  // the budget holds; never those of `keep` nor of a sound on a channel.
+  static void keepDecodedWithinBudget(const Sound* keep);
 
   std::string name_;
   State state_ = State::Loading;

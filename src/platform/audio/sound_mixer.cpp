@@ -112,6 +112,13 @@ std::vector<std::shared_ptr<SoundChannel>> SoundMixer::channels() {
 
 bool SoundMixer::outputOpen() { return detail::state().outputOpen; }
 
+std::size_t SoundMixer::decodedBytes() { return detail::state().decodedBytes; }
+
+void SoundMixer::setDecodedBudget(std::size_t bytes) {
+  detail::state().decodedBudget = bytes;
+  Sound::keepDecodedWithinBudget(nullptr);
+}
+
 void SoundMixer::setOutputEnabled(bool enabled) {
   detail::MixerState& s = detail::state();
   s.outputEnabled = enabled;

@@ -9,6 +9,7 @@
 // (SDL2_mixer) only follows this model: it is opened at the first play and,
 // when no device can be opened (or output is disabled), everything runs the
 // same, silently.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ class SoundChannel;
 class SoundMixer {
  public:
   static constexpr int MAX_CHANNELS = 32;
+  static constexpr std::size_t DECODED_BUDGET = 16u * 1024 * 1024;
 
   // The master transform, applied over every channel's own.
   static SoundTransform soundTransform();
@@ -35,6 +37,14 @@ class SoundMixer {
   // false closes the output and keeps it closed (a silent, device-less
   // mixer); true lets the next play open it again.
   static void setOutputEnabled(bool enabled);
+
+  // The decoded samples kept for the device, in bytes, and the most kept:
+  // past it the sounds played least recently, and playing on no channel,
+  // let theirs go and decode again at their next play. Sounds held for the
+  // whole process (the voice-over clips) would otherwise keep every clip
+  // ever heard decoded, about a megabyte each.
+  static std::size_t decodedBytes();
+  static void setDecodedBudget(std::size_t bytes);
 
   // Milliseconds on the runtime's clock (0 without a runtime).
   static double now();

@@ -16,6 +16,13 @@ struct PngSize {
 // start like a PNG (signature, then IHDR) or claim an empty picture.
 std::optional<PngSize> pngSize(std::span<const std::uint8_t> bytes);
 
+// Why the chunks after the signature are not whole (nullptr when every
+// chunk fits in the bytes, up to IEND). A chunk claiming more bytes than
+// are left, or a file ending without IEND, is refused here: the decoder
+// would read on past the end, skipping a claimed gigabyte and checking its
+// CRC over nothing, seconds of work for a file of a hundred bytes.
+const char* pngChunkFault(std::span<const std::uint8_t> bytes);
+
 // The largest picture the display kit decodes: twice the side and twice the
 // pixels of the largest atlas of the bundle (8192 px wide, 17 million
 // pixels), so that its pixels (4 bytes each) still fit in memory.

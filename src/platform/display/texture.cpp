@@ -210,7 +210,8 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, double scale, bool keepPix
 
 TexturePtr Texture::fromPngBytes(std::span<const std::uint8_t> bytes, double scale, bool mipmaps,
                                  TextureCallback onComplete) {
-  // Only PNG, and only of a size that fits: the header is looked at first.
+  // Only PNG, only of a size that fits and only whole: the header and the
+  // chunks' lengths are looked at first.
   SDL_Surface* surface = nullptr;
   std::string why;
   const auto size = pngSize(bytes);
@@ -220,6 +221,8 @@ TexturePtr Texture::fromPngBytes(std::span<const std::uint8_t> bytes, double sca
              std::uint64_t{size->width} * size->height > kMaxPicturePixels) {
     why = std::to_string(size->width) + " x " + std::to_string(size->height) + " pixels, over the limit of " +
           std::to_string(kMaxPictureSide) + " per side and " + std::to_string(kMaxPicturePixels) + " in all";
+  } else if (const char* fault = pngChunkFault(bytes)) {
+    why = fault;
   } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
     surface = IMG_LoadPNG_RW(rw);
     SDL_RWclose(rw);

@@ -51,7 +51,9 @@ void LoaderItem::_load() {
     auto self = weak.lock();
     if (!self || self->generation_ != generation || self->status_ != Status::Loading) return;
     if (!data) {
-      self->failLoad("missing or unreadable file");
+      // The runtime has traced why, naming the file: no second line.
+      self->bytes_.clear();
+      self->finish(Status::Failed, "missing or unreadable file");
       return;
     }
     self->bytes_ = std::move(*data);

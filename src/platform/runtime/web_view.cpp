@@ -167,16 +167,18 @@ struct StageWebView::Impl final : litehtml::document_container {
     std::string why;
     auto rel = bundleRelative(runtime->bundleDir(), url, why);
     std::optional<std::vector<std::uint8_t>> bytes;
+    // A page the runtime could not read has had its line, naming the file.
+    bool told = false;
     if (rel) {
-      if (runtime->resolveBundlePath(*rel)) bytes = runtime->readBundleFile(*rel);
-      if (!bytes) why = "no such page in the bundle";
-      else if (bytes->size() > kMaxPageBytes) {
+      bytes = runtime->readBundleFile(*rel);
+      told = !bytes;
+      if (bytes && bytes->size() > kMaxPageBytes) {
         why = "page too large";
         bytes.reset();
       }
     }
     if (!bytes) {
-      tracef("[StageWebView] refused '", url, "': ", why);
+      if (!told) tracef("[StageWebView] refused '", url, "': ", why);
       WebViewEvent e{ERROR, url, false};
       send(e);
       return;

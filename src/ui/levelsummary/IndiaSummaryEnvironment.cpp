@@ -17,7 +17,10 @@ IndiaSummaryEnvironment::IndiaSummaryEnvironment() {
   for (const auto& img : {clouds, hills, city, tajmahal, wall}) addChild(img);
   b.addStrips(shadow, heroArmature);
 
-  const summary::Layout layout{.groundOffset = 210, .guideX = 15, .guideY = 5, .shadowX = 5, .shadowY = 0};
+  // The guide stands 30 points left of where the others' layouts would put
+  // him: his arm then swings clear of a challenge row's open panel on the
+  // narrowest stage (1024 points), so a finger on him reaches him.
+  const summary::Layout layout{.groundOffset = 210, .guideX = -15, .guideY = 5, .shadowX = 5, .shadowY = 0};
   const double wallY = b.placeStripsAndWall(wall, layout);
   const double SH = Config::stageHeight, SW = Config::stageWidth;
   clouds->setPosition(30 - rnd(clouds->width() / 2), rnd(SH / 2) - 390);

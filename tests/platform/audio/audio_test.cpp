@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ class AudioTest : public ::testing::TestWithParam<bool> {
   void TearDown() override {
     runtime.reset();
     audio::SoundMixer::setSoundTransform({});
+    audio::SoundMixer::setDecodedBudget(audio::SoundMixer::DECODED_BUDGET);
     audio::SoundMixer::setOutputEnabled(true);
     fs::remove_all(base);
   }
@@ -195,8 +197,8 @@ TEST_P(AudioTest, StreamedSoundsWaitForTheirDataAndReportFailures) {
     const char* path;
     const char* trace;
   };
-  for (const Case& c : {Case{"vo/missing.mp3", "cannot read"}, Case{"vo/bad.mp3", "not an MP3"},
-                        Case{"../outside.mp3", "cannot read"}}) {
+  for (const Case& c : {Case{"vo/missing.mp3", "cannot read bundle file"}, Case{"vo/bad.mp3", "not an MP3"},
+                        Case{"../outside.mp3", "refused bundle path"}}) {
     traces.clear();
     auto bad = audio::Sound::load(c.path);
     int errors = 0, completes = 0;
@@ -209,6 +211,7 @@ TEST_P(AudioTest, StreamedSoundsWaitForTheirDataAndReportFailures) {
     EXPECT_EQ(completes, 0) << c.path;
     EXPECT_EQ(bad->play(), nullptr) << c.path;
     EXPECT_TRUE(traced(c.trace)) << c.path;
+    EXPECT_EQ(traces.count(c.path), 1) << "one line names the file: " << traces.text();
   }
 }
 
@@ -300,6 +303,79 @@ TEST_P(AudioTest, AnEncodedFileDecodesForTheDeviceAndPlaysItsWholeFrames) {
     EXPECT_TRUE(done);
     s->close();
   }
+}
+
+// Decoding ahead: a ready sound decodes at once where there is a device
+// (the first play then finds its samples), and nothing happens for a
+// sound that cannot play.
+TEST_P(AudioTest, PrepareDecodesAheadOfTheFirstPlay) {
+  std::ifstream in(fs::path(VK_TEST_DATA_DIR) / "yeah.mp3", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto s = audio::Sound::fromMp3(bytes, "yeah");
+  ASSERT_TRUE(s->ready());
+  EXPECT_FALSE(s->decodedForOutput());
+  EXPECT_EQ(s->prepare(), GetParam());
+  EXPECT_EQ(s->decodedForOutput(), GetParam());
+  EXPECT_EQ(audio::SoundMixer::outputOpen(), GetParam());
+  auto ch = s->play();
+  ASSERT_TRUE(ch);
+  bool done = false;
+  ch->addEventListener("soundComplete", [&] { done = true; });
+  stepMs(std::ceil(s->length()));
+  EXPECT_TRUE(done);
+
+  auto junk = audio::Sound::fromMp3(std::vector<std::uint8_t>{1, 2, 3}, "junk");
+  EXPECT_FALSE(junk->prepare());
+  auto closed = audio::Sound::fromMp3(bytes, "closed");
+  closed->close();
+  EXPECT_FALSE(closed->prepare());
+  EXPECT_FALSE(closed->decodedForOutput());
+}
+
+// Sounds kept for a long time (the voice-over clips are kept for the
+// process) must not keep every clip ever heard decoded: past the budget the
+// least recently played let their samples go, never one that is playing,
+// and decode again at their next play.
+TEST_P(AudioTest, DecodedSamplesStayWithinTheBudgetAndDecodeAgainWhenPlayed) {
+  if (!GetParam()) GTEST_SKIP() << "nothing is decoded without a device";
+  std::ifstream in(fs::path(VK_TEST_DATA_DIR) / "yeah.mp3", std::ios::binary);
+  const std::vector<std::uint8_t> yeah((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::map<char, audio::SoundPtr> sounds;
+  for (char name : {'a', 'b', 'c'}) sounds[name] = audio::Sound::fromMp3(yeah, std::string(1, name));
+  auto playToTheEnd = [&](char name) {
+    bool done = false;
+    auto ch = sounds[name]->play();
+    ch->addEventListener("soundComplete", [&] { done = true; });
+    stepMs(std::ceil(sounds[name]->length()));
+    EXPECT_TRUE(done) << name << " plays to its end";
+  };
+  auto decoded = [&] {
+    std::string out;
+    for (const auto& [name, s] : sounds)
+      if (s->decodedForOutput()) out += name;
+    return out;
+  };
+  playToTheEnd('a');
+  const std::size_t one = audio::SoundMixer::decodedBytes();
+  ASSERT_GT(one, 0u);
+  audio::SoundMixer::setDecodedBudget(2 * one + one / 2);
+  playToTheEnd('b');
+  playToTheEnd('c');
+  EXPECT_EQ(decoded(), "bc") << "the least recently played let go";
+  EXPECT_EQ(audio::SoundMixer::decodedBytes(), 2 * one);
+  playToTheEnd('b');
+  playToTheEnd('a');
+  EXPECT_EQ(decoded(), "ab") << "a decoded again; c now played least recently";
+  EXPECT_FALSE(traced("cannot be decoded")) << traces.text();
+
+  auto playing = sounds['c']->play();
+  audio::SoundMixer::setDecodedBudget(0);
+  EXPECT_EQ(decoded(), "c") << "a sound on a channel keeps its samples";
+  EXPECT_EQ(audio::SoundMixer::decodedBytes(), one);
+  sounds.erase('c');
+  playing->stop();
+  playing.reset();
+  EXPECT_EQ(audio::SoundMixer::decodedBytes(), 0u) << "c's samples went with it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),

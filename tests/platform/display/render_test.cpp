@@ -103,8 +103,9 @@ TEST_F(FrameworkTest, AsyncTextureCompletesOnALaterFrame) {
 }
 
 // A picture is refused by its header before a pixel is decoded: a few bytes
-// of PNG may claim more pixels than memory holds. Other formats are not
-// pictures of ours.
+// of PNG may claim more pixels than memory holds, or a chunk far longer than
+// the file (the decoder would check a CRC over a gigabyte of nothing).
+// Other formats are not pictures of ours.
 TEST_F(FrameworkTest, PicturesTooLargeOrNotPngAreRefusedByTheirHeader) {
   auto claiming = [](std::uint32_t w, std::uint32_t h) {
     std::vector<std::uint8_t> b = readBytes("pic.png");
@@ -114,6 +115,13 @@ TEST_F(FrameworkTest, PicturesTooLargeOrNotPngAreRefusedByTheirHeader) {
     }
     return b;
   };
+  const std::vector<std::uint8_t> pic = readBytes("pic.png");  // IHDR, one IDAT, IEND
+  auto withIdatLength = [&](std::uint32_t length) {
+    std::vector<std::uint8_t> b = pic;
+    for (int i = 0; i < 4; ++i) b[33 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    return b;
+  };
+  auto firstBytes = [&](std::size_t n) { return std::vector<std::uint8_t>(pic.begin(), pic.begin() + n); };
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
   std::vector<std::uint8_t> bmp(1024);
   SDL_RWops* mem = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
@@ -130,6 +138,12 @@ TEST_F(FrameworkTest, PicturesTooLargeOrNotPngAreRefusedByTheirHeader) {
       {"wider than the limit", claiming(kMaxPictureSide + 1, 1), "pixels, over the limit of 16384 per side"},
       {"more pixels than the limit", claiming(8192, 8192), "8192 x 8192 pixels, over the limit"},
       {"a BMP picture", bmp, "not a PNG picture"},
+      {"a chunk claiming 1.4 GB", withIdatLength(0x5953444c), "a chunk runs past the end of the file"},
+      {"a chunk one byte longer than the file", withIdatLength(static_cast<std::uint32_t>(pic.size() - 44)),
+       "a chunk runs past the end of the file"},
+      {"cut inside its pixels", firstBytes(60), "a chunk runs past the end of the file"},
+      {"cut before IEND", firstBytes(pic.size() - 12), "the file ends before its IEND chunk"},
+      {"cut inside IEND's frame", firstBytes(pic.size() - 4), "the file ends before its IEND chunk"},
   };
   for (const Case& c : cases) {
     vktest::TraceCapture traces;
@@ -138,8 +152,13 @@ TEST_F(FrameworkTest, PicturesTooLargeOrNotPngAreRefusedByTheirHeader) {
     EXPECT_EQ(traces.lines().size(), 1u) << c.what << ": " << traces.text();
     EXPECT_TRUE(traces.contains(c.why)) << c.what << ": " << traces.text();
   }
-  auto pic = Texture::fromPngBytes(readBytes("pic.png"));
-  EXPECT_GT(pic->rootPixelWidth(), 1) << "a picture within the limits";
+  std::vector<std::uint8_t> trailed = pic;
+  trailed.insert(trailed.end(), {0xff, 0xff, 0xff, 0xff, 'z', 'z', 'Z', 'z'});
+  for (const auto& whole : {pic, trailed}) {
+    vktest::TraceCapture traces;
+    EXPECT_GT(Texture::fromPngBytes(whole)->rootPixelWidth(), 1) << "a picture within the limits, bytes after IEND ignored";
+    EXPECT_TRUE(traces.lines().empty()) << traces.text();
+  }
 }
 
 TEST(TextureWithoutRuntime, CallbacksWaitForThePendingRun) {

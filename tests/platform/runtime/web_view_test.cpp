@@ -182,7 +182,11 @@ TEST_F(WebView, RefusesEverythingButPagesOfTheBundle) {
     view->loadURL(c);
     runtime->step(0.016);
     EXPECT_EQ(events, (std::vector<std::string>{"error " + c}));
-    EXPECT_TRUE(traces.contains("[StageWebView] refused")) << traces.text();
+    // One line, naming the page: the web view's own, or the runtime's about
+    // a file it could not read.
+    const std::string page = c.starts_with("file://html/") ? c : c.substr(c.starts_with("file://") ? 7 : 0);
+    EXPECT_EQ(traces.lines().size(), 1u) << traces.text();
+    EXPECT_TRUE(traces.contains(page)) << traces.text();
     EXPECT_EQ(view->location(), "");
   }
 }
