@@ -45,6 +45,7 @@ const std::vector<IntendedOverlap> kIntended = {
     {"character_hero", "character_mummy", "the little mummy stands in front of the hero's legs, below his face"},
     {"character_hero", "fog_bottom", "the front fog drifts over the figures' feet"},
     {"character_hero", "rubble_*", "the rubble in front lies over the hero's feet"},
+    {"character_hero", "crosspromo_bt", "in the empires view both wait off the stage's left edge"},
     {"shadow", "", "a card's ground shadow spreads on the ground under its neighbours"},
     {"bg_*", "shadow", "a card's ground shadow reaches the foot of the card beside it"},
     {"star_off", "bt/factoid_*", "an open row's closed face slides away under the facts column"},
