@@ -44,6 +44,14 @@ Uint32 sample(int x, int y) {
          ((x * 13 + y * 7) % 256);
 }
 
+// The sample's texels, row by row, for comparing with what a quad shows.
+std::vector<Uint32> sampleTexels(int tw, int th) {
+  std::vector<Uint32> texels(tw * th);
+  for (int y = 0; y < th; ++y)
+    for (int x = 0; x < tw; ++x) texels[y * tw + x] = sample(x, y);
+  return texels;
+}
+
 constexpr Uint32 BACKGROUND = 0xFF285AC8;
 
 class PictureCacheTest : public ::testing::Test {
@@ -124,9 +132,7 @@ int offChannels(const std::vector<Uint32>& shown, const std::vector<Uint32>& tex
 
 TEST_F(PictureCacheTest, UprightPicturesShowPlainBilinearFiltering) {
   constexpr int TW = 150, TH = 30;
-  std::vector<Uint32> texels(TW * TH);
-  for (int y = 0; y < TH; ++y)
-    for (int x = 0; x < TW; ++x) texels[y * TW + x] = sample(x, y);
+  const std::vector<Uint32> texels = sampleTexels(TW, TH);
   auto tex = painted(TW, TH, sample);
   ASSERT_TRUE(tex->softwarePixels());
   struct Case {
@@ -195,9 +201,7 @@ TEST_F(PictureCacheTest, ScaledCopiesSideBySideMeetWithoutAGap) {
 // partly off the screen, mirrored by a left edge pointing the other way.
 TEST_F(PictureCacheTest, TurnedPicturesShowPlainFiltering) {
   constexpr int TW = 150, TH = 30;
-  std::vector<Uint32> texels(TW * TH);
-  for (int y = 0; y < TH; ++y)
-    for (int x = 0; x < TW; ++x) texels[y * TW + x] = sample(x, y);
+  const std::vector<Uint32> texels = sampleTexels(TW, TH);
   auto tex = painted(TW, TH, sample);
   struct Case {
     const char* what;
