@@ -27,7 +27,7 @@ class SoundManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto o = vktest::headlessOptions();
-    o.dataDir = (std::filesystem::temp_directory_path() / "vk-sound-manager").string();
+    o.dataDir = vktest::scratchPath("sound-manager").string();
     runtime = std::make_unique<rt::Runtime>(o);
     graph = std::make_unique<disp::SceneGraph>(*runtime, 1024, 768);
     graph->start();

@@ -532,8 +532,7 @@ TEST_P(RendererTest, OneTextureMirroredTurnedTintedAndFadedInOneFrame) {
     ++i;
   }
   runtime->step(1.0 / 60);
-  auto out = std::filesystem::temp_directory_path() /
-             (GetParam() == rt::RendererChoice::Software ? "vk_display_turned_sw.png" : "vk_display_turned_gl.png");
+  auto out = vktest::scratchPath(GetParam() == rt::RendererChoice::Software ? "display_turned_sw.png" : "display_turned_gl.png");
   ASSERT_TRUE(runtime->screenshot(out));
   SDL_Surface* shot = loadRgb(out);
   ASSERT_TRUE(shot);
@@ -566,7 +565,7 @@ TEST_F(FrameworkTest, NothingIsDrawnOutsideTheViewport) {
   runtime->step(1.0 / 60);
   EXPECT_EQ(graph->lastQuads(), 1);
   EXPECT_EQ(graph->lastCulled(), 1);
-  auto out = std::filesystem::temp_directory_path() / "vk_display_viewport.png";
+  auto out = vktest::scratchPath("display_viewport.png");
   ASSERT_TRUE(runtime->screenshot(out));
   SDL_Surface* shot = loadRgb(out);
   ASSERT_TRUE(shot);
@@ -636,7 +635,7 @@ std::vector<std::uint8_t> quadrantsPng() {
   const Uint32 colors[2][2] = {{0xFFFFFFFF, 0xFF0000FF}, {0xFF00FF00, 0xFFFF0000}};
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = colors[y / 2][x / 2];
-  const auto file = std::filesystem::temp_directory_path() / "vk_display_quadrants.png";
+  const auto file = vktest::scratchPath("display_quadrants.png");
   IMG_SavePNG(s, file.c_str());
   SDL_FreeSurface(s);
   return vktest::readBytes(file);
@@ -659,7 +658,7 @@ TEST_F(FrameworkTest, TextureDecodedOnFirstUseHoldsItsPixelsOnlyWhileUsed) {
   auto img = Image::create(lazy);
   img->setPosition(4, 4);  // on the screen from (8, 8) to (16, 16)
   auto shows = [&](const char* when) {
-    const auto out = std::filesystem::temp_directory_path() / "vk_display_lazy.png";
+    const auto out = vktest::scratchPath("display_lazy.png");
     ASSERT_TRUE(runtime->screenshot(out)) << when;
     SDL_Surface* shot = loadRgb(out);
     ASSERT_TRUE(shot) << when;
@@ -735,7 +734,7 @@ TEST_F(FrameworkTest, AtlasRegionsKeptApartDrawWithoutTheAtlasPixels) {
     graph->stage()->addChild(img);
     runtime->step(1.0 / 60);
     img->removeFromParent();
-    const auto out = std::filesystem::temp_directory_path() / "vk_display_apart.png";
+    const auto out = vktest::scratchPath("display_apart.png");
     EXPECT_TRUE(runtime->screenshot(out));
     SDL_Surface* s = loadRgb(out);
     // the first is the centre of the picture's first stage point
@@ -909,7 +908,7 @@ TEST_F(FrameworkTest, GoldenFrame) {
 
   runtime->step(1.0 / 60);
   EXPECT_GT(graph->lastDrawCalls(), 0);
-  auto out = std::filesystem::temp_directory_path() / "vk_display_golden.png";
+  auto out = vktest::scratchPath("display_golden.png");
   ASSERT_TRUE(runtime->screenshot(out));
   std::filesystem::path golden = std::string(VK_TEST_DATA_DIR) + "/golden_scene.png";
   if (const char* u = std::getenv("VK_UPDATE_GOLDEN"); u && std::string(u) == "1") {
@@ -953,7 +952,7 @@ TEST_F(FrameworkTest, BlendModesMixWithWhatIsBelow) {
   stage->addChild(plain);
 
   runtime->step(1.0 / 60);
-  auto out = std::filesystem::temp_directory_path() / "vk_display_blend.png";
+  auto out = vktest::scratchPath("display_blend.png");
   ASSERT_TRUE(runtime->screenshot(out));
   SDL_Surface* s = loadRgb(out);
   ASSERT_TRUE(s);

@@ -31,7 +31,7 @@ class StatsDisplay : public ::testing::Test {
   }
   // The screen's pixel after the last frame.
   std::array<int, 3> pixel(int x, int y) {
-    const auto file = std::filesystem::temp_directory_path() / "vk_stats_display.png";
+    const auto file = vktest::scratchPath("stats_display.png");
     EXPECT_TRUE(runtime->screenshot(file));
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return {-1, -1, -1};
