@@ -35,8 +35,9 @@ inline rt::Options headlessOptions(int width = 0, int height = 0, std::string bu
 // `name` in the temporary folder, made this process's own: ctest runs the
 // tests of one program side by side, each in a process of its own, and two
 // of them writing one file read each other's half-written bytes.
-inline std::filesystem::path scratchPath(const std::string& name) {
-  return std::filesystem::temp_directory_path() / ("vk-" + std::to_string(::getpid()) + "-" + name);
+inline std::filesystem::path scratchPath(const std::string &name) {
+  return std::filesystem::temp_directory_path() /
+         ("vk-" + std::to_string(::getpid()) + "-" + name);
 }
 
 // The whole file (empty when it cannot be read).

@@ -532,7 +532,9 @@ TEST_P(RendererTest, OneTextureMirroredTurnedTintedAndFadedInOneFrame) {
     ++i;
   }
   runtime->step(1.0 / 60);
-  auto out = vktest::scratchPath(GetParam() == rt::RendererChoice::Software ? "display_turned_sw.png" : "display_turned_gl.png");
+  auto out = vktest::scratchPath(GetParam() == rt::RendererChoice::Software
+                                     ? "display_turned_sw.png"
+                                     : "display_turned_gl.png");
   ASSERT_TRUE(runtime->screenshot(out));
   SDL_Surface* shot = loadRgb(out);
   ASSERT_TRUE(shot);
@@ -657,7 +659,7 @@ TEST_F(FrameworkTest, TextureDecodedOnFirstUseHoldsItsPixelsOnlyWhileUsed) {
 
   auto img = Image::create(lazy);
   img->setPosition(4, 4);  // on the screen from (8, 8) to (16, 16)
-  auto shows = [&](const char* when) {
+  auto shows = [&](const char *when) {
     const auto out = vktest::scratchPath("display_lazy.png");
     ASSERT_TRUE(runtime->screenshot(out)) << when;
     SDL_Surface* shot = loadRgb(out);
