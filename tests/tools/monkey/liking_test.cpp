@@ -87,14 +87,14 @@ TEST_F(MonkeyLiking, OneStarFromTheEndTheDeveloperButtonsGiveWayToThatStar) {
   ASSERT_TRUE(menu);
   const auto reset = menu->buttonWithLabel("menus/txt_debug_reset");
   ASSERT_TRUE(reset);
-  const double resetBefore = liking(*reset);
+  const double resetBefore = liking(*reset), closeBefore = liking(*menu->closeButton());
   reset->dispatchEventWith(disp::events::TRIGGERED);  // erased
   EXPECT_EQ(liking(*reset), resetBefore) << "an erased save is far from its end";
   reset->dispatchEventWith(disp::events::TRIGGERED);  // filled
   const auto aSwitch = menu->buttonWithLabel("menus/txt_debug_musicOFF");
   ASSERT_TRUE(aSwitch);
   EXPECT_LT(liking(*reset), liking(*aSwitch));
-  EXPECT_GT(liking(*menu->closeButton()), resetBefore);
+  EXPECT_GT(liking(*menu->closeButton()), closeBefore);
 
   enter("empireSummary", empire("egypt"));
   auto summary = std::dynamic_pointer_cast<EmpireSummary>(StateManager::currentScene());
