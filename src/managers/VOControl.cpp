@@ -45,6 +45,18 @@ void VOControl::resetForTests() {
   instance.reset();
   xmlPool.clear();
   soundPool.clear();
+  poolOrder_.clear();
+}
+
+void VOControl::keepPoolsWithin(const std::string& id) {
+  std::erase(poolOrder_, id);
+  poolOrder_.push_back(id);
+  while (poolOrder_.size() > POOL_KEPT) {
+    const std::string& oldest = poolOrder_.front();
+    xmlPool.erase(oldest);
+    soundPool.erase(oldest);
+    poolOrder_.pop_front();
+  }
 }
 
 // ---------------------------------------------------------------- queue
@@ -58,6 +70,7 @@ VOControl& VOControl::play(const std::string& id, bool queue) {
   }
   voId = id;
   isPlaying = true;
+  keepPoolsWithin(voId);
   lastMouth = std::string();
   lastBody.clear();
   setCharacter();

@@ -4,7 +4,11 @@
 // reads its lip-sync track (24 frames per second, two frames ahead of the
 // sound) and drives the host's mouth, body and face, applying a value only
 // when it changes. A clip id names the bundle files "vo/<id>.mp3" and
-// "vo/<id>.xml". Tracks and sounds are cached per id for the process.
+// "vo/<id>.xml". Tracks and sounds are cached per id for the clips played
+// most recently (POOL_KEPT of them): the host says the same few lines again
+// and again, while a child who plays for hours hears every factoid of the
+// bundle, and keeping them all would grow the memory for as long.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,6 +32,8 @@ class VOControl {
 
   static constexpr int FRAMES_PER_SECOND = 24;
   static constexpr int FRAMES_AHEAD = 2;
+  // Clips whose track and sound stay cached.
+  static constexpr std::size_t POOL_KEPT = 16;
 
   // The one player (created on the first call) bound to `env`.
   static std::shared_ptr<VOControl> getVOControl(const std::shared_ptr<IVOHost>& env);
@@ -121,6 +127,11 @@ class VOControl {
   void closeLoader();
   void setTrack(TrackPtr track);
   void dropSoundListeners();
+  // `id` becomes the clip played most recently; the cache of the clip
+  // played least recently goes when more than POOL_KEPT are kept.
+  static void keepPoolsWithin(const std::string& id);
+
+  static inline std::deque<std::string> poolOrder_;  // least recently played first
 
   std::vector<pugi::xml_node> frames_;
   std::uint64_t loadTicket_ = 0;  // the track load whose result is awaited

@@ -326,6 +326,47 @@ TEST_F(VOControlTest, TracksAndSoundsAreCachedAndAMissingTrackIsRetried) {
   EXPECT_EQ(vo->trackLoads, 3) << "the missing track is tried again";
 }
 
+// A child who plays for hours hears every clip of the bundle: only the
+// clips played most recently keep their track and sound, so the memory
+// stays flat however many are heard.
+TEST_F(VOControlTest, OnlyTheClipsPlayedMostRecentlyStayCached) {
+  std::vector<std::string> ids;
+  for (std::size_t i = 0; i < VOControl::POOL_KEPT + 8; ++i) {
+    ids.push_back("clip" + std::to_string(i));
+    file(ids.back() + ".xml", track({"mouth=\"a\""}));
+    mp3(ids.back(), 2);
+  }
+  auto playOnce = [&](const std::string& id) {
+    vo->play(id);
+    runIdle();
+    ASSERT_FALSE(vo->playing()) << id;
+  };
+  auto cached = [&](const std::string& id) { return VOControl::xmlPool.count(id) + VOControl::soundPool.count(id); };
+  for (const auto& id : ids) {
+    playOnce(id);
+    if (id == ids[2]) playOnce(ids[0]);  // heard again: the most recent
+    EXPECT_LE(VOControl::xmlPool.size(), VOControl::POOL_KEPT) << id;
+    EXPECT_LE(VOControl::soundPool.size(), VOControl::POOL_KEPT) << id;
+    if (id == ids[VOControl::POOL_KEPT]) {
+      EXPECT_EQ(cached(ids[0]), 2u) << "heard again, so not the one let go";
+      EXPECT_EQ(cached(ids[1]), 0u) << "the clip played least recently is let go";
+    }
+  }
+  for (std::size_t i = ids.size() - VOControl::POOL_KEPT; i < ids.size(); ++i) EXPECT_EQ(cached(ids[i]), 2u) << ids[i];
+  EXPECT_EQ(cached(ids[0]), 0u) << "let go once POOL_KEPT newer clips were played after its second play";
+  EXPECT_EQ(cached(ids[1]), 0u);
+
+  // A clip let go plays as well as the first time, its files read again.
+  const int loads = vo->trackLoads;
+  log.clear();
+  vo->play(ids[1]).callback(note("done"));
+  runIdle();
+  EXPECT_EQ(vo->trackLoads, loads + 1);
+  EXPECT_EQ(cached(ids[1]), 2u);
+  EXPECT_EQ(log, (Log{"stopAnimation", "done", "regular"})) << "it ends with its sound";
+  EXPECT_FALSE(traced("ends at once")) << traces.text();
+}
+
 TEST_F(VOControlTest, BrokenClipsEndAtOnceAndTheQueueMovesOn) {
   struct Case {
     const char* id;

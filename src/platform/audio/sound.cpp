@@ -110,7 +110,8 @@ Mix_Chunk* Sound::decoded() {
 
 bool Sound::prepare() {
   if (state_ != State::Ready || !detail::ensureOutput()) return false;
-  return decoded() != nullptr;
+  prepared_ = decoded() != nullptr;
+  return prepared_;
 }
 
 void Sound::releaseDecoded() {
@@ -130,7 +131,7 @@ void Sound::keepDecodedWithinBudget(const Sound* keep) {
   };
   for (std::size_t i = 0; i < s.decoded.size() && s.decodedBytes > s.decodedBudget;) {
     Sound* sound = s.decoded[i];
-    if (sound == keep || onAChannel(sound)) {
+    if (sound == keep || sound->prepared_ || onAChannel(sound)) {
       ++i;
       continue;
     }

@@ -62,7 +62,10 @@ class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
   // not open yet), so that the first play does not: decoding costs about a
   // millisecond a second of sound, a hitch in a frame that is playing.
   // Whether they are decoded (false without an output, or for a sound that
-  // is not ready or cannot be decoded).
+  // is not ready or cannot be decoded). Prepared samples are kept for the
+  // sound's life, whatever the decoded budget: a scene prepares its effects
+  // so that their first play, in the middle of a run, does not decode, and
+  // a scene's sounds go with the scene.
   bool prepare();
 
   // Unloads: its channels stop, later plays give nothing, a stream still
@@ -84,7 +87,8 @@ class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
   Mix_Chunk* decoded();
   void releaseDecoded();
   // Lets the decoded samples of the sounds played least recently go until
-  // the budget holds; never those of `keep` nor of a sound on a channel.
+  // the budget holds; never those of `keep`, of a prepared sound nor of a
+  // sound on a channel.
   static void keepDecodedWithinBudget(const Sound* keep);
 
   std::string name_;
@@ -95,6 +99,7 @@ class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
   double lengthMs_ = 0;
   Mix_Chunk* decoded_ = nullptr;
   bool decodeTried_ = false;
+  bool prepared_ = false;
   std::vector<std::weak_ptr<SoundChannel>> waiting_;
 };
 

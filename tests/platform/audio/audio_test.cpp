@@ -378,6 +378,39 @@ TEST_P(AudioTest, DecodedSamplesStayWithinTheBudgetAndDecodeAgainWhenPlayed) {
   EXPECT_EQ(audio::SoundMixer::decodedBytes(), 0u) << "c's samples went with it";
 }
 
+// A scene prepares its effects so that their first play in a run does not
+// decode: the budget must not take those samples back, however many other
+// sounds are heard meanwhile; they go with the sound.
+TEST_P(AudioTest, PreparedSamplesAreKeptPastTheBudgetForTheSoundsLife) {
+  if (!GetParam()) GTEST_SKIP() << "nothing is decoded without a device";
+  std::ifstream in(fs::path(VK_TEST_DATA_DIR) / "yeah.mp3", std::ios::binary);
+  const std::vector<std::uint8_t> yeah((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto prepared = audio::Sound::fromMp3(yeah, "prepared");
+  ASSERT_TRUE(prepared->prepare());
+  const std::size_t one = audio::SoundMixer::decodedBytes();
+  audio::SoundMixer::setDecodedBudget(one);
+  for (const char* name : {"heard1", "heard2", "heard3"}) {
+    auto heard = audio::Sound::fromMp3(yeah, name);
+    auto ch = heard->play();
+    ASSERT_TRUE(ch);
+    stepMs(std::ceil(heard->length()));
+    audio::SoundMixer::setDecodedBudget(0);
+    EXPECT_TRUE(prepared->decodedForOutput()) << "after " << name;
+    EXPECT_EQ(audio::SoundMixer::decodedBytes(), one) << name << " let its samples go, the prepared sound not";
+    audio::SoundMixer::setDecodedBudget(one);
+  }
+  auto ch = prepared->play();
+  ASSERT_TRUE(ch);
+  bool done = false;
+  ch->addEventListener("soundComplete", [&] { done = true; });
+  stepMs(std::ceil(prepared->length()));
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(prepared->decodedForOutput()) << "still kept after its play";
+  ch.reset();
+  prepared.reset();
+  EXPECT_EQ(audio::SoundMixer::decodedBytes(), 0u) << "its samples went with it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "device" : "silent"; });
 
