@@ -48,6 +48,7 @@ class Bot {
   int held_ = 0;     // frames the finger has been down
   int holdFor_ = 0;  // frames this press is held
   int frame_ = 0;
+  int slowFrames_ = 0;  // frames the hero has run at a stumble's speed
   int target_ = -1;  // the frame of the planned press, or -1
   int targetHold_ = 0;
 };
