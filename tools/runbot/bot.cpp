@@ -28,8 +28,11 @@ constexpr double JUMP = 900;         // the press
 constexpr double JUMP_AFTER_DASH = 1100;
 constexpr double DASH_SPEED = 2000;
 constexpr int DASH_FRAMES = 48;
+constexpr double RUN_SPEED = 500;
 constexpr double STUMBLE_SPEED = 350;
 constexpr int STUMBLE_FRAMES = 48;
+// After a stumble the hero speeds up to a run again over 0.6 s.
+constexpr double RECOVERY = (RUN_SPEED - STUMBLE_SPEED) / 0.6;
 constexpr double HERO_W = 60, HERO_H = 120;
 constexpr double ENEMY_W = 60, ENEMY_H = 120;
 // How far a body standing on the ground may sink into it between steps.
@@ -37,6 +40,9 @@ constexpr double SINK = 16;
 constexpr double MARGIN = 4;
 constexpr double ROLLING_MARGIN = 20;
 constexpr double STOMP_MARGIN = 8;
+// A hero that only drops onto an enemy (off the edge of a block as tall as
+// the enemy) meets its side in the engine: a stomp needs a real fall.
+constexpr double STOMP_SPEED = 600;
 
 constexpr int HORIZON = 120;     // frames imagined ahead
 constexpr int MAX_WAIT = 56;     // the latest press considered, in frames from now
@@ -205,7 +211,8 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false,
     } else {
       h.vy += GRAVITY * DT;
     }
-    if (h.stumbling > 0 && --h.stumbling == 0) h.vx = 500;
+    if (h.stumbling > 0) --h.stumbling;
+    else if (h.dashing == 0 && h.vx < RUN_SPEED) h.vx = std::min(RUN_SPEED, h.vx + RECOVERY * DT);
     for (auto& b : s.boxes)
       if (b.vx != 0) {
         b.l += b.vx * DT;
@@ -315,7 +322,7 @@ Outcome imagine(Hero h, Scene s, const Plan& p, int horizon, bool trace = false,
       // A stomp on the enemy's very corner is a trip as often as not (the
       // engine's positions differ from these by a few pixels): only a
       // clear one counts.
-      const bool vertical = oy + 2 + STOMP_MARGIN <= ox;
+      const bool vertical = oy + 2 + STOMP_MARGIN <= ox && h.vy >= STOMP_SPEED;
       if (h.dashing > 0) {
         en.dead = true;
         ++o.kills;
@@ -356,6 +363,10 @@ int compare(const Outcome& a, const Outcome& b, bool kills = true) {
 std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka::HUD* hud, double) {
   std::vector<Gesture> out;
   ++frame_;
+  // A stumble keeps the hero slow for a while, then it speeds up again:
+  // how much of the slow stretch is left.
+  slowFrames_ = w.heroVelocity == int(STUMBLE_SPEED) ? slowFrames_ + 1 : 0;
+  const int stumbling = slowFrames_ > 0 ? std::max(1, STUMBLE_FRAMES - slowFrames_) : 0;
   const double fy = vostrelka::Config::stageHeight / 2.0;
   const double fx = vostrelka::Config::stageWidth / 2.0;
   if (!w.heroBody || !w.worldScrolling || w.heroDead || w.worldChallengeEnded || w.heroTripping) {
@@ -386,7 +397,7 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
     const Scene scene = look(w);
     const bool killsCount = w.challenge == "kill";
     const Hero hero{w.heroBody->x(), w.heroBody->y(), double(w.heroVelocity), w.heroBody->velocity().y, true, false,
-                    false};
+                    false, 0, stumbling};
     // Each hold (none too) with the best press after its landing: a bounce
     // that lands short of a pitfall and then jumps it beats one that falls
     // into it later.
@@ -449,7 +460,7 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
   }
   const auto v = w.heroBody->velocity();
   Hero hero{w.heroBody->x(), w.heroBody->y(), double(w.heroVelocity), v.y, w.heroJumping, w.heroFalling,
-            w.heroDoneDashing};
+            w.heroDoneDashing, 0, stumbling};
   // A hard landing sinks the hero into the ground for a few frames while
   // the engine pushes it back: imagine it standing on what it stands on.
   if (onGround) {
@@ -537,6 +548,24 @@ std::vector<Gesture> Bot::decide(const vostrelka::BaseWorld& w, const vostrelka:
     if (cmp(twice, best) > 0) {
       table = table2;
       best = twice;
+    }
+  }
+  // A press that works on a single frame only is a gamble: the engine's
+  // hero is a few pixels off the imagined one (a hard landing sinks it, a
+  // corner is met a step earlier). What works a frame earlier and later
+  // too is preferred, unless only a gamble keeps the hero going as long.
+  {
+    decltype(table) sure = table;
+    Outcome sureBest = none;
+    for (std::size_t h = 0; h < HOLDS.size(); ++h)
+      for (int k = 0; k <= MAX_WAIT; ++k) {
+        for (int kk : {k - 1, k + 1})
+          if (kk >= 0 && kk <= MAX_WAIT && cmp(table[h][kk], sure[h][k]) < 0) sure[h][k] = table[h][kk];
+        if (cmp(sure[h][k], sureBest) > 0) sureBest = sure[h][k];
+      }
+    if (sureBest.survived / BUCKET == best.survived / BUCKET) {
+      table = sure;
+      best = sureBest;
     }
   }
   if (cmp(none, best) == 0) {

@@ -4,8 +4,8 @@
 // whether the power bar is full) and answers with finger gestures in stage
 // units, as a finger would. It writes nothing into the world.
 //
-// It plays as a careful child: before each jump it imagines the next second
-// and a half (the jump's arc from the hero's own rules of motion) for every
+// It plays as a careful child: before each jump it imagines the next two
+// seconds (the jump's arc from the hero's own rules of motion) for every
 // press it could make soon and for every length of hold, and picks the
 // press that keeps the hero running longest, stomping the enemies it can
 // (in "kill"; elsewhere a stomp is just one way past) and breaking as few
@@ -14,6 +14,10 @@
 // single press keeps the hero going (a stomp's bounce that comes down right
 // before a block), it imagines each press followed by a second one once the
 // hero is on its feet again, and makes the first press of the best pair.
+// A press that works on a single frame only is a gamble (the engine's hero
+// is a few pixels off the imagined one): it is made only when nothing that
+// works a frame earlier and later too keeps the hero going as long. After
+// a stumble it imagines the slow stretch and the speed-up that follows.
 // While the hero rises with the finger up (a stomp's bounce), it puts the
 // finger down for as long as that carries the hero further out of trouble.
 #include <vector>
@@ -48,6 +52,7 @@ class Bot {
   int held_ = 0;     // frames the finger has been down
   int holdFor_ = 0;  // frames this press is held
   int frame_ = 0;
+  int slowFrames_ = 0;  // frames the hero has run at a stumble's speed
   int target_ = -1;  // the frame of the planned press, or -1
   int targetHold_ = 0;
 };

@@ -412,6 +412,8 @@ int main(int argc, char** argv) {
       } else {
         // The run, frame by frame, until the game receives its result.
         std::shared_ptr<vostrelka::BaseWorld> world = game->world;
+        // The bot's frames count from here: its debug lines then match the pictures.
+        if (std::getenv("RUNBOT_BOT_DEBUG")) std::fprintf(stderr, "runbot: the run starts at picture frame %d\n", clock.frame);
         runbot::Bot bot;
         int frames = 0;
         Pacer pacer(a.paced);
