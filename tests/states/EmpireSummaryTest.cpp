@@ -77,7 +77,7 @@ class SummaryTest : public MachineFixture {
     EmpireSummary::resetVoicesForTests();
     EmpiresManager::resetForTests();
     DyksManager::resetForTests();
-    PositionHelper::resetStageRectForTests();
+    PositionHelper::forgetStage();
     MachineFixture::TearDown();
   }
   // The panel's pictures over the backdrop's, the guide's and the tab's.
@@ -144,7 +144,7 @@ TEST_F(SummaryTest, LayoutFollowsTheStageAndTheContent) {
     SCOPED_TRACE(c.name);
     Config::stageWidth = c.width;
     Config::stageHeight = c.height;
-    PositionHelper::resetStageRectForTests();
+    PositionHelper::forgetStage();
     summaryAtlas("egypt", c.titleHeight);
     auto s = std::make_shared<EmpireSummary>();
     const double W = c.width, H = c.height;
