@@ -148,7 +148,7 @@ class GameSession {
     runtime.reset();
     vostrelka::SoundSeam::reset();
     vostrelka::SoundManager::resetForTests();
-    vostrelka::SaveManager::closeForTests();
+    vostrelka::SaveManager::close();
     vostrelka::Config::reset();
     vostrelka::native::resetStandInServices();  // what the stand-ins recorded
   }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& world = vkfuzz::ScratchRuntime::get("apps-fuzz");
   vostrelka::Assets::registerBinary("apps", std::vector<std::uint8_t>(data, data + size));
-  vostrelka::SaveManager::closeForTests();
+  vostrelka::SaveManager::close();
   vostrelka::SaveManager::eraseAll();
   const std::string store = Config::store;
   for (const std::string* s : {&Config::STORE_APPLE, &Config::STORE_GOOGLE, &Config::STORE_AMAZON}) {

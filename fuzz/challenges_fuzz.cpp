@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vostrelka::Assets::registerBinary(EmpiresManager::DATA_NAME, std::vector<std::uint8_t>(data, data + size));
   EmpiresManager::resetForTests();
   // Saved progress in memory: a few stars so that the lock rules have work.
-  vostrelka::SaveManager::closeForTests();
+  vostrelka::SaveManager::close();
   vostrelka::SaveManager::eraseAll();
 
   const std::vector<std::string> empires = EmpiresManager::empiresList();

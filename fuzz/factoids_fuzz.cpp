@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vostrelka::Assets::registerBinary(DyksManager::DATA_NAME, std::vector<std::uint8_t>(data, data + size));
   DyksManager::resetForTests();
-  vostrelka::SaveManager::closeForTests();
+  vostrelka::SaveManager::close();
   vostrelka::SaveManager::eraseAll();
 
   for (const char* e : {"china", "egypt", "india", "maya", "rome", ""}) {

@@ -23,6 +23,7 @@
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/trace.h"
 #include "states/scene/Game.h"
+#include "utils/PositionHelper.h"
 
 namespace vostrelka {
 
@@ -119,6 +120,10 @@ void Vostrelka::shutdown() {
   // What it loaded belongs to this game's renderer: a game started after
   // this one loads its own (it found "loaded" flags and no story pictures).
   AssetsLoader::release();
+  // A game started later may have another screen and another data folder:
+  // it measures its own stage and opens its own save.
+  PositionHelper::forgetStage();
+  SaveManager::close();
   MobileAppTracker::reset();
   IFA::reset();
   ScreenSetup::reset();

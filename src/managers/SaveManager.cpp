@@ -256,6 +256,6 @@ void SaveManager::debugWriteAll() {
   });
 }
 
-void SaveManager::closeForTests() { sharedObject.reset(); }
+void SaveManager::close() { sharedObject.reset(); }
 
 }  // namespace vostrelka

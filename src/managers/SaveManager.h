@@ -75,9 +75,10 @@ class SaveManager {
   // manager installs it (nothing happens until then).
   static std::function<void()> resetMasterVolume;
 
-  // Test hook: forgets the open store object so that the next operation
-  // opens it again from disk, as a new launch would.
-  static void closeForTests();
+  // The game's end: the open store object let go, so that the next
+  // operation opens it again from disk, as a new launch would (a game started
+  // later in the same process reads and writes its own data folder's save).
+  static void close();
 };
 
 }  // namespace vostrelka

@@ -13,7 +13,7 @@ const disp::Rectangle& PositionHelper::stageRect() {
   return *stageRect_;
 }
 
-void PositionHelper::resetStageRectForTests() { stageRect_.reset(); }
+void PositionHelper::forgetStage() { stageRect_.reset(); }
 
 void PositionHelper::align(disp::DisplayObject& obj, int horizontal, int vertical, double hOffset,
                            double vOffset, const disp::Rectangle* rect, bool rounded) {

@@ -27,8 +27,9 @@ class PositionHelper {
   static inline double tempX = 0;
   static inline double tempY = 0;
 
-  // Test hook: the next call measures the stage again.
-  static void resetStageRectForTests();
+  // The game's end: the next call measures the stage again (a game started
+  // later in the same process may have another screen).
+  static void forgetStage();
 
  private:
   static std::optional<disp::Rectangle> stageRect_;

@@ -19,7 +19,7 @@ class Android : public StageFixture {
     o.deviceProfile = rt::DeviceProfile{"android", "Android Samsung", "Linux 3.4", 1280, 800, 213};
     runtime = std::make_unique<rt::Runtime>(o);
     framework = std::make_unique<disp::SceneGraph>(*runtime, runtime->screenWidth(), runtime->screenHeight());
-    SaveManager::closeForTests();
+    SaveManager::close();
     native::resetStandInServices();
     native::registerDeviceExtensions(*runtime);
     root = std::make_shared<Vostrelka>(*runtime, *framework);

@@ -37,7 +37,7 @@ class AppEnding : public ::testing::TestWithParam<Ending> {
     rt::setTraceSink({});
     SoundSeam::reset();
     SoundManager::resetForTests();
-    SaveManager::closeForTests();
+    SaveManager::close();
     Config::reset();
     native::resetStandInServices();
     std::error_code ec;

@@ -168,7 +168,7 @@ class StageFixture : public ::testing::Test {
     SoundSeam::reset();
     SoundManager::resetForTests();
     Config::reset();
-    SaveManager::closeForTests();
+    SaveManager::close();
     std::error_code ec;
     if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
   }
@@ -183,7 +183,7 @@ class StageFixture : public ::testing::Test {
     native::resetStandInServices();
     native::registerDeviceExtensions(*runtime);
     framework = std::make_unique<disp::SceneGraph>(*runtime, runtime->screenWidth(), runtime->screenHeight());
-    SaveManager::closeForTests();
+    SaveManager::close();
   }
 
   // ScreenSetup, StageManager and the root-created frame.

@@ -97,7 +97,7 @@ TEST_F(OneGamePerFolder, ASecondProgramOnAFolderInUseSaysSoTouchesNothingAndTheF
 
   // The first game's writes go on reaching the disk.
   SaveManager::setEmpireStar("china", "kill", 1);
-  SaveManager::closeForTests();
+  SaveManager::close();
   EXPECT_TRUE(SaveManager::getEmpireStar("china", "kill", 1));
   EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT).toInt(), 1);
 

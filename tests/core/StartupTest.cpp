@@ -101,14 +101,14 @@ TEST_F(Startup, SessionCountIsAWholeNumberPlusOne) {
     root.reset();
     framework.reset();
     runtime.reset();
-    SaveManager::closeForTests();
+    SaveManager::close();
   }
 }
 
 TEST_F(Startup, SessionCountPastThe32BitRangeReadsBackFromTheFileAsWritten) {
   launch();
   // The count a launch at 2147483647 left in the file.
-  SaveManager::closeForTests();
+  SaveManager::close();
   std::ofstream(dataDir / "kelzVostrelka.json") << R"({"version": 1, "data": {"settings": {"sessionCount": 2147483648}}})";
   runToStory();
   EXPECT_EQ(SaveManager::getSetting(Settings::SESSION_COUNT).toNumber(), 2147483649.0);

@@ -22,6 +22,8 @@
 #include "core/StateManager.h"
 #include "managers/DyksManager.h"
 #include "managers/EmpiresManager.h"
+#include "managers/SaveManager.h"
+#include "managers/Settings.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scroll/scroll_container.h"
 #include "platform/value/value.h"
@@ -72,17 +74,41 @@ void summaryScreens(Screens& s, const std::string& empire) {
   }
 }
 
+// Each page of both dialogs, turned as the next arrow turns it. The factoid
+// dialog shows its first page found and its second locked, then every other
+// page found (the developer's setting), each with its own text.
 void dialogsOverSummary(Screens& s) {
   auto summary = s.scene<EmpireSummary>();
   ASSERT_TRUE(summary);
   DyksManager::unlockNextDyk(summary->empire());
-  summary->addChild(DYKModal::create(summary->empire(), 0, summary->factoids()));
+  auto facts = DYKModal::create(summary->empire(), 0, summary->factoids());
+  summary->addChild(facts);
   s.frames(120);
-  s.look("factoid dialog");
+  const int pages = static_cast<int>(summary->factoids()->factoidBtns().size());
+  for (int page = 0; page < pages; ++page) {
+    ASSERT_EQ(facts->factoidID(), page);
+    s.look("factoid dialog, page " + std::to_string(page + 1));
+    if (page == 1) SaveManager::setSetting(Settings::DEBUG_UNLOCK_DYKS, val::Value(true));
+    if (page + 1 < pages) {
+      facts->onNext();
+      s.frames(65);
+    }
+  }
+  SaveManager::setSetting(Settings::DEBUG_UNLOCK_DYKS, val::Value(false));
   s.closeDialogs(*summary);
-  summary->addChild(std::make_shared<GameInstructionsModal>(summary->empire(), "", 0, false));
+  auto howTo = std::make_shared<GameInstructionsModal>(summary->empire(), "", 0, false);
+  summary->addChild(howTo);
   s.frames(120);
-  s.look("instructions");
+  const int steps = static_cast<int>(GameInstructionsModal::INSTRUCTION_LIST.size());
+  for (int page = 0; page < steps; ++page) {
+    ASSERT_EQ(howTo->currentPage(), page);
+    s.look("instructions, page " + std::to_string(page + 1) + " (" + GameInstructionsModal::INSTRUCTION_LIST[page] +
+           ")");
+    if (page + 1 < steps) {
+      howTo->onNext();
+      s.frames(65);
+    }
+  }
 }
 
 val::Value runVars(const std::string& empire, const std::string& challenge) {

@@ -225,7 +225,7 @@ TEST_F(SaveTest, AFailedWriteIsTracedAndMemoryStaysAuthoritative) {
   // The store folder becomes unwritable: its path now runs through a file.
   std::filesystem::path blocked = dir_ / "blocker";
   std::ofstream(blocked) << "x";
-  SaveManager::closeForTests();
+  SaveManager::close();
   rt::SharedObject::setDirectory(blocked / "sub");
   traces_.clear();
   SaveManager::setEmpireStar("rome", "kill", 2);

@@ -118,7 +118,7 @@ TEST_F(SaveTest, StoppedWhileARunIsSavedTheSaveHoldsTheWholeResultOrNone) {
     EXPECT_TRUE(now == before || now == after) << now;
     if (finished) EXPECT_EQ(now, after);
     // Back to the save before the run for the next stop point.
-    SaveManager::closeForTests();
+    SaveManager::close();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     SaveManager::increaseEmpireCoins("egypt", 5);
@@ -134,7 +134,7 @@ TEST_F(SaveTest, ASaveInTheFormatOfEarlierBuildsLoadsAndWritesBackUnchanged) {
     std::ofstream out(storeFile(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   }
-  SaveManager::closeForTests();
+  SaveManager::close();
   EXPECT_EQ(SaveManager::getEmpireCoins("egypt"), 57);
   EXPECT_TRUE(SaveManager::getEmpireStar("egypt", "kill", 2));
   EXPECT_TRUE(SaveManager::getEmpireStar("egypt", "survive", 1));

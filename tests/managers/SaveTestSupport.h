@@ -34,7 +34,7 @@ class SaveTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     rt::SharedObject::setDirectory(dir_);
-    SaveManager::closeForTests();
+    SaveManager::close();
     SaveManager::resetMasterVolume = nullptr;
     EmpiresManager::resetForTests();
     EmpiresManager::currentSceneEmpire = nullptr;
@@ -44,7 +44,7 @@ class SaveTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    SaveManager::closeForTests();
+    SaveManager::close();
     rt::SharedObject::setDirectory({});
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -66,7 +66,7 @@ class SaveTest : public ::testing::Test {
 
   // As a new launch: the store object is read again from its file.
   void restart() {
-    SaveManager::closeForTests();
+    SaveManager::close();
     EmpiresManager::resetForTests();
     DyksManager::resetForTests();
   }
@@ -75,7 +75,7 @@ class SaveTest : public ::testing::Test {
 
   // The save as the only generation on disk.
   void writeStoreFile(const std::string& text) {
-    SaveManager::closeForTests();
+    SaveManager::close();
     std::filesystem::remove(dir_ / "kelzVostrelka.json.previous");
     std::ofstream(storeFile(), std::ios::binary) << text;
   }

@@ -84,7 +84,7 @@ TEST_F(DebugMenuTest, EachSwitchStoresItsSettingAndOffReadsAsNeverSet) {
     press(menu, p.on);
   }
   // Read back from the file by a new launch, a new menu shows them on.
-  SaveManager::closeForTests();
+  SaveManager::close();
   press(menu, "menus/icon_x_white");
   settle();
   auto again = openMenu();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "managers/Settings.h"
 #include "managers/VOControl.h"
 #include "states/scene/EmpireSummary.h"
+#include "ui/TextFit.h"
 #include "ui/modal/DYKModal.h"
 #include "ui/modal/GameInstructionsModal.h"
 #include "utils/PositionHelper.h"
@@ -77,7 +79,7 @@ class SummaryTest : public MachineFixture {
     EmpireSummary::resetVoicesForTests();
     EmpiresManager::resetForTests();
     DyksManager::resetForTests();
-    PositionHelper::resetStageRectForTests();
+    PositionHelper::forgetStage();
     MachineFixture::TearDown();
   }
   // The panel's pictures over the backdrop's, the guide's and the tab's.
@@ -144,7 +146,7 @@ TEST_F(SummaryTest, LayoutFollowsTheStageAndTheContent) {
     SCOPED_TRACE(c.name);
     Config::stageWidth = c.width;
     Config::stageHeight = c.height;
-    PositionHelper::resetStageRectForTests();
+    PositionHelper::forgetStage();
     summaryAtlas("egypt", c.titleHeight);
     auto s = std::make_shared<EmpireSummary>();
     const double W = c.width, H = c.height;
@@ -570,6 +572,53 @@ TEST_F(SummaryTest, TheQuestionMarkOpensThePagesWithoutARun) {
 
 namespace vostrelka::testing {
 namespace {
+
+// Every page of every empire's factoid dialog, over the built bundle: each
+// letter of the text lies on the coin's brown face, clear of its rim, and
+// above the medallion at its foot.
+class FactoidPages : public StageFixture {};
+
+TEST_F(FactoidPages, EveryTextStaysOnTheCoinsFace) {
+  startBundleMachine("iphone5");
+  SaveManager::setSetting(Settings::DEBUG_UNLOCK_DYKS, val::Value(true));
+  // The coin's art: a brown face 352 across in the middle of 440, its
+  // outline 6 wide; the letters keep 2 points off the outline.
+  constexpr double kFaceRoom = 352.0 / 2 - 3 - 2;
+  for (const char* empire : {"china", "egypt", "india", "maya", "rome"}) {
+    SCOPED_TRACE(empire);
+    ASSERT_TRUE(StateManager::changeState("home"));
+    step(300);
+    ASSERT_TRUE(StateManager::changeState("empireSummary", val::Value::object({{"empire", empire}})));
+    step(400);
+    auto summary = std::dynamic_pointer_cast<EmpireSummary>(StateManager::currentScene());
+    ASSERT_TRUE(summary);
+    for (int page = 0; page < DyksManager::getDyksLength(empire); ++page) {
+      SCOPED_TRACE(page);
+      auto dialog = DYKModal::create(empire, page, summary->factoids());
+      summary->addChild(dialog);
+      step(2);
+      const auto& text = dialog->factText();
+      ASSERT_TRUE(text && text->parent());
+      const auto coin = dialog->content()->getChildAt(0)->getBounds(dialog->content().get());
+      const double cx = coin.x + coin.width / 2, cy = coin.y + coin.height / 2;
+      const double medallionTop = dialog->iconCoin()->getBounds(dialog->content().get()).y;
+      int letters = 0;
+      for (const auto& at : text->layout().chars) {
+        ++letters;
+        const double l = text->x() + at.x, t = text->y() + at.y;
+        const double r = l + at.ch->width * at.scale, b = t + at.ch->height * at.scale;
+        EXPECT_LE(b, medallionTop) << "a letter on the medallion: " << text->text();
+        for (double x : {l, r})
+          for (double y : {t, b})
+            EXPECT_LE(std::hypot(x - cx, y - cy), kFaceRoom) << "a letter on the rim: " << text->text();
+      }
+      EXPECT_TRUE(textFits(*text)) << textCut(*text);
+      EXPECT_GT(letters, 40);
+      dialog->removeFromParent(true);
+      step(2);
+    }
+  }
+}
 
 // Not part of the run: each empire's summary over the built bundle with every
 // factoid found (all but the last two), then each page of its factoid dialog,

@@ -38,7 +38,7 @@ inline void startBundleStage(std::unique_ptr<rt::Runtime>& runtime, std::unique_
   using namespace vostrelka;
   Config::stageWidth = 1024;
   Config::stageHeight = 768;
-  PositionHelper::resetStageRectForTests();
+  PositionHelper::forgetStage();
   runtime = std::make_unique<rt::Runtime>(headlessOptions(1024, 768, VK_BUNDLE_DIR));
   framework = std::make_unique<disp::SceneGraph>(*runtime, 1024, 768);
   framework->start();
@@ -54,7 +54,7 @@ inline void releaseBundle() {
 }
 inline void resetBundleStage() {
   vostrelka::Config::reset();
-  vostrelka::PositionHelper::resetStageRectForTests();
+  vostrelka::PositionHelper::forgetStage();
 }
 
 // Whether every group loaded within 50 simulated seconds.

@@ -157,11 +157,6 @@ TEST_F(DYKModalTest, SwipesPageAtMoreThanFiftyPointsAndCloseVertically) {
   EXPECT_EQ(soundCount("black_overlay_close"), 1);
 }
 
-TEST_F(DYKModalTest, TextOffsetForLongTexts) {
-  for (auto [bottom, offset] : {std::pair{159, 0}, {160, 0}, {200, 20}, {201, 20}})
-    EXPECT_EQ(DYKModal::textOffset(bottom), offset) << bottom;
-}
-
 TEST_F(DYKModalTest, AutoCloseLeavesEvenWhenTheClipCannotPlay) {
   // No clip plays (no player here): the close is asked for inside the
   // constructor, before the entrance resets the dialog's juggler.

@@ -25,7 +25,7 @@ class Splash : public StageFixture {
     o.stageVideoCount = planes;
     runtime = std::make_unique<rt::Runtime>(o);
     framework = std::make_unique<disp::SceneGraph>(*runtime, runtime->screenWidth(), runtime->screenHeight());
-    SaveManager::closeForTests();
+    SaveManager::close();
     root = std::make_shared<Vostrelka>(*runtime, *framework);
     root->initReleaseApp([this] {
       splash = std::make_shared<SplashVideo>();

@@ -38,7 +38,7 @@ TEST(SummaryBackdropPreview, DISABLED_WritesEachEmpiresBackdrop) {
   ASSERT_TRUE(vktest::loadBundleGroups(*runtime, {"empire_summary", "china_summary", "egypt_summary", "india_summary",
                                                   "maya_summary", "rome_summary"}))
       << "bundle not loaded from " VK_BUNDLE_DIR;
-  SaveManager::closeForTests();
+  SaveManager::close();
   StateManager::instance = std::make_shared<StateManager>();
   auto stage = framework->stage();
   auto shot = [&](const std::string& name) {

@@ -45,14 +45,14 @@ class SummaryWidgetsPreview : public ::testing::Test {
     vktest::startBundleStage(runtime, framework);
     ASSERT_TRUE(vktest::loadBundleGroups(*runtime, {"empire_summary", "egypt_summary", "ui_empires"}))
         << "bundle not loaded from " VK_BUNDLE_DIR;
-    SaveManager::closeForTests();
+    SaveManager::close();
     SaveManager::eraseAll();
     StateManager::instance = std::make_shared<StateManager>();
   }
   void TearDown() override {
     framework->stage()->removeChildren(0, -1, true);
     StateManager::instance.reset();
-    SaveManager::closeForTests();
+    SaveManager::close();
     vktest::releaseBundle();
     framework.reset();
     runtime.reset();

@@ -14,9 +14,9 @@ class PositionHelperTest : public ::testing::Test {
   void SetUp() override {
     Config::stageWidth = 1024;
     Config::stageHeight = 768;
-    PositionHelper::resetStageRectForTests();
+    PositionHelper::forgetStage();
   }
-  void TearDown() override { PositionHelper::resetStageRectForTests(); }
+  void TearDown() override { PositionHelper::forgetStage(); }
 };
 
 TEST_F(PositionHelperTest, AlignTableOnTheStage) {

@@ -34,7 +34,7 @@ class RateMeAlertTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::SharedObject::setDirectory({});  // memory-only store
-    SaveManager::closeForTests();
+    SaveManager::close();
     SaveManager::initSO(true);
     traces.clear();
     Config::store = Config::STORE_APPLE;
@@ -44,7 +44,7 @@ class RateMeAlertTest : public ::testing::Test {
     runtime.reset();
     RateMeAlert::_alert.reset();
     Assets::removeBinary("apps");
-    SaveManager::closeForTests();
+    SaveManager::close();
   }
 
   void startRuntime() {

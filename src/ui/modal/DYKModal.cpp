@@ -14,6 +14,7 @@
 #include "managers/Tracking.h"
 #include "platform/runtime/trace.h"
 #include "ui/AtlasTexture.h"
+#include "ui/FaceText.h"
 #include "ui/buttons/TouchArea.h"
 #include "ui/levelsummary/SummaryAtlas.h"
 #include "utils/PositionHelper.h"
@@ -189,10 +190,7 @@ void DYKModal::setFactoid() {
     DyksManager::setDykAsRead(_empireID, _factoidID);
     if (_lockedIcon && _lockedIcon->parent()) _content->removeChild(_lockedIcon);
     if (_factTF && _factTF->parent()) _content->removeChild(_factTF);
-    _factTF = disp::TextField::create(350, 210, current->fact(), FONT, 25, 0xFFFFFF, false);
-    int textBottom = static_cast<int>(rounded(_factTF->textBounds().bottom()));
-    _content->addChild(_factTF);
-    PositionHelper::align(*_factTF, 0, 0, 0, textOffset(textBottom), &cardRect);
+    setFactText(current->fact(), cardRect);
     current->removeNew();
     if (voControl) voControl->play("factoid_" + std::to_string(current->factId()), false);
     if (_autoClose) {
@@ -210,6 +208,28 @@ void DYKModal::setFactoid() {
   if (_factoidIndex >= 0 && _factoidIndex < static_cast<int>(_paginationMarkersAr.size()))
     _paginationMarkersAr[static_cast<std::size_t>(_factoidIndex)]->activate();
   _content->setRotation(rotation);
+}
+
+void DYKModal::setFactText(const std::string& fact, const disp::Rectangle& cardRect) {
+  // The room for letters on the coin's brown face: inside its gold rings
+  // (44 points), half its outline (3) and a margin (6), above the medallion.
+  constexpr double kRim = 53, kAboveMedallion = 6;
+  const double cx = cardRect.width / 2, cy = cardRect.height / 2;
+  RoundFace face;
+  face.radius = cardRect.width / 2 - kRim;
+  face.top = -face.radius;
+  face.bottom = std::min(face.radius, _iconCoin->y() - cy - kAboveMedallion);
+  FaceText set;
+  if (auto font = disp::TextField::getBitmapFont(FONT)) set = setOnFace(*font, fact, 25, 16, face);
+  if (!set.fits)
+    rt::tracef("[", WHO, "] factoid text of ", _empireID, " ", _factoidID, " does not fit the coin at ",
+               set.fontSize, " points");
+  const double width = 2 * face.radius + 2, height = std::max(1, set.lines) * set.lineHeight + 1;
+  _factTF = disp::TextField::create(width, height, set.text.empty() ? fact : set.text, FONT,
+                                    set.fontSize > 0 ? set.fontSize : 25, 0xFFFFFF, false);
+  _factTF->setX(rounded(cx - width / 2));
+  _factTF->setY(rounded(cy + set.middle - height / 2));
+  _content->addChild(_factTF);
 }
 
 void DYKModal::resetScene() {

@@ -102,13 +102,13 @@ class DYKModal : public ModalDialog {
   const std::vector<DYKPaginationMarkerPtr>& markers() const { return _paginationMarkersAr; }
   const disp::QuadPtr& swipeArea() const { return swipeArea_; }
   const std::shared_ptr<VOControl>& voice() const { return voControl; }
-  // The vertical offset of a text whose bounds end at textBottom.
-  static int textOffset(int textBottom) { return textBottom >= 160 ? (textBottom - 160) / 2 : 0; }
 
  private:
   void onTouch(disp::TouchEvent& e);
   void pageTo(int index, double exitX, double exitRotation);
   SimpleTextureButtonPtr makeButton(const std::string& texture);
+  // The page's text on the coin's face, in lines that keep off its rim.
+  void setFactText(const std::string& fact, const disp::Rectangle& cardRect);
   std::shared_ptr<FactoidIconButton> tile() const;
   void scheduleClose();
 

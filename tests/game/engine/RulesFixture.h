@@ -109,7 +109,7 @@ class RulesFixture : public ::testing::Test {
     ASSERT_TRUE(Assets::getAtlas("egypt_elements")) << "no egypt_elements atlas";
     ASSERT_TRUE(Assets::getArmature("egypt-mummy")) << "no enemy armature";
     Game::resetJuggler();
-    SaveManager::closeForTests();
+    SaveManager::close();
     SaveManager::eraseAll();
     BodyPool::reset();
     RandomNumber::r.setSeed(7);
@@ -126,7 +126,7 @@ class RulesFixture : public ::testing::Test {
     skel::WorldClock::clock.clear();
     Game::resetJuggler();
     SoundSeam::reset();
-    SaveManager::closeForTests();
+    SaveManager::close();
     BodyPool::reset();
   }
 

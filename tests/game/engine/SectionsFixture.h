@@ -98,7 +98,7 @@ class SectionsFixture : public ::testing::Test {
     Config::mobileHeight = false;
     Game::resetJuggler();
     BodyPool::reset();
-    SaveManager::closeForTests();
+    SaveManager::close();
     SaveManager::eraseAll();
     DyksManager::resetForTests();
     Assets::registerBinary("factoids", bytesOf(R"(<factoids><empire name="egypt">)"
@@ -115,7 +115,7 @@ class SectionsFixture : public ::testing::Test {
     BodyPool::reset();
     Assets::destroyForTests();
     DyksManager::resetForTests();
-    SaveManager::closeForTests();
+    SaveManager::close();
     Game::resetJuggler();
     Config::reset();
   }

@@ -170,7 +170,7 @@ class WorldFixture : public ::testing::Test {
     Config::stageHeight = 768;
     Config::mobileHeight = false;
     Game::resetJuggler();
-    SaveManager::closeForTests();
+    SaveManager::close();
     SaveManager::eraseAll();
     RandomNumber::r.setSeed(1234);
     sounds.clear();
@@ -199,7 +199,7 @@ class WorldFixture : public ::testing::Test {
     SoundSeam::reset();
     StateManager::reset();
     Assets::destroyForTests();
-    SaveManager::closeForTests();
+    SaveManager::close();
   }
 
   static std::string fmt(double v) {

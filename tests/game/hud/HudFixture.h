@@ -39,7 +39,7 @@ class HudFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(Assets::getAtlas(Assets::ATLAS_UI)) << "no ui atlas";
     Game::resetJuggler();
-    SaveManager::closeForTests();
+    SaveManager::close();
     SaveManager::eraseAll();
   }
   void TearDown() override {
@@ -49,7 +49,7 @@ class HudFixture : public ::testing::Test {
     game.reset();
     EmpiresManager::currentSceneEmpire = {};
     Game::resetJuggler();
-    SaveManager::closeForTests();
+    SaveManager::close();
   }
 
   // A game scene of `challenge` with its world and HUD.

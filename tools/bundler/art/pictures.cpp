@@ -667,24 +667,50 @@ void cypress(const Ink& k, double u, double foot, double height) {
   k.fill(0x2e6b3a);
 }
 
+// A coconut palm: a tapering ringed trunk leaning to the right, a full
+// crown of broad fronds (the far ones darker) and coconuts under it. The
+// crown's middle is at (u + 0.06, foot - height); the fronds reach about
+// 0.42 x height to either side.
 void palm(const Ink& k, double u, double foot, double height) {
-  cairo_move_to(k.cr, u - 0.012, foot);  // the leaning trunk
-  cairo_curve_to(k.cr, u - 0.01, foot - height * 0.5, u + 0.03, foot - height * 0.7, u + 0.05, foot - height);
-  cairo_line_to(k.cr, u + 0.07, foot - height);
-  cairo_curve_to(k.cr, u + 0.05, foot - height * 0.7, u + 0.014, foot - height * 0.5, u + 0.014, foot);
+  const double cx = u + 0.06, cy = foot - height;
+  const double footHalf = height * 0.045, topHalf = height * 0.025;
+  // The trunk's middle line, a cubic from the foot to the crown.
+  const double px[] = {u, u, cx - 0.01, cx}, py[] = {foot, foot - height * 0.5, foot - height * 0.75, cy};
+  auto along = [&](double t, const double* p) {
+    const double s = 1 - t;
+    return s * s * s * p[0] + 3 * s * s * t * p[1] + 3 * s * t * t * p[2] + t * t * t * p[3];
+  };
+  auto frond = [&](double turn, double len, unsigned colour) {
+    const double a = kPi * turn, c = std::cos(a);
+    const double ex = cx + c * len, ey = cy + std::sin(a) * len * 0.5 + len * (0.1 + 0.4 * std::abs(c));
+    cairo_move_to(k.cr, cx, cy);  // the upper edge, arching
+    cairo_curve_to(k.cr, cx + c * len * 0.4, cy - len * 0.3, ex - c * len * 0.1, ey - len * 0.28, ex, ey);
+    cairo_curve_to(k.cr, ex - c * len * 0.35, ey - len * 0.02, cx + c * len * 0.3, cy + len * 0.06, cx,
+                   cy + len * 0.07);  // the lower edge, back to the crown
+    cairo_close_path(k.cr);
+    k.fill(colour);
+    cairo_move_to(k.cr, cx, cy + len * 0.02);  // the midrib
+    cairo_curve_to(k.cr, cx + c * len * 0.4, cy - len * 0.18, ex - c * len * 0.15, ey - len * 0.16, ex, ey);
+    k.stroke(0x2b5e27, k.outlineWidth * 0.45);
+  };
+  for (double turn : {1.12, 1.36, 1.64, 1.88}) frond(turn, height * 0.36, 0x2e6b3a);
+  cairo_move_to(k.cr, px[0] - footHalf, foot);
+  cairo_curve_to(k.cr, px[1] - footHalf, py[1], px[2] - topHalf, py[2], px[3] - topHalf, py[3]);
+  cairo_line_to(k.cr, px[3] + topHalf, py[3]);
+  cairo_curve_to(k.cr, px[2] + topHalf, py[2], px[1] + footHalf, py[1], px[0] + footHalf, foot);
   cairo_close_path(k.cr);
   k.fill(0x9c6b3c);
-  const double cx = u + 0.06, cy = foot - height;
-  for (int i = 0; i < 5; ++i) {  // fronds drooping to both sides
-    const double a = kPi * (1.05 + i * 0.225), len = height * 0.42;
-    const double ex = cx + std::cos(a) * len, ey = cy + std::sin(a) * len * 0.5 + len * 0.35;
-    cairo_move_to(k.cr, cx, cy);
-    cairo_curve_to(k.cr, cx + std::cos(a) * len * 0.5, cy - len * 0.25, ex, ey - len * 0.2, ex, ey);
-    cairo_curve_to(k.cr, ex - std::cos(a) * len * 0.3, ey - len * 0.25, cx + std::cos(a) * len * 0.3,
-                   cy - len * 0.05, cx, cy + len * 0.04);
-    cairo_close_path(k.cr);
-    k.fill(0x3f8f3a);
+  for (int i = 1; i < 9; ++i) {  // the rings of old leaf bases
+    const double t = i / 9.0, x = along(t, px), y = along(t, py), half = footHalf + (topHalf - footHalf) * t;
+    cairo_move_to(k.cr, x - half, y);
+    cairo_curve_to(k.cr, x - half * 0.4, y + half * 0.5, x + half * 0.4, y + half * 0.5, x + half, y);
+    k.stroke(0x6d4424, k.outlineWidth * 0.5);
   }
+  for (auto [dx, dy] : {std::pair{-0.035, 0.05}, {0.03, 0.055}, {0.0, 0.085}}) {
+    k.circle(cx + dx * height, cy + dy * height, height * 0.032);
+    k.fill(0x6d4424);
+  }
+  for (double turn : {1.0, 1.2, 1.38, 1.62, 1.8, 2.0}) frond(turn, height * 0.42, 0x3f8f3a);
 }
 
 // A red pagoda of four tiers with sweeping green roofs, on a hill with pines.
