@@ -442,7 +442,8 @@ TEST(VOControlBundleTest, ABuiltClipPlaysWithItsTrack) {
   const fs::path bundle = VK_BUNDLE_DIR;
   if (!fs::exists(bundle / "vo" / "wow_crushed_it.mp3")) GTEST_SKIP() << "the bundle is not built";
   auto o = vktest::headlessOptions(0, 0, bundle.string());
-  o.dataDir = (fs::temp_directory_path() / "vk-vo-bundle").string();
+  const fs::path data = vktest::scratchPath("vo-bundle");
+  o.dataDir = data.string();
   auto runtime = std::make_unique<rt::Runtime>(o);
   std::vector<std::string> log;
   auto host = std::make_shared<Host>(&log);
@@ -461,6 +462,8 @@ TEST(VOControlBundleTest, ABuiltClipPlaysWithItsTrack) {
   EXPECT_NEAR(frames / 24.0, VOControl::soundPool.at("wow_crushed_it")->length() / 1000, 0.2);
   vo.reset();
   VOControl::resetForTests();
+  runtime.reset();
+  fs::remove_all(data);
 }
 
 }  // namespace
