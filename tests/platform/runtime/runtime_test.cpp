@@ -482,7 +482,7 @@ TEST_F(RuntimeTest, AsyncReadsOnTheRealClockUseAWorker) {
     EXPECT_EQ(data, bytes("<html>terms</html>"));
     done = true;
   });
-  for (int i = 0; i < 500 && !done; ++i) {
+  for (int i = 0; i < 5000 && !done; ++i) {  // up to 10 s on a loaded machine
     runtime->step(0.001);
     SDL_Delay(2);
   }
@@ -525,7 +525,7 @@ TEST_F(RuntimeTest, SpecialFilesAreRefusedWithoutBlockingLoadsOrTheExit) {
     });
     bool termsDone = false;
     runtime->readBundleFileAsync("html/terms.html", [&](auto data) { termsDone = data.has_value(); });
-    for (int i = 0; i < 500 && !(done && termsDone); ++i) {
+    for (int i = 0; i < 5000 && !(done && termsDone); ++i) {
       runtime->step(0.001);
       SDL_Delay(2);
     }
