@@ -22,6 +22,7 @@
 #include "states/scene/EmpiresSelect.h"
 #include "states/scene/Game.h"
 #include "ui/modal/ChallengeEnd.h"
+#include "ui/modal/GameInstructionsModal.h"
 #include "ui/modal/PauseModal.h"
 
 namespace vostrelka::testing {
@@ -287,6 +288,50 @@ TEST_F(SceneFlow, TheRunShowsItsHudOnTopAndTheDashHelpUntilThePlayerHasDashed) {
   EXPECT_FALSE(game->dashHelp) << "a player who has dashed gets no help";
   EXPECT_FALSE(game->showDashHelp());
   game->showHelp();  // nothing to show
+}
+
+// A run over the built bundle draws the pictures of the summary's common
+// atlas it needs (the countdown, the dash help, the pause dialog's
+// how-to-play pages with their arrows and page markers) from copies of their
+// own: neither the run nor a tap in its pause dialog decodes that whole
+// atlas (tens of milliseconds on a large screen, in the frame of the tap).
+class BundleRun : public StageFixture {};
+
+TEST_F(BundleRun, ThePauseDialogAndItsInstructionsDrawWithoutTheSummaryAtlas) {
+  startBundleMachine();
+  ASSERT_TRUE(StateManager::changeState("game", val::Value::object({{"empire", "egypt"}, {"challenge", "kill"}, {"star", 1}})));
+  std::shared_ptr<Game> game;
+  for (int i = 0; i < 1200 && !(game && !StateManager::isChanging() && Game::juggler->elapsedTime() > 1.2); ++i) {
+    step();
+    game = std::dynamic_pointer_cast<Game>(StateManager::currentScene());
+  }
+  ASSERT_TRUE(game && game->dashHelp);
+  const auto atlas = Assets::getAtlas(Assets::ATLAS_EMPIRE_SUMMARY);
+  ASSERT_TRUE(atlas && atlas->texture());
+  const disp::TexturePtr& pixels = atlas->texture();
+  EXPECT_FALSE(pixels->decoded()) << "the countdown";
+  game->showHelp();
+  step(30);
+  EXPECT_FALSE(pixels->decoded()) << "the dash help";
+
+  game->onPause();
+  step(60);
+  ASSERT_TRUE(game->pauseModal());
+  EXPECT_FALSE(pixels->decoded()) << "the pause dialog";
+  game->pauseModal()->onInstructions();
+  step(60);
+  std::shared_ptr<GameInstructionsModal> instructions;
+  for (int i = 0; i < game->pauseModal()->numChildren() && !instructions; ++i)
+    instructions = std::dynamic_pointer_cast<GameInstructionsModal>(game->pauseModal()->getChildAt(i));
+  ASSERT_TRUE(instructions);
+  EXPECT_FALSE(pixels->decoded()) << "the instructions' first page";
+  for (std::size_t page = 1; page < GameInstructionsModal::INSTRUCTION_LIST.size(); ++page) {
+    instructions->onNext();
+    step(70);
+    ASSERT_EQ(instructions->currentPage(), static_cast<int>(page));
+    EXPECT_FALSE(pixels->decoded()) << "page " << page;
+  }
+  for (const auto& t : traces) EXPECT_EQ(t.find("no picture"), std::string::npos) << t;
 }
 
 // Not part of the run: a run of the game over the built bundle

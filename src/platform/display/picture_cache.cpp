@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/runtime/memory.h"
+
 namespace disp {
 
 namespace {
@@ -18,6 +20,14 @@ constexpr std::uint64_t kKeepFrames = 600;
 constexpr std::int64_t kSavedFrames = 8;
 // Budgets a frame's own pictures may fill before it draws the rest itself.
 constexpr std::int64_t kCeiling = 2;
+// Frames a large picture drawn in one frame only is kept for, waiting to be
+// drawn again.
+constexpr std::uint64_t kTrialFrames = 2;
+// Pixels let go at once for a picture at least as large, from which their
+// memory is handed back (at most every kReleaseFrames frames: it walks the
+// heap, a millisecond or more).
+constexpr std::int64_t kReleaseAfter = 1 << 20;
+constexpr std::uint64_t kReleaseFrames = 30;
 
 // Straight-alpha ARGB texel of the region, transparent outside it.
 inline Uint32 texel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
@@ -337,6 +347,11 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
     fresh.rows = (h + TILE - 1) / TILE;
     fresh.tiles.resize(static_cast<std::size_t>(fresh.columns) * fresh.rows);
   } else {
+    // drawn again in a later frame: kept as long as any other
+    if (known->trial && known->picture.lastUsed != frame_) {
+      trial_.erase(*known->trial);
+      known->trial.reset();
+    }
     // what follows may trim: not this one
     known->picture.lastUsed = frame_;
     order_.splice(order_.begin(), order_, found->second);
@@ -372,6 +387,10 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
     order_.push_front(Entry{key, std::move(fresh), ex, ey, fx, fy, color & 0xFFFFFF, stepped, smooth});
     pictures_.emplace(key, order_.begin());
     known = &order_.front();
+    // A large picture is often made for one frame only (one step of a zoom):
+    // it goes soon unless drawn again, so that a run of them, pictures of
+    // the same size, take each other's memory rather than the budget's.
+    if (large) known->trial = trial_.insert(trial_.end(), order_.begin());
     ++made_;
   }
   Entry& entry = *known;
@@ -435,6 +454,7 @@ void PictureCache::drop(Order::iterator it) {
         const SDL_Rect t = p.tileRect(c, r);
         pixels_ -= static_cast<std::int64_t>(t.w) * t.h;
       }
+  if (it->trial) trial_.erase(*it->trial);
   pictures_.erase(it->key);
   order_.erase(it);
 }
@@ -442,8 +462,17 @@ void PictureCache::drop(Order::iterator it) {
 bool PictureCache::trim(std::int64_t room) {
   // what this frame has drawn stays (dropping it would make it again next
   // frame), and it is all at the front of the order
+  const std::int64_t before = pixels_;
   while (pixels_ + room > budget_ && !order_.empty() && order_.back().picture.lastUsed != frame_)
     drop(std::prev(order_.end()));
+  // Many small pictures let go for a large one (a screen covered by a
+  // dialog and its first zoomed picture): their memory is scattered among
+  // blocks still held, where the new tiles do not fit, and would stay with
+  // the process beside them.
+  if (room >= kReleaseAfter && before - pixels_ >= kReleaseAfter && frame_ >= releasedAt_ + kReleaseFrames) {
+    releasedAt_ = frame_;
+    rt::releaseFreedMemory();
+  }
   // past the budget now only with what this frame draws: kept up to the
   // ceiling, so that a frame drawing more than the budget pays for each
   // picture what it pays within it, not the renderer's own far dearer way
@@ -455,6 +484,7 @@ void PictureCache::endFrame() {
   while (pixels_ > budget_ && !order_.empty() && order_.back().picture.lastUsed != frame_)
     drop(std::prev(order_.end()));
   ++frame_;
+  while (!trial_.empty() && frame_ - trial_.front()->picture.lastUsed > kTrialFrames) drop(trial_.front());
   madeThisFrame_ = false;
   allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);
   while (!order_.empty() && frame_ - order_.back().picture.lastUsed > kKeepFrames) drop(std::prev(order_.end()));

@@ -21,8 +21,11 @@
 // the pictures are kept in the order they were last used, so that those
 // left unused for ten seconds of frames, or beyond the pixel budget (least
 // recently used first, never one used in the frame being drawn), are
-// dropped from the end of that order without searching or sorting. A
-// frame that draws more pictures than the budget holds keeps them all, up
+// dropped from the end of that order without searching or sorting. A large
+// picture drawn in one frame only (a step of a zoom) goes two frames later
+// unless drawn again, and many pictures let go at once for a large one (a
+// scene covered by a dialog and its first zoomed picture) hand their
+// scattered memory back to the system. A frame that draws more pictures than the budget holds keeps them all, up
 // to twice the budget (SDL's own ways of drawing them cost ten to twenty
 // times a blit, so a frame past the budget would take far longer for each
 // picture past it); what such a frame leaves unused goes when it ends. Making
@@ -37,6 +40,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -126,6 +130,9 @@ class PictureCache {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+  struct Entry;
+  using Order = std::list<Entry>;  // most recently used first
+  using Trial = std::list<Order::iterator>;  // oldest first
   struct Entry {
     Key key;
     Picture picture;
@@ -133,13 +140,16 @@ class PictureCache {
     std::uint32_t color = 0xFFFFFF;
     Uint8 alpha = 255;  // the alpha in its pixels
     bool smooth = true;
+    // A large picture drawn in one frame only so far: its place among those
+    // on trial.
+    std::optional<Trial::iterator> trial;
   };
-  using Order = std::list<Entry>;  // most recently used first
   // Drops the least recently used pictures not used this frame until
   // `room` more pixels fit; whether they do.
   bool trim(std::int64_t room);
   void drop(Order::iterator it);
   Order order_;
+  Trial trial_;
   std::unordered_map<Key, Order::iterator, KeyHash> pictures_;
   std::int64_t budget_;
   std::int64_t frameBudget_;
@@ -148,6 +158,7 @@ class PictureCache {
   double quantum_ = 1;
   std::int64_t pixels_ = 0;
   std::uint64_t frame_ = 0;
+  std::uint64_t releasedAt_ = 0;
   std::uint64_t made_ = 0;
   std::uint64_t tilesMade_ = 0;
 };

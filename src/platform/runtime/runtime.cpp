@@ -130,7 +130,10 @@ struct Runtime::Impl {
   // SDL
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* screen = nullptr;  // the device-sized target every layer draws into
+  // The device-sized target every layer draws into: a texture, or for
+  // headless software drawing the renderer's own surface (and then null).
+  SDL_Texture* screen = nullptr;
+  SDL_Surface* screenSurface = nullptr;
   bool accelerated = false;
   bool vsync = false;
   bool drewFrame = false;
@@ -287,8 +290,17 @@ void Runtime::Impl::initVideo() {
   if (options.headless) {
     window = SDL_CreateWindow("offscreen", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     if (!window) throw std::runtime_error(std::string("cannot create offscreen window: ") + SDL_GetError());
-    // Nobody sees the picture: no vsync, and software unless asked.
-    renderer = SDL_CreateRenderer(window, -1, options.renderer == RendererChoice::Accelerated ? gpu : software);
+    // Nobody sees the picture: no vsync, and software unless asked. The
+    // software renderer then draws straight into a surface of the device's
+    // size, the screen itself: a window's framebuffer beside it would be a
+    // second screen-sized buffer (12 MB at 2048x1536) that nothing shows.
+    if (options.renderer == RendererChoice::Accelerated) {
+      renderer = SDL_CreateRenderer(window, -1, gpu);
+    } else {
+      screenSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!screenSurface) throw std::runtime_error(std::string("cannot create the screen: ") + SDL_GetError());
+      renderer = SDL_CreateSoftwareRenderer(screenSurface);
+    }
   } else {
     // The device screen scaled down to fit the monitor, aspect kept.
     double scale = 1.0;
@@ -323,9 +335,11 @@ void Runtime::Impl::initVideo() {
          " (", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", ")",
          ", renderer ", info.name ? info.name : "?", accelerated ? " (accelerated" : " (software",
          vsync ? ", vsync)" : ")");
-  screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!screen) throw std::runtime_error(std::string("cannot create the screen target: ") + SDL_GetError());
-  SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
+  if (!screenSurface) {
+    screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!screen) throw std::runtime_error(std::string("cannot create the screen target: ") + SDL_GetError());
+    SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
+  }
   SDL_SetRenderTarget(renderer, screen);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -351,6 +365,7 @@ Runtime::Runtime(Options options) : impl_(std::make_unique<Impl>()) {
   } catch (...) {
     if (m.screen) SDL_DestroyTexture(m.screen);
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.screenSurface) SDL_FreeSurface(m.screenSurface);
     if (m.window) SDL_DestroyWindow(m.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
     throw;
@@ -385,6 +400,7 @@ Runtime::~Runtime() {
   }
   if (m.screen) SDL_DestroyTexture(m.screen);
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
+  if (m.screenSurface) SDL_FreeSurface(m.screenSurface);
   if (m.window) SDL_DestroyWindow(m.window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
   if (g_current == this) g_current = nullptr;

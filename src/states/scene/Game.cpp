@@ -62,13 +62,16 @@ Game::Game() {
   if (!juggler) juggler = std::make_shared<anim::Juggler>();
   juggler->purge();
 
-  // Of the summary's common atlas the run draws only the countdown and the
-  // dash help: those pictures get copies of their own, and the atlas's
-  // pixels go (what the last screen decoded goes with them). The run's own
-  // atlases are decoded here, behind the curtain, rather than by the first
-  // frame that draws one of their pictures.
+  // Of the summary's common atlas the run draws only the countdown, the
+  // dash help and, from the pause dialog, the how-to-play pages with their
+  // arrows and page markers: those pictures get copies of their own, and
+  // the atlas's pixels go (what the last screen decoded goes with them), so
+  // that neither the run nor a tap in its pause dialog decodes the whole
+  // atlas. The run's own atlases are decoded here, behind the curtain,
+  // rather than by the first frame that draws one of their pictures.
   if (auto common = Assets::getAtlas(Assets::ATLAS_EMPIRE_SUMMARY))
-    for (const char* prefix : {"countdown/", "instructions/dash_"}) common->keepApart(prefix);
+    for (const char* prefix : {"countdown/", "instructions/", "bt/arrow_btn", "bt/pagination_"})
+      common->keepApart(prefix);
   disp::Texture::letGoPixelsDecodedOnFirstUse();
   for (const std::string& name : {empire + "_elements", empire + "_scrolling"})
     if (auto a = Assets::getAtlas(name); a && a->texture()) a->texture()->prepare();

@@ -357,6 +357,30 @@ TEST_F(PictureCacheTest, AFrameKeepsWhatItDrawsUpToTwiceTheBudget) {
   EXPECT_EQ(cache.pixels(), 49);
 }
 
+// A large picture drawn in one frame only (a step of a zoom) goes a few
+// frames later, whatever room is left; one drawn again in a later frame, and
+// a small one, stay.
+TEST_F(PictureCacheTest, ALargePictureDrawnInOneFrameOnlyGoesSoon) {
+  auto red = painted(160, 120, [](int, int) { return 0xFFFF0000u; });
+  PictureCache cache(/*pixelBudget*/ 1 << 22, /*framePixels*/ 1 << 22);
+  const SDL_Rect src{0, 0, 160, 120};
+  auto get = [&](double w) { return cache.get(*red, src, Point(w, 0), Point(0, w * 0.75), 0xFFFFFF, 255, true); };
+  ASSERT_GE(320 * 240, PictureCache::FADED_BY_RENDERER);
+  ASSERT_LT(40 * 30, PictureCache::FADED_BY_RENDERER);
+  ASSERT_TRUE(get(320));  // drawn once
+  ASSERT_TRUE(get(400));  // drawn in every frame
+  ASSERT_TRUE(get(40));   // small, drawn once
+  cache.endFrame();
+  EXPECT_EQ(cache.size(), 3) << "the next frame may still draw it";
+  for (int frame = 0; frame < 10; ++frame) {
+    ASSERT_TRUE(get(400));
+    cache.endFrame();
+  }
+  EXPECT_EQ(cache.size(), 2);
+  EXPECT_EQ(cache.pixels(), 400 * 300 + 40 * 30);
+  EXPECT_EQ(cache.made(), 3u);
+}
+
 // Without room for a picture a scaled quad is copied by the renderer; across
 // the screen's edge only the part that shows is sent, and it lands where
 // the whole quad would put it.
