@@ -75,12 +75,11 @@ void summaryScreens(Screens& s, const std::string& empire) {
 }
 
 // Each page of both dialogs, turned as the next arrow turns it. The factoid
-// dialog shows its first page found and its second locked, then every other
-// page found (the developer's setting), each with its own text.
+// dialog shows its first page as the tiles have it (not found yet), then
+// every other page found (the developer's setting), each with its own text.
 void dialogsOverSummary(Screens& s) {
   auto summary = s.scene<EmpireSummary>();
   ASSERT_TRUE(summary);
-  DyksManager::unlockNextDyk(summary->empire());
   auto facts = DYKModal::create(summary->empire(), 0, summary->factoids());
   summary->addChild(facts);
   s.frames(120);
@@ -88,7 +87,7 @@ void dialogsOverSummary(Screens& s) {
   for (int page = 0; page < pages; ++page) {
     ASSERT_EQ(facts->factoidID(), page);
     s.look("factoid dialog, page " + std::to_string(page + 1));
-    if (page == 1) SaveManager::setSetting(Settings::DEBUG_UNLOCK_DYKS, val::Value(true));
+    if (page == 0) SaveManager::setSetting(Settings::DEBUG_UNLOCK_DYKS, val::Value(true));
     if (page + 1 < pages) {
       facts->onNext();
       s.frames(65);
