@@ -1,6 +1,8 @@
 #include "liking.h"
 
+#include "managers/EmpiresManager.h"
 #include "platform/display/display_object_container.h"
+#include "platform/display/text_field.h"
 #include "states/menu/DebugMenu.h"
 #include "states/scene/EmpireSummary.h"
 #include "states/scene/EmpiresSelect.h"
@@ -41,16 +43,30 @@ bool part(const DisplayObject& o, const Ptr& (Owner::*get)() const) {
   return false;
 }
 
+// The game is one star from its end, where the debug menu's fill leaves
+// it: the child goes for that star and leaves the developer's buttons
+// alone, as a later visit's reset would erase the fill before the star is
+// won.
+bool oneStarLeft() {
+  return EmpiresManager::loaded() &&
+         EmpiresManager::getTotalStarsUnlocked() == EmpiresManager::getTotalStars() - 1;
+}
+
+// What is all won draws a child less than what is left to win: a card
+// whose count reads full ("9/9"), a row with all its stars.
 double card(const DisplayObject& o) {
   const auto* c = nearest<EmpiresSelectButton>(o);
   if (!c) return 0;
   if (c->isLocked()) return 1;  // it only bounces
+  const auto& count = c->starsText();
+  if (count && count->text() == "9/9") return 2;
   return c->empireID() == kFavouriteEmpire ? 18 : 6;
 }
 
 double row(const DisplayObject& o) {
   const auto* r = nearest<EmpireSummaryChallengeButton>(o);
   if (!r) return 0;
+  if (r->totalStars() >= EmpireSummaryChallengeButton::MAX_STARS) return 2;
   return r->levelID() == kFavouriteEmpire && r->challengeID() == kFavouriteChallenge ? 24 : 8;
 }
 
@@ -65,6 +81,7 @@ bool debugReset(const DisplayObject& o) {
 struct Like {
   double weight;
   bool (*is)(const DisplayObject&);
+  double weightOneStarLeft = 0;  // 0: the same
 };
 
 // The first that matches gives the weight.
@@ -84,10 +101,10 @@ const Like kLikes[] = {
     {3, [](const DisplayObject& o) { return part(o, &DYKModal::closeButton); }},
     {3, [](const DisplayObject& o) { return part(o, &End::closeButton); }},
     // The developer's way (its button shows once the switch is drawn).
-    {6, [](const DisplayObject& o) { return part(o, &EmpiresSelect::debugButton); }},
-    {3, [](const DisplayObject& o) { return part(o, &EmpireSummary::debugButton); }},
-    {8, debugReset},
-    {3, [](const DisplayObject& o) { return part(o, &DebugMenu::closeButton); }},
+    {6, [](const DisplayObject& o) { return part(o, &EmpiresSelect::debugButton); }, 0.1},
+    {3, [](const DisplayObject& o) { return part(o, &EmpireSummary::debugButton); }, 0.1},
+    {8, debugReset, 0.1},
+    {3, [](const DisplayObject& o) { return part(o, &DebugMenu::closeButton); }, 8},
 };
 
 }  // namespace
@@ -96,7 +113,7 @@ double liking(const DisplayObject& object) {
   if (double w = card(object)) return w;
   if (double w = row(object)) return w;
   for (const auto& like : kLikes)
-    if (like.is(object)) return like.weight;
+    if (like.is(object)) return like.weightOneStarLeft && oneStarLeft() ? like.weightOneStarLeft : like.weight;
   return 1;
 }
 
