@@ -419,7 +419,9 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
                                   p.offsetY + t.y, t.w, t.h, entry.color, entry.alpha, entry.smooth);
       if (!out) return nullptr;
       if (CoverageMap::worthCutting(t.w, t.h)) tile.bands = CoverageMap::measure(out, SDL_Rect{0, 0, t.w, t.h});
-      tile.texture = Texture::fromSurface(out, 1, false);
+      // its pixels stay readable (the renderer's own memory, not a copy):
+      // they may be blended without SDL
+      tile.texture = Texture::fromSurface(out, 1, true);
       SDL_FreeSurface(out);
       if (!tile.texture->sdlTexture()) {
         tile = Tile{};

@@ -8,6 +8,7 @@
 #include "platform/display/display_object.h"
 #include "platform/display/occlusion_grid.h"
 #include "platform/display/picture_cache.h"
+#include "platform/display/pixel_blend.h"
 #include "platform/display/texture.h"
 
 namespace disp {
@@ -67,6 +68,14 @@ RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::op
 }
 
 RenderSupport::~RenderSupport() { finish(); }
+
+void RenderSupport::blendInto(SDL_Surface* screen) {
+  screen_ = screen && software_ && renderer_ && !SDL_GetRenderTarget(renderer_) &&
+                    screen->format->format == SDL_PIXELFORMAT_ARGB8888 && screen->w == targetWidth_ &&
+                    screen->h == targetHeight_ && blendMatchesRenderer()
+                ? screen
+                : nullptr;
+}
 
 void RenderSupport::pushObject(const DisplayObject& object) {
   matrices_.push_back(matrix_);
@@ -167,9 +176,18 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
       SDL_Texture* tex = tile.texture ? tile.texture->sdlTexture() : nullptr;
       if (!tex) continue;
       const SDL_Rect part = p->tileRect(c, r);
+      SDL_Rect dst{x0 + p->offsetX + part.x, y0 + p->offsetY + part.y, part.w, part.h};
+      if (screen_ && mode == SDL_BLENDMODE_BLEND && fade == 255) {
+        if (const SDL_Surface* pixels = tile.texture->softwarePixels()) {
+          SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+          blendPicture(screen_, visibleArea(), pixels, SDL_Rect{0, 0, part.w, part.h}, dst.x, dst.y);
+          ++copies_;
+          ++drawCalls_;
+          continue;
+        }
+      }
       SDL_SetTextureBlendMode(tex, mode);
       SDL_SetTextureAlphaMod(tex, fade);
-      SDL_Rect dst{x0 + p->offsetX + part.x, y0 + p->offsetY + part.y, part.w, part.h};
       if (!coverage_ || !copyCovered(tex, &tile.bands, SDL_Rect{0, 0, part.w, part.h}, dst.x, dst.y, mode, smooth, fade))
         SDL_RenderCopy(renderer_, tex, nullptr, &dst);
       ++copies_;

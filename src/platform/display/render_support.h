@@ -47,6 +47,10 @@ class RenderSupport {
   ~RenderSupport();
 
   SDL_Renderer* renderer() const { return renderer_; }
+  // The renderer's own pixels when it draws straight into them (the
+  // runtime's screen surface): the picture cache's pictures are then
+  // blended there without SDL's blit, where that gives the same pixels.
+  void blendInto(SDL_Surface* screen);
   const Matrix& modelView() const { return matrix_; }
 
   // Applies a child's transformation and blend mode for its rendering.
@@ -134,6 +138,7 @@ class RenderSupport {
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   bool batchSmooth_ = true;
   bool software_ = false;
+  SDL_Surface* screen_ = nullptr;  // see blendInto
   bool rotatedCopies_ = false;  // turned and mirrored quads as rotating copies
   int drawCalls_ = 0;
   int quads_ = 0;

@@ -110,6 +110,7 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   auto stage = stage_;
   pictures_->setQuantum(contentScaleFactor());
   RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get(), coverage_.get());
+  support.blendInto(runtime_.screenSurface());
   if (stage->hasVisibleArea()) {
     support.pushObject(*stage);
     stage->render(support, 1.0);

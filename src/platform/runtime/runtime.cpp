@@ -418,6 +418,7 @@ int Runtime::screenHeight() const { return impl_->device.screenResolutionY; }
 const fs::path& Runtime::bundleDir() const { return impl_->bundleDir; }
 const fs::path& Runtime::dataDir() const { return impl_->dataDir; }
 SDL_Renderer* Runtime::renderer() const { return impl_->renderer; }
+SDL_Surface* Runtime::screenSurface() const { return impl_->screenSurface; }
 SDL_Window* Runtime::window() const { return impl_->window; }
 bool Runtime::accelerated() const { return impl_->accelerated; }
 bool Runtime::headless() const { return impl_->options.headless; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace rt {
@@ -172,6 +173,10 @@ class Runtime {
   // Layers draw into the device-sized screen target (leave it as found).
   SDL_Renderer* renderer() const;
   SDL_Window* window() const;  // nullptr headless
+  // The screen's own pixels (ARGB8888) when the renderer draws straight
+  // into them (headless, software), else nullptr: a layer may then write
+  // there itself, after SDL_RenderFlush, while no other target is set.
+  SDL_Surface* screenSurface() const;
   bool accelerated() const;
   bool headless() const;
   // A layer that `settlesClear` calls settleClear before it draws

@@ -1,0 +1,116 @@
+#include "platform/display/pixel_blend.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace disp {
+
+namespace {
+
+inline Uint32 mixed(Uint32 s, Uint32 d) {
+  const Uint32 a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  const Uint32 na = 255 - a;
+  auto channel = [&](int shift, Uint32 sm) {
+    const Uint32 v = (((s >> shift) & 0xFF) * sm >> 8) + (((d >> shift) & 0xFF) * na >> 8);
+    return std::min<Uint32>(v, 255) << shift;
+  };
+  return channel(24, 255) | channel(16, a) | channel(8, a) | channel(0, a);
+}
+
+void blendRow(Uint32* d, const Uint32* s, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(255);
+  const __m128i ff = _mm_set1_epi16(0xFF);
+  const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);  // the alpha of each pixel
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i a32 = _mm_srli_epi32(sv, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a32, zero);
+    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+    const __m128i full = _mm_cmpeq_epi32(a32, opaque);
+    if (_mm_movemask_epi8(full) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+      continue;
+    }
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));  // a a | a a | ...
+    const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+    auto half = [&](__m128i s16, __m128i d16, __m128i a) {
+      const __m128i sm = _mm_or_si128(a, alphaLanes);  // the alpha's own factor is 255
+      const __m128i dm = _mm_xor_si128(a, ff);         // 255 - a
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, sm), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, dm), 8));
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), aLo);
+    const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), aHi);
+    __m128i out = _mm_packus_epi16(lo, hi);
+    out = _mm_or_si128(_mm_and_si128(full, sv), _mm_andnot_si128(full, out));
+    out = _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+  }
+#endif
+  for (; i < n; ++i) d[i] = mixed(s[i], d[i]);
+}
+
+}  // namespace
+
+void blendPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
+                  int y) {
+  SDL_Rect to{x, y, src.w, src.h};
+  SDL_Rect bounds{0, 0, screen->w, screen->h};
+  if (!SDL_IntersectRect(&to, &bounds, &to) || !SDL_IntersectRect(&to, &clip, &to)) return;
+  const int sx = src.x + (to.x - x), sy = src.y + (to.y - y);
+  for (int row = 0; row < to.h; ++row) {
+    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + (to.y + row) * screen->pitch) + to.x;
+    const auto* s =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + (sy + row) * picture->pitch) + sx;
+    blendRow(d, s, to.w);
+  }
+}
+
+bool blendMatchesRenderer() {
+  static const bool matches = [] {
+    // every alpha over screens of several shades, each pixel on its own
+    // and in runs of four
+    constexpr int W = 256, H = 6;
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool same = pic && ours && sdls;
+    if (same) {
+      const Uint32 shades[H] = {0xFF000000, 0xFFFFFFFF, 0xFF285AC8, 0x80C0FF10, 0x00000000, 0xFF7F8081};
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          const int a = y % 2 ? x : (x * 37) % 256;
+          const Uint32 rgb = static_cast<Uint32>((x * 7 + y * 31) % 256) << 16 |
+                             static_cast<Uint32>((x * 13 + 5) % 256) << 8 | static_cast<Uint32>((255 - x + y) % 256);
+          static_cast<Uint32*>(pic->pixels)[y * pic->pitch / 4 + x] = static_cast<Uint32>(a) << 24 | rgb;
+          static_cast<Uint32*>(ours->pixels)[y * ours->pitch / 4 + x] = shades[(x + y) % H];
+          static_cast<Uint32*>(sdls->pixels)[y * sdls->pitch / 4 + x] = shades[(x + y) % H];
+        }
+      SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_BLEND);
+      SDL_Rect all{0, 0, W, H};
+      same = SDL_BlitSurface(pic, nullptr, sdls, nullptr) == 0;
+      blendPicture(ours, all, pic, all, 0, 0);
+      for (int y = 0; same && y < H; ++y)
+        same = std::equal(static_cast<Uint32*>(ours->pixels) + y * ours->pitch / 4,
+                          static_cast<Uint32*>(ours->pixels) + y * ours->pitch / 4 + W,
+                          static_cast<Uint32*>(sdls->pixels) + y * sdls->pitch / 4);
+    }
+    SDL_FreeSurface(pic);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(sdls);
+    return same;
+  }();
+  return matches;
+}
+
+}  // namespace disp
