@@ -422,6 +422,10 @@ constexpr int kRunOut = 500;
 // Between two obstacles of a section without pitfalls: the landing from the
 // first and an enemy caught beside it leave room before the second (2 s).
 constexpr int kApart = 1000;
+// The top of an unbreakable pile in a section without pitfalls: an enemy
+// (120 px) running through a taller one cannot be stomped while inside it,
+// and the jump over the pile comes down just behind it, out of reach.
+constexpr int kPileTop = 70;
 
 bool rolling(std::string_view empire, std::string_view name) {
   static const std::map<std::string, std::string, std::less<>> table = {
@@ -430,6 +434,10 @@ bool rolling(std::string_view empire, std::string_view name) {
   auto it = table.find(empire);
   return it != table.end() && it->second == name;
 }
+
+// Every empire's breakable obstacles are its vases: the hero runs through
+// them, so they make no pile to jump over.
+bool breakable(std::string_view name) { return name.find("vase") != std::string_view::npos; }
 
 void checkSectionFairness(Ctx& c, const std::string& empire, const Section& s) {
   const int width = s.width();
@@ -472,6 +480,15 @@ void checkSectionFairness(Ctx& c, const std::string& empire, const Section& s) {
   for (const auto& o : s.objects)
     if (std::none_of(ground.begin(), ground.end(), [&](const Item* g) { return g->x == o.x; })) ground.push_back(&o);
   std::sort(ground.begin(), ground.end(), [](const Item* a, const Item* b) { return a->x < b->x; });
+  for (const Item* g : ground) {
+    double top = 0;
+    for (const auto& o : s.objects)
+      if (o.x == g->x && !breakable(o.name)) top = std::max(top, -o.y);
+    if (top > kPileTop)
+      c.fail("the pile at x " + std::to_string(static_cast<int>(g->x)) + " stands " +
+             std::to_string(static_cast<int>(top)) + " px tall; in a section without pitfalls keep piles of " +
+             "unbreakable obstacles at most " + std::to_string(kPileTop) + " px");
+  }
   for (std::size_t k = 1; k < ground.size(); ++k)
     if (ground[k]->x - (ground[k - 1]->x + ground[k - 1]->width) < kApart)
       c.fail("\"" + ground[k - 1]->name + "\"" + at(*ground[k - 1]) + " and \"" + ground[k]->name + "\"" +

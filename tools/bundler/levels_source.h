@@ -81,8 +81,8 @@ bool checkChallenges(const Source& source, const std::vector<ChallengeRun>& runs
 // run-outs at both ends and around pitfalls, a rolling obstacle only where
 // it rolls towards a pitfall, room on both sides of a two-tile pitfall and
 // between two pitfalls, and, in the sections "kill" runs draw (no
-// pitfalls), obstacles well apart and no platforms. Problems are appended
-// to `errors` as "<label>: section <n> "<name>": <what>"; true when none.
+// pitfalls), obstacles well apart, low piles and no platforms. Problems
+// are appended to `errors` as "<label>: section <n> "<name>": <what>"; true when none.
 bool checkFairness(const Source& source, const std::string& label, std::vector<std::string>& errors);
 
 // The section records, in file order, as the game reads them.

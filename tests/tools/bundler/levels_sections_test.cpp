@@ -253,6 +253,12 @@ TEST(LevelSections, UnfairSectionsAreRefusedAndTheShippedCoursesAreFair) {
        "the ground run between two pitfalls (entry 2) needs at least 2 tiles"},
       {"two obstacles close on flat ground", {{"ground", {6}}, {"objects", {rock(600), rock(1200)}}},
        "stand closer than 1000 px"},
+      // A stack counts once (no "closer" error), but its top counts.
+      {"two stacked blocks on flat ground",
+       {{"ground", {6}}, {"objects", {rock(900), {{"name", "inter_rock_block"}, {"x", 900}, {"stand", 0}, {"lift", 60}}}}},
+       "the pile at x 900 stands 120 px tall"},
+      {"a block lifted to 80 px", {{"ground", {6}}, {"objects", {{{"name", "inter_rock_block"}, {"x", 900}, {"stand", 0}, {"lift", 20}}}}},
+       "stands 80 px tall"},
       {"platform without pitfalls", {{"ground", {6}}, {"objects", json::array()}, {"platforms", {{{"x", 800}, {"level", 2}, {"size", 2}}}}},
        "a section without pitfalls has no platforms"},
   };
@@ -274,14 +280,26 @@ TEST(LevelSections, UnfairSectionsAreRefusedAndTheShippedCoursesAreFair) {
     EXPECT_TRUE(found) << "expected \"" << c.message << "\"; got " << (errors.empty() ? "nothing" : errors.front());
     EXPECT_EQ(errors.size(), 1u) << "only the broken rule: " << (errors.empty() ? "" : errors.back());
   }
-  // A stack counts as one obstacle.
-  json doc = base;
-  for (auto& s : doc["sections"])
-    if (s["name"] == "sand_road") s["objects"] = {rock(900), {{"name", "inter_rock_block"}, {"x", 900}, {"stand", 0}, {"lift", 60}}};
-  Source source;
-  std::vector<std::string> errors;
-  ASSERT_TRUE(parseSource(doc.dump(), "levels/egypt.json", "egypt", source, errors));
-  EXPECT_TRUE(checkFairness(source, "levels/egypt.json", errors)) << errors.front();
+  // Vases break as the hero runs into them, so a tall one is no pile; a
+  // tall pile over pitfall ground is for "champion" and "survive", which
+  // meet it where enemies are rarer.
+  const json fair[] = {
+      {{"ground", {6}}, {"objects", {{{"name", "inter_vase_cat"}, {"x", 900}, {"stand", 0}}}}},
+      {{"ground", {5, 1, 5}}, {"objects", {rock(600), {{"name", "inter_rock_block"}, {"x", 600}, {"stand", 0}, {"lift", 60}}}}},
+  };
+  for (const auto& section : fair) {
+    SCOPED_TRACE(section.dump());
+    json doc = base;
+    for (auto& s : doc["sections"])
+      if (s["name"] == "sand_road") {
+        s["platforms"] = json::array();
+        for (auto it = section.begin(); it != section.end(); ++it) s[it.key()] = it.value();
+      }
+    Source source;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(parseSource(doc.dump(), "levels/egypt.json", "egypt", source, errors));
+    EXPECT_TRUE(checkFairness(source, "levels/egypt.json", errors)) << errors.front();
+  }
 }
 
 TEST(LevelSections, TheSetMustGiveEveryRunWhatItNeeds) {
