@@ -8,25 +8,16 @@
 #include "platform/display/bitmap_font.h"
 #include "platform/display/text_field.h"
 #include "platform/display/texture.h"
+#include "SquareFont.h"
 #include "ui/TextFit.h"
 
 namespace vostrelka::testing {
 namespace {
 
-std::string fontXml() {
-  std::string chars;
-  for (char c = 'A'; c <= 'Z'; ++c)
-    chars += "<char id=\"" + std::to_string(static_cast<int>(c)) +
-             "\" x=\"0\" y=\"0\" width=\"10\" height=\"10\" xoffset=\"0\" yoffset=\"0\" xadvance=\"10\" page=\"0\"/>";
-  chars += R"(<char id="32" x="0" y="0" width="0" height="0" xoffset="0" yoffset="0" xadvance="5" page="0"/>)";
-  return R"(<?xml version="1.0"?><font><info face="Square" size="10"/><common lineHeight="12" base="10" scaleW="16" scaleH="16" pages="1"/><chars>)" +
-         chars + "</chars></font>";
-}
-
 class TextFitting : public ::testing::Test {
  protected:
   void SetUp() override {
-    disp::TextField::registerBitmapFont(disp::BitmapFont::create(disp::Texture::empty(16, 16), fontXml()));
+    disp::TextField::registerBitmapFont(disp::BitmapFont::create(disp::Texture::empty(16, 16), squareFontXml()));
   }
   void TearDown() override { disp::TextField::unregisterAllBitmapFonts(); }
   static std::shared_ptr<disp::TextField> field(double width, const std::string& text) {
