@@ -155,16 +155,28 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   if (!pictures_ || mode == SDL_BLENDMODE_NONE) return false;
   // only the tiles inside the target and the clip are made and sent
   const int x0 = snap(s[0].x), y0 = snap(s[0].y);
-  SDL_Rect visible = visibleArea();
-  visible.x -= x0;
-  visible.y -= y0;
+  SDL_Rect shown = visibleArea();
   // An upright picture ends where its far corner snaps, as a plain copy
   // does: pictures laid side by side (a tiled strip, scaled) then meet on
-  // one pixel edge, with no gap or overlap between them.
+  // one pixel edge, with no gap or overlap between them. It is made as
+  // wide as the quad's whole extent and cut there, so that a copy in a
+  // moving strip, whose snapped width changes by a pixel with its place,
+  // finds the same picture wherever it is.
   const double tol = 1e-4 * (std::hypot(s[1].x - s[0].x, s[1].y - s[0].y) + std::hypot(s[2].x - s[0].x, s[2].y - s[0].y));
   const bool upright = std::abs(s[1].y - s[0].y) <= tol && std::abs(s[2].x - s[0].x) <= tol;
-  const Point edgeX = upright ? Point(snap(s[1].x) - x0, 0) : Point(s[1].x - s[0].x, s[1].y - s[0].y);
-  const Point edgeY = upright ? Point(0, snap(s[2].y) - y0) : Point(s[2].x - s[0].x, s[2].y - s[0].y);
+  auto extent = [](double from, double to) {
+    const int snapped = snap(to) - snap(from);
+    const int whole = static_cast<int>(std::ceil(std::abs(to - from) - 1e-6));
+    return snapped >= 0 ? std::max(snapped, whole) : std::min(snapped, -whole);
+  };
+  const Point edgeX = upright ? Point(extent(s[0].x, s[1].x), 0) : Point(s[1].x - s[0].x, s[1].y - s[0].y);
+  const Point edgeY = upright ? Point(0, extent(s[0].y, s[2].y)) : Point(s[2].x - s[0].x, s[2].y - s[0].y);
+  if (upright) {
+    const int cx = snap(s[1].x), cy = snap(s[2].y);
+    const SDL_Rect cut{std::min(x0, cx), std::min(y0, cy), std::abs(cx - x0), std::abs(cy - y0)};
+    if (!SDL_IntersectRect(&shown, &cut, &shown)) return true;  // collapsed to nothing
+  }
+  SDL_Rect visible{shown.x - x0, shown.y - y0, shown.w, shown.h};
   const PictureCache::Picture* p = pictures_->get(texture, src, edgeX, edgeY, color, alpha, smooth, &visible, upright);
   if (!p) return false;
   const Uint8 fade = p->drawAlpha;
@@ -180,11 +192,23 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
       if (screen_ && mode == SDL_BLENDMODE_BLEND && fade == 255) {
         if (const SDL_Surface* pixels = tile.texture->softwarePixels()) {
           SDL_RenderFlush(renderer_);  // what SDL has queued lies below
-          blendPicture(screen_, visibleArea(), pixels, SDL_Rect{0, 0, part.w, part.h}, dst.x, dst.y);
+          blendPicture(screen_, shown, pixels, SDL_Rect{0, 0, part.w, part.h}, dst.x, dst.y);
           ++copies_;
           ++drawCalls_;
           continue;
         }
+      }
+      SDL_Rect inside;
+      if (!SDL_IntersectRect(&dst, &shown, &inside)) continue;
+      if (upright && !SDL_RectEquals(&inside, &dst)) {
+        // a tile along the cut: only its part inside the quad
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetTextureAlphaMod(tex, fade);
+        const SDL_Rect from{inside.x - dst.x, inside.y - dst.y, inside.w, inside.h};
+        SDL_RenderCopy(renderer_, tex, &from, &inside);
+        ++copies_;
+        ++drawCalls_;
+        continue;
       }
       SDL_SetTextureBlendMode(tex, mode);
       SDL_SetTextureAlphaMod(tex, fade);
