@@ -1,9 +1,12 @@
 #include "assets/AssetsLoader.h"
 
+#include <set>
+
 #include "assets/Assets.h"
 #include "assets/Embed.h"
 #include "assets/QVSoundLoader.h"
 #include "core/Config.h"
+#include "platform/display/texture.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 #include "platform/value/xml.h"
@@ -98,13 +101,23 @@ void AssetsLoader::unloadScene() {
 
 void AssetsLoader::readAhead(const std::vector<std::string>& groups) {
   rt::Runtime* runtime = rt::Runtime::current();
+  if (groups.empty()) disp::Texture::forgetDecodedAhead();
   if (!instance || !runtime) return;
   std::vector<std::string> files;
+  // The pictures that the registry decodes as soon as it makes their
+  // textures are decoded on the worker as they are read.
+  std::set<std::string> pictures;
   for (const std::string& group : groups)
-    for (const loader::ItemPtr& item : instance->itemsOfGroup(group, false))
+    for (const loader::ItemPtr& item : instance->itemsOfGroup(group, false)) {
       // Native sounds are the sound extension's to load, not bundle reads.
-      if (!dynamic_cast<const QVSoundLoader*>(item.get())) files.push_back(item->url());
-  runtime->readAhead(files);
+      if (dynamic_cast<const QVSoundLoader*>(item.get())) continue;
+      files.push_back(item->url());
+      if (item->vars()["type"].toString() == TYPE_TEXTURE && !Assets::decodedOnFirstUse(item->name()))
+        pictures.insert(item->url());
+    }
+  runtime->readAhead(files, [pictures = std::move(pictures)](const std::string& rel, const std::vector<uint8_t>& bytes) {
+    if (pictures.count(rel)) disp::Texture::decodeAhead(bytes);
+  });
 }
 
 bool AssetsLoader::essentialsLoaded() { return instance && instance->_essentialsLoaded; }
@@ -115,6 +128,7 @@ loader::QueuePtr AssetsLoader::uiLoader() { return instance ? instance->_uiLoade
 loader::QueuePtr AssetsLoader::sceneLoader() { return instance ? instance->_sceneLoader : nullptr; }
 
 void AssetsLoader::release() {
+  disp::Texture::forgetDecodedAhead();
   owned().reset();
   instance = nullptr;
   assetsDictionary.reset();

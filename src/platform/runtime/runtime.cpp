@@ -194,11 +194,12 @@ struct Runtime::Impl {
   using ReadDone = std::shared_ptr<std::function<void(std::optional<std::vector<std::uint8_t>>)>>;
   struct Ahead {
     std::size_t size = 0;  // counted in aheadBytes while in the map
+    int claimsLeft = 1;    // the reads to come: the times the set names it
     bool done = false;
     bool dropped = false;
     std::optional<std::vector<std::uint8_t>> data;
     std::string why;
-    ReadDone taker;  // a read that came for it before it was done
+    std::vector<ReadDone> takers;  // reads that came for it before it was done
   };
   std::map<std::string, std::shared_ptr<Ahead>, std::less<>> aheads;
   std::size_t aheadBytes = 0;
@@ -939,11 +940,15 @@ void Runtime::readBundleFileAsync(std::string rel,
   }
   if (auto it = m.aheads.find(rel); it != m.aheads.end()) {
     auto ahead = it->second;
-    m.aheadBytes -= ahead->size;
-    m.aheads.erase(it);
     std::lock_guard lock(m.work->mutex);
-    if (ahead->done) m.deliverRead(rel, cb, std::move(ahead->data), ahead->why);
-    else ahead->taker = cb;
+    const bool last = --ahead->claimsLeft <= 0;
+    if (last) {
+      m.aheadBytes -= ahead->size;
+      m.aheads.erase(it);
+    }
+    if (!ahead->done) ahead->takers.push_back(cb);
+    else if (last) m.deliverRead(rel, cb, std::move(ahead->data), ahead->why);
+    else m.deliverRead(rel, cb, ahead->data, ahead->why);
     return;
   }
   // The result reaches the runtime only while its queue runs: once stopped
@@ -957,10 +962,12 @@ void Runtime::readBundleFileAsync(std::string rel,
   });
 }
 
-void Runtime::readAhead(const std::vector<std::string>& rels) {
+void Runtime::readAhead(const std::vector<std::string>& rels, ReadAheadWork onWorker) {
   Impl& m = *impl_;
   for (auto it = m.aheads.begin(); it != m.aheads.end();) {
-    if (std::find(rels.begin(), rels.end(), it->first) != rels.end()) {
+    if (const auto named = std::count(rels.begin(), rels.end(), it->first)) {
+      std::lock_guard lock(m.work->mutex);
+      it->second->claimsLeft = static_cast<int>(named);
       ++it;
       continue;
     }
@@ -983,22 +990,27 @@ void Runtime::readAhead(const std::vector<std::string>& rels) {
     if (ec || size > bundleFileLimit(rel) || m.aheadBytes + size > kReadAheadBudget) continue;
     auto ahead = std::make_shared<Impl::Ahead>();
     ahead->size = static_cast<std::size_t>(size);
+    ahead->claimsLeft = static_cast<int>(std::count(rels.begin(), rels.end(), rel));
     m.aheadBytes += ahead->size;
     m.aheads.emplace(rel, ahead);
-    m.queueJob([this, q = m.work, ahead, p = *path, rel] {
+    m.queueJob([this, q = m.work, ahead, p = *path, rel, onWorker] {
       {
         std::lock_guard lock(q->mutex);
         if (q->stop || ahead->dropped) return;
       }
       std::string why;
       auto data = readBoundedFile(p, bundleFileLimit(rel), why);
+      if (data && onWorker) onWorker(rel, *data);
       std::lock_guard lock(q->mutex);
       if (q->stop || ahead->dropped) return;
-      if (ahead->taker) {
-        impl_->deliverRead(rel, ahead->taker, std::move(data), why);
-        ahead->taker.reset();
-        return;
+      // The reads that came meanwhile; the last of the set's reads takes the
+      // bytes themselves, the others a copy.
+      for (std::size_t i = 0; i < ahead->takers.size(); ++i) {
+        if (i + 1 < ahead->takers.size() || ahead->claimsLeft > 0) impl_->deliverRead(rel, ahead->takers[i], data, why);
+        else impl_->deliverRead(rel, ahead->takers[i], std::move(data), why);
       }
+      ahead->takers.clear();
+      if (ahead->claimsLeft <= 0) return;
       ahead->data = std::move(data);
       ahead->why = std::move(why);
       ahead->done = true;

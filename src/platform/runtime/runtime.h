@@ -222,13 +222,16 @@ class Runtime {
                            std::function<void(std::optional<std::vector<std::uint8_t>>)> done);
   // Starts reading these files on the worker now, for reads of them to come
   // (a loader that may only start later, once an animation has played).
-  // Replaces the earlier set: what was read ahead, not taken yet and not in
-  // `rels` is let go. Paths the guard refuses, files over their size limit
+  // A file named n times is there for n reads. Replaces the earlier set:
+  // what was read ahead, not taken yet and not in `rels` is let go. Paths the guard refuses, files over their size limit
   // and files past kReadAheadBudget bytes held are not read ahead (their
-  // reads read them as usual). With the manual clock the files are read in
-  // the call.
+  // reads read them as usual). `onWorker`, when given, runs on the worker
+  // with each file's bytes once read (to decode them ahead), before a read
+  // can take them. With the manual clock the files are read (and `onWorker`
+  // run) in the call.
   static constexpr std::size_t kReadAheadBudget = 64u << 20;
-  void readAhead(const std::vector<std::string>& rels);
+  using ReadAheadWork = std::function<void(const std::string& rel, const std::vector<std::uint8_t>& bytes)>;
+  void readAhead(const std::vector<std::string>& rels, ReadAheadWork onWorker = {});
 
   // ---- native extensions (native_extensions.h)
   ExtensionHost& extensions();

@@ -489,27 +489,30 @@ TEST_F(RuntimeTest, AsyncReadsOnTheRealClockUseAWorker) {
   EXPECT_TRUE(done);
 }
 
-// A file read ahead is taken by the read that later asks for it, as it was
-// when read ahead; a read-ahead replaced by a set without it is let go (the
-// read finds the file as it is now). Paths the guard refuses and missing
-// files are left to the read, which has the only trace line about them.
+// A file read ahead is taken by the reads that later ask for it, as it was
+// when read ahead, as many times as the set names it; then it is read again.
+// A read-ahead replaced by a set without it is let go (the read finds the
+// file as it is now). Paths the guard refuses and missing files are left to
+// the read, which has the only trace line about them.
 TEST_F(RuntimeTest, ReadsTakeTheFilesReadAheadOnlyWhileTheSetHoldsThem) {
   struct Case {
     const char* what;
-    std::vector<std::string> ahead, then;  // read ahead, then read ahead again before the read
+    std::vector<std::string> ahead, then;  // read ahead, then read ahead again before the reads
     const char* rel;
+    int takes;  // reads that get the bytes as read ahead
     std::optional<std::vector<uint8_t>> got;
     const char* traceLine;
   };
+  const auto old = bytes("<html>terms</html>"), now = bytes("<html>changed</html>");
   const Case cases[] = {
-      {"read ahead", {"html/terms.html"}, {}, "html/terms.html", bytes("<html>terms</html>"), nullptr},
-      {"read ahead twice", {"html/terms.html"}, {"html/terms.html", "html/other.html"}, "html/terms.html",
-       bytes("<html>terms</html>"), nullptr},
-      {"let go", {"html/terms.html"}, {{"html/other.html"}}, "html/terms.html", bytes("<html>changed</html>"),
+      {"read ahead", {"html/terms.html"}, {}, "html/terms.html", 1, old, nullptr},
+      {"named twice", {"html/terms.html", "html/terms.html"}, {}, "html/terms.html", 2, old, nullptr},
+      {"read ahead again", {"html/terms.html"}, {"html/terms.html", "html/other.html"}, "html/terms.html", 1, old,
        nullptr},
-      {"missing", {"html/none.html"}, {}, "html/none.html", std::nullopt,
+      {"let go", {"html/terms.html"}, {{"html/other.html"}}, "html/terms.html", 0, now, nullptr},
+      {"missing", {"html/none.html"}, {}, "html/none.html", 1, std::nullopt,
        "[Runtime] cannot read bundle file 'html/none.html'"},
-      {"refused", {"../outside.txt"}, {}, "../outside.txt", std::nullopt,
+      {"refused", {"../outside.txt"}, {}, "../outside.txt", 1, std::nullopt,
        "[Runtime] refused bundle path '../outside.txt'"},
   };
   for (const Case& c : cases) {
@@ -523,18 +526,17 @@ TEST_F(RuntimeTest, ReadsTakeTheFilesReadAheadOnlyWhileTheSetHoldsThem) {
     std::ofstream(base / "bundle" / "html" / "terms.html") << "<html>changed</html>";
     EXPECT_EQ(traces.lines().size(), 0u) << traces.text();
     std::vector<std::optional<std::vector<uint8_t>>> results;
-    r.readBundleFileAsync(c.rel, [&](auto data) { results.push_back(std::move(data)); });
+    const int reads = c.got ? c.takes + 1 : 1;
+    for (int i = 0; i < reads; ++i) r.readBundleFileAsync(c.rel, [&](auto data) { results.push_back(std::move(data)); });
     r.step(0.01);
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0], c.got);
-    EXPECT_EQ(traces.lines().size(), c.traceLine ? 1u : 0u) << traces.text();
-    if (c.traceLine) EXPECT_TRUE(traced(c.traceLine)) << traces.text();
-    // Taken once: a second read reads the file again.
+    ASSERT_EQ(results.size(), static_cast<std::size_t>(reads));
+    for (int i = 0; i < c.takes; ++i) EXPECT_EQ(results[i], c.got) << "read " << i;
     if (c.got) {
-      r.readBundleFileAsync(c.rel, [&](auto data) { results.push_back(std::move(data)); });
-      r.step(0.01);
-      ASSERT_EQ(results.size(), 2u);
-      EXPECT_EQ(results[1], bytes("<html>changed</html>"));
+      EXPECT_EQ(results.back(), now) << "read again once taken";
+    }
+    EXPECT_EQ(traces.lines().size(), c.traceLine ? 1u : 0u) << traces.text();
+    if (c.traceLine) {
+      EXPECT_TRUE(traced(c.traceLine)) << traces.text();
     }
     runtime.reset();
   }
