@@ -74,7 +74,7 @@ TEST_F(StateMachine, FirstChangeClosesOverTheSplashThenLoadsEssentialsInterfaceA
 TEST_F(StateMachine, AChangeReadsAheadWhatItWillLoadWhileTheCurtainCloses) {
   using ReadAhead = FakeLoader::ReadAhead;
   struct Case {
-    const char* from;  // "" for the first change of the process
+    const char* from;  // "": from where the case before left (none for the first)
     val::Value fromVars;
     const char* to;
     val::Value toVars;
@@ -86,10 +86,10 @@ TEST_F(StateMachine, AChangeReadsAheadWhatItWillLoadWhileTheCurtainCloses) {
       {"", {}, "story", {}, false, "essentials,ui,story", {"essentials", "ui", "scene:story"}},
       {"home", {}, "empireSummary", empire("rome"), false, "game,rome_game,empire_summary,rome_summary",
        {"unloadScene", "scene:game,rome_game,empire_summary,rome_summary"}},
+      {"", {}, "game", run("rome", "kill", 1), false, "", {}},
       {"empireSummary", empire("egypt"), "home", {}, false, "ui_empires,home",
        {"unloadScene", "scene:ui_empires,home"}},
-      {"empireSummary", empire("egypt"), "game", run("egypt", "kill", 1), false, "", {}},
-      {"home", {}, "home", {}, true, "", {}},
+      {"", {}, "home", {}, true, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);

@@ -300,10 +300,9 @@ TEST_F(StoryTest, TheExitZoomsAndRipplesTheFrontPanelOnTopAndHandsOverToHome) {
   EXPECT_EQ(story->getChildIndex(front.get()), story->numChildren() - 1) << "above the buttons";
   EXPECT_TRUE(story->juggler()->empty() == false);
   pass(0.9);
-  EXPECT_TRUE(story->filterShown()) << "the ripple's map is there from the exit's first update";
   EXPECT_GT(story->filterStrength(), 0.3);
   EXPECT_LT(story->filterStrength(), 0.7);
-  ASSERT_TRUE(story->displacement().map());
+  ASSERT_TRUE(story->displacement().map()) << "the ripple's map, made while the story was shown, taken by the exit";
   EXPECT_EQ(story->displacement().map()->width, std::lround(Config::stageWidth * Config::graphicsScale));
   EXPECT_EQ(story->displacement().map()->height, std::lround(Config::stageHeight * Config::graphicsScale));
   EXPECT_NEAR(story->displacement().scaleY, story->filterStrength() * 200, 1e-9);

@@ -297,11 +297,6 @@ void Story::transitionOut() {
   SoundSeam::playSFX("harp", 0.5);
 }
 
-const disp::DisplacementMapFilter& Story::displacement() {
-  takeMap();
-  return _displacement;
-}
-
 void Story::takeMap() {
   if (!mapMaking_.valid()) return;
   _textureDisplacement = mapMaking_.get();

@@ -85,8 +85,8 @@ class Story : public disp::Sprite, public SceneHooks {
   const SimpleTextureButtonPtr& prevButton() const { return _btn_prev; }
   const SimpleTextureButtonPtr& nextButton() const { return _btn_next; }
   const std::shared_ptr<anim::Juggler>& juggler() const { return _juggler; }
-  // The exit's filter, its map made by now.
-  const disp::DisplacementMapFilter& displacement();
+  // The exit's filter (its map taken once the exit has begun).
+  const disp::DisplacementMapFilter& displacement() const { return _displacement; }
   double filterStrength() const { return _filterStrength; }
   bool filterShown() const { return filterTexture_ != nullptr; }
 
