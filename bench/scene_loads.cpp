@@ -68,7 +68,10 @@ Wait paced(rt::Runtime& runtime, const std::function<bool()>& done, const std::f
     if (everyFrame) everyFrame();
     runtime.step(std::min(dt, 0.1));
     const auto end = Clock::now();
-    w.maxFrameMs = std::max(w.maxFrameMs, std::chrono::duration<double, std::milli>(end - begin).count());
+    const double workMs = std::chrono::duration<double, std::milli>(end - begin).count();
+    w.maxFrameMs = std::max(w.maxFrameMs, workMs);
+    if (std::getenv("VK_BENCH_FRAMES"))
+      std::fprintf(stderr, "        frame %llu: %.1f ms of work\n", static_cast<unsigned long long>(runtime.frameCount()) - 1, workMs);
     w.ended = done();
     next += tick;
     if (next < end) next = end;  // behind: no catching up

@@ -292,6 +292,10 @@ void Assets::finishRegistration() {
 
 void Assets::textureAsyncCallback() { _initAssets(currentLoder, currentForScene); }
 
+bool Assets::decodedOnFirstUse(const std::string& textureName) {
+  return decodeOf(textureName) == disp::Texture::Decode::onFirstUse;
+}
+
 const Assets::Asset* Assets::getAsset(const std::string& name) const {
   auto it = _assetsCollection.find(name);
   return it == _assetsCollection.end() ? nullptr : &it->second;

@@ -122,6 +122,9 @@ class Assets {
   // texture holding the regions whose names begin with `filter`, renamed
   // without it.
   static disp::TextureAtlasPtr getAtlas(const std::string& name, const std::string& filter = "");
+  // The texture of that name keeps its PNG bytes until a screen first wants
+  // its pixels (an empire's run and summary atlases); others decode at once.
+  static bool decodedOnFirstUse(const std::string& textureName);
   static disp::TexturePtr getTexture(const std::string& name);
   // A new armature (the first of the skeleton's data) on each call.
   static skel::ArmaturePtr getArmature(const std::string& name);

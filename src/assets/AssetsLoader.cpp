@@ -1,9 +1,13 @@
 #include "assets/AssetsLoader.h"
 
+#include <set>
+
 #include "assets/Assets.h"
 #include "assets/Embed.h"
 #include "assets/QVSoundLoader.h"
 #include "core/Config.h"
+#include "platform/display/texture.h"
+#include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 #include "platform/value/xml.h"
 
@@ -37,8 +41,9 @@ bool staysInBundle(const std::string& path) {
   return true;
 }
 
-bool refuse(const pugi::xml_node& entry, const std::string& group, const std::string& file) {
+bool refuse(const pugi::xml_node& entry, const std::string& group, const std::string& file, bool traced) {
   if (staysInBundle(file)) return false;
+  if (!traced) return true;
   rt::tracef("[AssetsLoader] refused ", entry.name(), " entry \"", attr(entry, "name").empty() ? attr(entry, "face") : attr(entry, "name"),
              "\" of group \"", group, "\": file name \"", file, "\" leaves the bundle");
   return true;
@@ -94,6 +99,27 @@ void AssetsLoader::unloadScene() {
   instance->_sceneLoaded = false;
 }
 
+void AssetsLoader::readAhead(const std::vector<std::string>& groups) {
+  rt::Runtime* runtime = rt::Runtime::current();
+  if (groups.empty()) disp::Texture::forgetDecodedAhead();
+  if (!instance || !runtime) return;
+  std::vector<std::string> files;
+  // The pictures that the registry decodes as soon as it makes their
+  // textures are decoded on the worker as they are read.
+  std::set<std::string> pictures;
+  for (const std::string& group : groups)
+    for (const loader::ItemPtr& item : instance->itemsOfGroup(group, false)) {
+      // Native sounds are the sound extension's to load, not bundle reads.
+      if (dynamic_cast<const QVSoundLoader*>(item.get())) continue;
+      files.push_back(item->url());
+      if (item->vars()["type"].toString() == TYPE_TEXTURE && !Assets::decodedOnFirstUse(item->name()))
+        pictures.insert(item->url());
+    }
+  runtime->readAhead(files, [pictures = std::move(pictures)](const std::string& rel, const std::vector<uint8_t>& bytes) {
+    if (pictures.count(rel)) disp::Texture::decodeAhead(bytes);
+  });
+}
+
 bool AssetsLoader::essentialsLoaded() { return instance && instance->_essentialsLoaded; }
 bool AssetsLoader::uiLoaded() { return instance && instance->_uiLoaded; }
 bool AssetsLoader::sceneLoaded() { return instance && instance->_sceneLoaded; }
@@ -102,6 +128,7 @@ loader::QueuePtr AssetsLoader::uiLoader() { return instance ? instance->_uiLoade
 loader::QueuePtr AssetsLoader::sceneLoader() { return instance ? instance->_sceneLoader : nullptr; }
 
 void AssetsLoader::release() {
+  disp::Texture::forgetDecodedAhead();
   owned().reset();
   instance = nullptr;
   assetsDictionary.reset();
@@ -175,17 +202,22 @@ void AssetsLoader::_loadScene(const std::vector<val::Value>& types) {
   _sceneLoader->load();
 }
 
-bool AssetsLoader::retinaFlagOfTexture(const std::string& textureName) const {
+bool AssetsLoader::retinaFlagOfTexture(const std::string& textureName, bool traced) const {
   pugi::xml_node root = assetsDictionary ? assetsDictionary->document_element() : pugi::xml_node();
   for (pugi::xml_node section : root.children("textures"))
     for (pugi::xml_node t : section.children("texture"))
       if (attr(t, "name") == textureName) return attr(t, "retina") != "false";
-  rt::tracef("[AssetsLoader] no texture entry \"", textureName, "\" for a font; its retina flag is taken as on");
+  if (traced) rt::tracef("[AssetsLoader] no texture entry \"", textureName, "\" for a font; its retina flag is taken as on");
   return true;
 }
 
 void AssetsLoader::queueAssetsByType(const std::string& type, const loader::QueuePtr& queue) {
   rt::tracef("[AssetsLoader] load ", type, " in ", queue->name());
+  for (loader::ItemPtr& item : itemsOfGroup(type, true)) queue->append(std::move(item));
+}
+
+std::vector<loader::ItemPtr> AssetsLoader::itemsOfGroup(const std::string& type, bool traceRefusals) const {
+  std::vector<loader::ItemPtr> items;
   pugi::xml_node root = assetsDictionary ? assetsDictionary->document_element() : pugi::xml_node();
   auto entries = [&](const char* section, const char* entry) {
     std::vector<pugi::xml_node> out;
@@ -198,13 +230,13 @@ void AssetsLoader::queueAssetsByType(const std::string& type, const loader::Queu
 
   for (pugi::xml_node e : entries("textures", "texture")) {
     std::string name = attr(e, "name"), file = attr(e, "file");
-    if (refuse(e, type, file)) continue;
+    if (refuse(e, type, file, traceRefusals)) continue;
     bool retina = attr(e, "retina") != "false";
     std::string suffix = retina ? retinaSuffix : "";
     if (attr(e, "atlas") == "true")
-      queue->append(loader::DataItem::create(assetsPath + FOLDER_GRAPHICS + file + suffix + EXT_ATLAS,
+      items.push_back(loader::DataItem::create(assetsPath + FOLDER_GRAPHICS + file + suffix + EXT_ATLAS,
                                              Value::object({{"name", name + LOADER_SUFFIX_ATLAS}, {"type", TYPE_ATLAS}})));
-    queue->append(loader::DataItem::create(
+    items.push_back(loader::DataItem::create(
         platformTextureFolder + file + suffix + EXT_TEXTURE,
         Value::object({{"name", name},
                        {"retina", retina},
@@ -213,9 +245,9 @@ void AssetsLoader::queueAssetsByType(const std::string& type, const loader::Queu
   }
   for (pugi::xml_node e : entries("fonts", "font")) {
     std::string fnt = attr(e, "fnt"), texture = attr(e, "texture");
-    if (refuse(e, type, fnt)) continue;
-    std::string suffix = retinaFlagOfTexture(texture) ? retinaSuffix : "";
-    queue->append(loader::DataItem::create(assetsPath + FOLDER_FONTS + fnt + suffix + EXT_FONT,
+    if (refuse(e, type, fnt, traceRefusals)) continue;
+    std::string suffix = retinaFlagOfTexture(texture, traceRefusals) ? retinaSuffix : "";
+    items.push_back(loader::DataItem::create(assetsPath + FOLDER_FONTS + fnt + suffix + EXT_FONT,
                                            Value::object({{"name", attr(e, "face")},
                                                           {"size", attr(e, "size")},
                                                           {"type", TYPE_FONT},
@@ -224,8 +256,8 @@ void AssetsLoader::queueAssetsByType(const std::string& type, const loader::Queu
   }
   for (pugi::xml_node e : entries("skeletons", "skeleton")) {
     std::string file = attr(e, "file");
-    if (refuse(e, type, file)) continue;
-    queue->append(loader::DataItem::create(assetsPath + FOLDER_SKELETONS + file + EXT_SKELETON,
+    if (refuse(e, type, file, traceRefusals)) continue;
+    items.push_back(loader::DataItem::create(assetsPath + FOLDER_SKELETONS + file + EXT_SKELETON,
                                            Value::object({{"name", attr(e, "name")},
                                                           {"type", TYPE_SKELETON},
                                                           {"texture", attr(e, "texture")},
@@ -233,28 +265,29 @@ void AssetsLoader::queueAssetsByType(const std::string& type, const loader::Queu
   }
   for (pugi::xml_node e : entries("levels", "level")) {
     std::string file = attr(e, "file");
-    if (refuse(e, type, file)) continue;
-    queue->append(loader::DataItem::create(assetsPath + FOLDER_LEVELS + file + EXT_LEVEL,
+    if (refuse(e, type, file, traceRefusals)) continue;
+    items.push_back(loader::DataItem::create(assetsPath + FOLDER_LEVELS + file + EXT_LEVEL,
                                            Value::object({{"name", attr(e, "name")}, {"type", TYPE_BINARY}})));
   }
   for (pugi::xml_node e : entries("binaries", "binary")) {
     std::string file = attr(e, "file");
-    if (refuse(e, type, file)) continue;
-    queue->append(loader::DataItem::create(assetsPath + FOLDER_BINARIES + file,
+    if (refuse(e, type, file, traceRefusals)) continue;
+    items.push_back(loader::DataItem::create(assetsPath + FOLDER_BINARIES + file,
                                            Value::object({{"name", attr(e, "name")}, {"type", TYPE_BINARY}})));
   }
   for (pugi::xml_node e : entries("sounds", "sound")) {
     std::string name = attr(e, "name"), file = attr(e, "file");
-    if (refuse(e, type, file)) continue;
+    if (refuse(e, type, file, traceRefusals)) continue;
     std::string path = assetsPath + FOLDER_SOUNDS + file + EXT_SOUND;
     bool native = Config::platform == Config::PLATFORM_ANDROID && attr(e, "native") != "false";
     if (native)
-      queue->append(QVSoundLoader::create(
+      items.push_back(QVSoundLoader::create(
           path, Value::object({{"name", TYPE_NATIVE_SOUND + name}, {"type", TYPE_NATIVE_SOUND}})));
     else
-      queue->append(loader::SoundItem::create(
+      items.push_back(loader::SoundItem::create(
           path, Value::object({{"name", name}, {"type", TYPE_SOUND}, {"autoPlay", false}})));
   }
+  return items;
 }
 
 void AssetsLoader::invokeCallback(loader::LoaderEvent& e) {

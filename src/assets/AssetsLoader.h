@@ -77,6 +77,10 @@ class AssetsLoader {
   static void loadScene(Callback callback, ProgressCallback progress, const std::vector<std::string>& groups);
   // Disposes the scene's assets; sceneLoaded() becomes false.
   static void unloadScene();
+  // Has the runtime read the files of these groups ahead, for their loads
+  // to come; an empty list lets go of what was read ahead and not loaded.
+  // Queues nothing and changes no loaded flag.
+  static void readAhead(const std::vector<std::string>& groups);
 
   static bool essentialsLoaded();
   static bool uiLoaded();
@@ -110,6 +114,9 @@ class AssetsLoader {
   void _loadScene(const std::vector<val::Value>& types);
   // Appends the items of the group `type`, sections in their fixed order.
   void queueAssetsByType(const std::string& type, const loader::QueuePtr& queue);
+  // The items of the group `type` in queue order (refused entries traced
+  // when `traceRefusals`).
+  std::vector<loader::ItemPtr> itemsOfGroup(const std::string& type, bool traceRefusals) const;
   void invokeCallback(loader::LoaderEvent& e);
   void onProgress(loader::LoaderEvent& e);
 
@@ -121,7 +128,7 @@ class AssetsLoader {
   bool _sceneLoaded = false;
 
  private:
-  bool retinaFlagOfTexture(const std::string& textureName) const;
+  bool retinaFlagOfTexture(const std::string& textureName, bool traced) const;
 };
 
 }  // namespace vostrelka

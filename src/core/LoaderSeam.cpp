@@ -27,6 +27,10 @@ class GameLoader : public LoaderSeam {
   void unloadScene() override {
     if (AssetsLoader::instance) AssetsLoader::unloadScene();
   }
+  void readAhead(const std::vector<std::string>& groups) override {
+    AssetsLoader::init();
+    AssetsLoader::readAhead(groups);
+  }
 };
 
 std::shared_ptr<LoaderSeam> g_installed;

@@ -22,6 +22,11 @@ class LoaderSeam {
   // Loads the scene groups in their order.
   virtual void loadScene(Callback done, const std::vector<std::string>& groups) = 0;
   virtual void unloadScene() = 0;
+  // Reads the files of these groups ahead while the curtain animates, for
+  // the loads of the change to find them ready; an empty list lets go of
+  // what was read ahead and not loaded. Loads nothing: the loaded flags and
+  // the loads' order are untouched.
+  virtual void readAhead(const std::vector<std::string>& groups) = 0;
 
   // The installed loader (the game's own when none was installed).
   static LoaderSeam& current();

@@ -135,8 +135,32 @@ bool StateManager::changeState(const std::string& name, const val::Value& vars, 
   s.wantedStateName = name;
   s.wantedStateVars = vars;
   auto keep = instance;
+  s.readAheadForChange();
   s._changeState();
   return true;
+}
+
+// The loads of a change may start only once the curtain has closed and the
+// loading indicator has faded in; the files they will ask for are read
+// meanwhile, so that the loads find them ready.
+void StateManager::readAheadForChange() {
+  LoaderSeam& loader = LoaderSeam::current();
+  std::vector<std::string> groups;
+  if (!loader.essentialsLoaded()) groups.push_back("essentials");
+  if (!loader.uiLoaded()) groups.push_back("ui");
+  const AssetListPtr wantedAssets = getWantedAssets();
+  if (statesProperties.at(wantedStateName)._type == STATE_TYPE_SCENE && wantedAssets &&
+      (wantedAssets != loadedAssets || !loader.sceneLoaded()))
+    groups.insert(groups.end(), wantedAssets->begin(), wantedAssets->end());
+  if (groups.empty()) return;
+  loader.readAhead(groups);
+  readAheadHeld_ = true;
+}
+
+void StateManager::letGoOfReadAhead() {
+  if (!readAheadHeld_) return;
+  readAheadHeld_ = false;
+  LoaderSeam::current().readAhead({});
 }
 
 bool StateManager::current(std::uint64_t serial) const { return instance.get() == this && serial_ == serial; }
@@ -250,6 +274,7 @@ void StateManager::_changeState() {
   if (wanted._container) wanted._container->addChild(object);
 
   if (wanted._type == STATE_TYPE_SCENE) return;  // sceneIsReady ends the change
+  letGoOfReadAhead();
   curtains->hideLoader();
   changingState = false;
 }
@@ -309,6 +334,7 @@ void StateManager::_sceneIsReady() {
   // The loading's and the building's temporaries are gone by now.
   rt::releaseFreedMemory();
   rt::tracef("[StateManager] ", currentStateName, " ready");
+  letGoOfReadAhead();
   curtains->hideLoader(guarded(&StateManager::sceneOpening));
   changingState = false;
 }

@@ -119,6 +119,8 @@ class StateManager : public std::enable_shared_from_this<StateManager> {
   void _sceneIsReady();
   void sceneOpening();
   AssetListPtr getWantedAssets() const;
+  void readAheadForChange();
+  void letGoOfReadAhead();
   void clearScene(bool unloadAssets);
   void clearMenu(std::function<void()> callback);
   // A callback that runs `fn` on this machine only while it is the live one
@@ -126,6 +128,7 @@ class StateManager : public std::enable_shared_from_this<StateManager> {
   std::function<void()> guarded(void (StateManager::*fn)());
   bool current(std::uint64_t serial) const;
   std::uint64_t serial_ = 0;  // counts the accepted changes
+  bool readAheadHeld_ = false;  // the change has files read ahead
 };
 
 }  // namespace vostrelka

@@ -105,6 +105,44 @@ TEST_F(AssetsTest, RetinaGraphicsLoadTheDoubleSizeFilesAtTheGraphicsScale) {
   EXPECT_DOUBLE_EQ(ui->getRegion("menus/btn")->width, 8) << "points, not pixels";
 }
 
+// Groups read ahead load from what was read: every file of theirs, at the
+// path its queue asks for (the retina suffix where the manifest wants it),
+// is taken from the read-ahead, so the loads complete whole even once the
+// bundle's files are gone; their pictures, decoded as they were read, are
+// taken by their textures.
+TEST_F(AssetsTest, GroupsReadAheadLoadFromWhatWasRead) {
+  for (bool retina : {false, true}) {
+    SCOPED_TRACE(retina ? "retina" : "standard");
+    const auto bundle = vktest::scratchPath(std::string("read-ahead-bundle-") + (retina ? "2x" : "1x"));
+    std::filesystem::remove_all(bundle);
+    std::filesystem::copy(std::string(VK_TEST_DATA_DIR) + "/bundle", bundle, std::filesystem::copy_options::recursive);
+    AssetsLoader::release();
+    Assets::destroyForTests();
+    runtime.reset();
+    startRuntime(bundle.string());
+    Config::retinaGraphics = retina;
+    Config::graphicsScale = retina ? 2 : 1;
+    AssetsLoader::init(testing::fixtureManifest());
+    disp::Texture::forgetDecodedAhead();
+    AssetsLoader::readAhead({"ui", "scene"});
+    EXPECT_FALSE(AssetsLoader::uiLoaded() || AssetsLoader::sceneLoaded()) << "reading ahead loads nothing";
+    EXPECT_GT(disp::Texture::decodedAheadBytes(), 0u) << "the pictures are decoded as they are read";
+    std::filesystem::remove_all(bundle);
+    traces.clear();
+    ASSERT_EQ(loadUI(), 1);
+    ASSERT_EQ(loadScene({"scene"}), 1);
+    EXPECT_EQ(countTraces("cannot read bundle file"), 0) << traces.text();
+    EXPECT_EQ(disp::Texture::decodedAheadBytes(), 0u) << "each picture taken by its texture";
+    EXPECT_EQ(registeredNames(), (std::set<std::string>{"ui", "hero", "apps", "click", "scene", "scene_bg",
+                                                        "scene-hero", "egypt-sections", "notes", "theme", "click2"}));
+    ASSERT_TRUE(Assets::getAtlas("ui"));
+    EXPECT_EQ(Assets::getAtlas("ui")->texture()->rootPixelWidth(), retina ? 64 : 32);
+    EXPECT_TRUE(disp::TextField::getBitmapFont("TestFont"));
+    EXPECT_TRUE(disp::TextField::getBitmapFont("SceneFont"));
+    disp::TextField::unregisterAllBitmapFonts();
+  }
+}
+
 // The loaded flag turns true when the queue completes; the callback waits
 // for every texture, uploaded one per frame, and runs once.
 TEST_F(AssetsTest, CompletionOrderFlagThenRegistryThenOneCallback) {

@@ -63,6 +63,18 @@ class FakeLoader : public LoaderSeam {
     calls.push_back("unloadScene");
     scene = false;
   }
+  // Each call as its groups joined by ",", with the loads started before it.
+  void readAhead(const std::vector<std::string>& groups) override {
+    std::string names;
+    for (const auto& g : groups) names += (names.empty() ? "" : ",") + g;
+    readAheads.push_back({names, calls.size()});
+  }
+  struct ReadAhead {
+    std::string groups;
+    std::size_t loadsBefore;
+    bool operator==(const ReadAhead&) const = default;
+  };
+  std::vector<ReadAhead> readAheads;
   // Completes the pending load (false when none is pending).
   bool complete() {
     if (!pending) return false;
@@ -318,6 +330,7 @@ class MachineFixture : public StageFixture {
     log_.clear();
     music_.clear();
     loader->calls.clear();
+    loader->readAheads.clear();
     if (tracker) tracker->clear();
   }
   static val::Value empire(const std::string& e) { return val::Value::object({{"empire", e}}); }

@@ -66,6 +66,54 @@ TEST_F(StateMachine, FirstChangeClosesOverTheSplashThenLoadsEssentialsInterfaceA
   EXPECT_TRUE(sm->curtains->areOpen());
 }
 
+// The files of the groups a change will load are read ahead when it is
+// accepted, while the curtain is still open, before any load has started;
+// the loads still start only behind the closed curtain and the shown
+// loader, in their order, and what was read ahead and not loaded is let go
+// when the change is over. A change that loads nothing reads nothing ahead.
+TEST_F(StateMachine, AChangeReadsAheadWhatItWillLoadWhileTheCurtainCloses) {
+  using ReadAhead = FakeLoader::ReadAhead;
+  struct Case {
+    const char* from;  // "": from where the case before left (none for the first)
+    val::Value fromVars;
+    const char* to;
+    val::Value toVars;
+    bool forceReload;
+    std::string groups;  // read ahead ("" for none)
+    Strings loads;
+  };
+  const Case cases[] = {
+      {"", {}, "story", {}, false, "essentials,ui,story", {"essentials", "ui", "scene:story"}},
+      {"home", {}, "empireSummary", empire("rome"), false, "game,rome_game,empire_summary,rome_summary",
+       {"unloadScene", "scene:game,rome_game,empire_summary,rome_summary"}},
+      {"", {}, "game", run("rome", "kill", 1), false, "", {}},
+      {"empireSummary", empire("egypt"), "home", {}, false, "ui_empires,home",
+       {"unloadScene", "scene:ui_empires,home"}},
+      {"", {}, "home", {}, true, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    if (*c.from) enter(c.from, c.fromVars);
+    loader->readAheads.clear();
+    ASSERT_TRUE(StateManager::changeState(c.to, c.toVars, c.forceReload));
+    if (c.groups.empty()) {
+      settle();
+      EXPECT_TRUE(loader->readAheads.empty());
+    } else {
+      EXPECT_EQ(loader->readAheads, (std::vector<ReadAhead>{{c.groups, 0}}));
+      EXPECT_TRUE(sm->curtains->areOpen()) << "read ahead before the curtain has closed";
+      step(5);
+      EXPECT_TRUE(loader->calls.empty()) << "no load starts before the curtain has closed";
+      settle();
+      EXPECT_EQ(loader->readAheads, (std::vector<ReadAhead>{{c.groups, 0}, {"", c.loads.size()}}))
+          << "let go once the change is over";
+    }
+    EXPECT_EQ(loader->calls, c.loads);
+    EXPECT_EQ(StateManager::stateName(), c.to);
+    clearLogs();
+  }
+}
+
 TEST_F(StateMachine, SummaryToGameOfOneEmpireLoadsNothing) {
   enter("empireSummary", empire("egypt"));
   auto summary = StateManager::currentScene();

@@ -302,6 +302,9 @@ TEST_F(StoryTest, TheExitZoomsAndRipplesTheFrontPanelOnTopAndHandsOverToHome) {
   pass(0.9);
   EXPECT_GT(story->filterStrength(), 0.3);
   EXPECT_LT(story->filterStrength(), 0.7);
+  ASSERT_TRUE(story->displacement().map()) << "the ripple's map, made while the story was shown, taken by the exit";
+  EXPECT_EQ(story->displacement().map()->width, std::lround(Config::stageWidth * Config::graphicsScale));
+  EXPECT_EQ(story->displacement().map()->height, std::lround(Config::stageHeight * Config::graphicsScale));
   EXPECT_NEAR(story->displacement().scaleY, story->filterStrength() * 200, 1e-9);
   EXPECT_EQ(story->displacement().scaleX, 0);
   EXPECT_EQ(StateManager::stateName(), "story");

@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/png_header.h"
@@ -250,6 +253,41 @@ SDL_Surface* decodePng(std::span<const std::uint8_t> bytes, std::string& why) {
   return nullptr;
 }
 
+// Pictures decoded ahead, by the size and hash of their PNG bytes.
+struct DecodedAhead {
+  std::size_t size, hash;
+  SDL_Surface* surface;
+};
+struct DecodedAheadStore {
+  std::mutex mutex;
+  std::vector<DecodedAhead> pictures;
+  std::size_t bytes = 0;
+};
+DecodedAheadStore& decodedAheadStore() {
+  static DecodedAheadStore store;
+  return store;
+}
+std::size_t pixelBytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->pitch) * s->h; }
+std::size_t hashOf(std::span<const std::uint8_t> bytes) {
+  return std::hash<std::string_view>{}({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+// The picture decoded ahead from these bytes (the caller's now), or null.
+SDL_Surface* takeDecodedAhead(std::span<const std::uint8_t> bytes) {
+  DecodedAheadStore& store = decodedAheadStore();
+  std::lock_guard lock(store.mutex);
+  if (store.pictures.empty()) return nullptr;
+  const std::size_t hash = hashOf(bytes);
+  for (auto it = store.pictures.begin(); it != store.pictures.end(); ++it) {
+    if (it->size != bytes.size() || it->hash != hash) continue;
+    SDL_Surface* surface = it->surface;
+    store.bytes -= pixelBytes(surface);
+    store.pictures.erase(it);
+    return surface;
+  }
+  return nullptr;
+}
+
 void letGoIdlePixels(GpuContext& ctx) {
   const std::uint64_t now = ctx.runtime->frameCount();
   std::erase_if(ctx.onFirstUse, [now](const std::weak_ptr<GpuTexture>& weak) {
@@ -326,7 +364,8 @@ TexturePtr Texture::fromPngBytes(std::span<const std::uint8_t> bytes, double sca
     // Only PNG, only of a size that fits and only whole: the header and the
     // chunks' lengths are looked at first.
     std::string why;
-    SDL_Surface* surface = decodePng(bytes, why);
+    SDL_Surface* surface = takeDecodedAhead(bytes);
+    if (!surface) surface = decodePng(bytes, why);
     if (!surface) {
       rt::tracef("[display] texture: cannot decode image data (", bytes.size(), " bytes): ", why);
       SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
@@ -345,6 +384,41 @@ TexturePtr Texture::fromPngBytes(std::span<const std::uint8_t> bytes, double sca
     else pendingCallbacks().push_back(fn);
   }
   return t;
+}
+
+void Texture::decodeAhead(std::span<const std::uint8_t> bytes) {
+  const auto size = pngSize(bytes);
+  DecodedAheadStore& store = decodedAheadStore();
+  if (!size) return;
+  {
+    std::lock_guard lock(store.mutex);
+    if (store.bytes + std::uint64_t{size->width} * size->height * 4 > kDecodedAheadBudget) return;
+  }
+  std::string why;
+  SDL_Surface* surface = decodePng(bytes, why);
+  if (!surface) return;
+  const std::size_t hash = hashOf(bytes);
+  std::lock_guard lock(store.mutex);
+  if (store.bytes + pixelBytes(surface) > kDecodedAheadBudget) {
+    SDL_FreeSurface(surface);
+    return;
+  }
+  store.bytes += pixelBytes(surface);
+  store.pictures.push_back({bytes.size(), hash, surface});
+}
+
+void Texture::forgetDecodedAhead() {
+  DecodedAheadStore& store = decodedAheadStore();
+  std::lock_guard lock(store.mutex);
+  for (const DecodedAhead& p : store.pictures) SDL_FreeSurface(p.surface);
+  store.pictures.clear();
+  store.bytes = 0;
+}
+
+std::size_t Texture::decodedAheadBytes() {
+  DecodedAheadStore& store = decodedAheadStore();
+  std::lock_guard lock(store.mutex);
+  return store.bytes;
 }
 
 TexturePtr Texture::fromColor(double width, double height, std::uint32_t argb, double scale) {

@@ -6,6 +6,7 @@
 // Sizes are in points: pixels divided by the texture's scale factor.
 // A rotated region is stored turned by 90 degrees clockwise in its parent:
 // region.width is the texture's height and region.height its width.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,17 @@ class Texture : public std::enable_shared_from_this<Texture> {
   static TexturePtr fromPngBytes(std::span<const std::uint8_t> bytes, double scale = 1,
                                  bool mipmaps = false, TextureCallback onComplete = {},
                                  Decode decode = Decode::now);
+  // Decodes PNG bytes now, on any thread, for the texture made from the
+  // same bytes later (fromPngBytes, Decode::now), which then only uploads
+  // the pixels: a loader decodes its pictures while nothing waits for them.
+  // Kept until taken or forgotten, at most kDecodedAheadBudget bytes of
+  // pixels; bytes that cannot be decoded are left to the texture's own
+  // decode (and its trace line).
+  static constexpr std::size_t kDecodedAheadBudget = 96u << 20;
+  static void decodeAhead(std::span<const std::uint8_t> bytes);
+  static void forgetDecodedAhead();
+  // The bytes of pixels decoded ahead and not taken yet.
+  static std::size_t decodedAheadBytes();
   // The same for the bundle's texture files (PNG content whatever the name).
   static TexturePtr fromData(std::span<const std::uint8_t> bytes, double scale = 1, bool mipmaps = false,
                              TextureCallback onComplete = {}) {

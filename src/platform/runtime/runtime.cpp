@@ -189,6 +189,21 @@ struct Runtime::Impl {
   std::shared_ptr<WorkQueue> work = std::make_shared<WorkQueue>();
   std::thread worker;
 
+  // Files read ahead, by bundle-relative path (the map on the main thread;
+  // an entry's other fields under work->mutex).
+  using ReadDone = std::shared_ptr<std::function<void(std::optional<std::vector<std::uint8_t>>)>>;
+  struct Ahead {
+    std::size_t size = 0;  // counted in aheadBytes while in the map
+    int claimsLeft = 1;    // the reads to come: the times the set names it
+    bool done = false;
+    bool dropped = false;
+    std::optional<std::vector<std::uint8_t>> data;
+    std::string why;
+    std::vector<ReadDone> takers;  // reads that came for it before it was done
+  };
+  std::map<std::string, std::shared_ptr<Ahead>, std::less<>> aheads;
+  std::size_t aheadBytes = 0;
+
   UrlLauncher launcher;
   std::vector<pid_t> children;
 
@@ -214,6 +229,10 @@ struct Runtime::Impl {
   void runPosted();
   void runReadsDone();
   void postReadDone(std::function<void()> fn);
+  // Hands a finished read to `done` (work->mutex held).
+  void deliverRead(const std::string& rel, const ReadDone& done, std::optional<std::vector<std::uint8_t>> data,
+                   const std::string& why);
+  void queueJob(std::function<void()> job);
   void render();
   void present();
   void reapChildren();
@@ -890,6 +909,26 @@ void Runtime::Impl::stopWorker() {
   }
 }
 
+void Runtime::Impl::deliverRead(const std::string& rel, const ReadDone& done,
+                                std::optional<std::vector<std::uint8_t>> data, const std::string& why) {
+  if (!data) tracef("[Runtime] cannot read bundle file '", rel, "': ", why);
+  auto shared = std::make_shared<std::optional<std::vector<std::uint8_t>>>(std::move(data));
+  postReadDone([done, shared] { (*done)(std::move(*shared)); });
+}
+
+void Runtime::Impl::queueJob(std::function<void()> job) {
+  if (options.manualClock) {
+    job();  // deterministic: read now, complete on the next step
+    return;
+  }
+  startWorker();
+  {
+    std::lock_guard lock(work->mutex);
+    work->jobs.push_back(std::move(job));
+  }
+  work->cv.notify_one();
+}
+
 void Runtime::readBundleFileAsync(std::string rel,
                                   std::function<void(std::optional<std::vector<std::uint8_t>>)> done) {
   Impl& m = *impl_;
@@ -899,27 +938,84 @@ void Runtime::readBundleFileAsync(std::string rel,
     m.postReadDone([cb] { (*cb)(std::nullopt); });
     return;
   }
-  // The result reaches the runtime only while its queue runs: once stopped
-  // (the runtime is going), a late read delivers nothing.
-  auto job = [this, q = m.work, cb, p = *path, rel = std::move(rel)] {
-    std::string why;
-    auto data = readBoundedFile(p, bundleFileLimit(rel), why);
-    auto shared = std::make_shared<std::optional<std::vector<std::uint8_t>>>(std::move(data));
-    std::lock_guard lock(q->mutex);
-    if (q->stop) return;
-    if (!*shared) tracef("[Runtime] cannot read bundle file '", rel, "': ", why);
-    impl_->postReadDone([cb, shared] { (*cb)(std::move(*shared)); });
-  };
-  if (m.options.manualClock) {
-    job();  // deterministic: read now, complete on the next step
+  if (auto it = m.aheads.find(rel); it != m.aheads.end()) {
+    auto ahead = it->second;
+    std::lock_guard lock(m.work->mutex);
+    const bool last = --ahead->claimsLeft <= 0;
+    if (last) {
+      m.aheadBytes -= ahead->size;
+      m.aheads.erase(it);
+    }
+    if (!ahead->done) ahead->takers.push_back(cb);
+    else if (last) m.deliverRead(rel, cb, std::move(ahead->data), ahead->why);
+    else m.deliverRead(rel, cb, ahead->data, ahead->why);
     return;
   }
-  m.startWorker();
-  {
-    std::lock_guard lock(m.work->mutex);
-    m.work->jobs.push_back(std::move(job));
+  // The result reaches the runtime only while its queue runs: once stopped
+  // (the runtime is going), a late read delivers nothing.
+  m.queueJob([this, q = m.work, cb, p = *path, rel = std::move(rel)] {
+    std::string why;
+    auto data = readBoundedFile(p, bundleFileLimit(rel), why);
+    std::lock_guard lock(q->mutex);
+    if (q->stop) return;
+    impl_->deliverRead(rel, cb, std::move(data), why);
+  });
+}
+
+void Runtime::readAhead(const std::vector<std::string>& rels, ReadAheadWork onWorker) {
+  Impl& m = *impl_;
+  for (auto it = m.aheads.begin(); it != m.aheads.end();) {
+    if (const auto named = std::count(rels.begin(), rels.end(), it->first)) {
+      std::lock_guard lock(m.work->mutex);
+      it->second->claimsLeft = static_cast<int>(named);
+      ++it;
+      continue;
+    }
+    {
+      std::lock_guard lock(m.work->mutex);
+      it->second->dropped = true;
+      it->second->data.reset();
+    }
+    m.aheadBytes -= it->second->size;
+    it = m.aheads.erase(it);
   }
-  m.work->cv.notify_one();
+  for (const std::string& rel : rels) {
+    if (m.aheads.count(rel)) continue;
+    // Quietly: a refused path is traced by the read that asks for it.
+    std::string why;
+    auto path = resolveInside(m.bundleDir, rel, why);
+    if (!path) continue;
+    std::error_code ec;
+    const auto size = fs::file_size(*path, ec);
+    if (ec || size > bundleFileLimit(rel) || m.aheadBytes + size > kReadAheadBudget) continue;
+    auto ahead = std::make_shared<Impl::Ahead>();
+    ahead->size = static_cast<std::size_t>(size);
+    ahead->claimsLeft = static_cast<int>(std::count(rels.begin(), rels.end(), rel));
+    m.aheadBytes += ahead->size;
+    m.aheads.emplace(rel, ahead);
+    m.queueJob([this, q = m.work, ahead, p = *path, rel, onWorker] {
+      {
+        std::lock_guard lock(q->mutex);
+        if (q->stop || ahead->dropped) return;
+      }
+      std::string why;
+      auto data = readBoundedFile(p, bundleFileLimit(rel), why);
+      if (data && onWorker) onWorker(rel, *data);
+      std::lock_guard lock(q->mutex);
+      if (q->stop || ahead->dropped) return;
+      // The reads that came meanwhile; the last of the set's reads takes the
+      // bytes themselves, the others a copy.
+      for (std::size_t i = 0; i < ahead->takers.size(); ++i) {
+        if (i + 1 < ahead->takers.size() || ahead->claimsLeft > 0) impl_->deliverRead(rel, ahead->takers[i], data, why);
+        else impl_->deliverRead(rel, ahead->takers[i], std::move(data), why);
+      }
+      ahead->takers.clear();
+      if (ahead->claimsLeft <= 0) return;
+      ahead->data = std::move(data);
+      ahead->why = std::move(why);
+      ahead->done = true;
+    });
+  }
 }
 
 // ------------------------------------------------------------------ URLs

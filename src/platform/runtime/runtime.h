@@ -215,9 +215,23 @@ class Runtime {
   // for an absolute path, "..", or a symlink leading out of the bundle.
   std::optional<std::filesystem::path> resolveBundlePath(std::string_view rel) const;
   std::optional<std::vector<std::uint8_t>> readBundleFile(std::string_view rel) const;
-  // Reads on a worker thread; `done` runs on the main thread.
+  // Reads on a worker thread; `done` runs on the main thread. A file read
+  // ahead (readAhead) is taken from there, ready or still arriving, and not
+  // read again.
   void readBundleFileAsync(std::string rel,
                            std::function<void(std::optional<std::vector<std::uint8_t>>)> done);
+  // Starts reading these files on the worker now, for reads of them to come
+  // (a loader that may only start later, once an animation has played).
+  // A file named n times is there for n reads. Replaces the earlier set:
+  // what was read ahead, not taken yet and not in `rels` is let go. Paths the guard refuses, files over their size limit
+  // and files past kReadAheadBudget bytes held are not read ahead (their
+  // reads read them as usual). `onWorker`, when given, runs on the worker
+  // with each file's bytes once read (to decode them ahead), before a read
+  // can take them. With the manual clock the files are read (and `onWorker`
+  // run) in the call.
+  static constexpr std::size_t kReadAheadBudget = 64u << 20;
+  using ReadAheadWork = std::function<void(const std::string& rel, const std::vector<std::uint8_t>& bytes)>;
+  void readAhead(const std::vector<std::string>& rels, ReadAheadWork onWorker = {});
 
   // ---- native extensions (native_extensions.h)
   ExtensionHost& extensions();

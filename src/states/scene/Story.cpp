@@ -133,9 +133,14 @@ void Story::buildFilter() {
   const int w = static_cast<int>(std::lround(Config::stageWidth * gs));
   const int h = static_cast<int>(std::lround(Config::stageHeight * gs));
   // The map is this noise twice, one copy above the other, and wraps: a
-  // single stitched copy that wraps samples the same values.
-  _textureDisplacement = std::make_shared<disp::GreyMap>(disp::fractalNoise(w, h, 200 * gs, 100 * gs, 2, 5, true, true));
-  _displacement = disp::DisplacementMapFilter(_textureDisplacement);
+  // single stitched copy that wraps samples the same values. Only the exit
+  // reads it: it is made on a thread of its own, not in the frame that
+  // builds the scene (a screen's worth of noise, four times that on a
+  // retina screen).
+  mapMaking_ = std::async(std::launch::async, [w, h, gs] {
+    return std::make_shared<const disp::GreyMap>(disp::fractalNoise(w, h, 200 * gs, 100 * gs, 2, 5, true, true));
+  });
+  _displacement = disp::DisplacementMapFilter();
   _displacement.mapX = 0;
   _displacement.mapY = 0;
   _displacement.scaleX = 0;
@@ -265,6 +270,7 @@ void Story::transitionOut() {
   exiting_ = true;
   _closing = true;
   const double W = Config::stageWidth, H = Config::stageHeight;
+  takeMap();
   _juggler->purge();
   landingsPending_.fill(0);
   auto p = _panels[_curPanel];
@@ -289,6 +295,12 @@ void Story::transitionOut() {
                    .transition = "easeIn"});
   _juggler->delayCall([] { StateManager::changeState(StateManager::SCENE_HOME); }, EXIT_CHANGE_DELAY);
   SoundSeam::playSFX("harp", 0.5);
+}
+
+void Story::takeMap() {
+  if (!mapMaking_.valid()) return;
+  _textureDisplacement = mapMaking_.get();
+  _displacement.setMap(_textureDisplacement);
 }
 
 void Story::updateFilter() {
@@ -362,6 +374,8 @@ void Story::onRemovedFromStage() {
   if (removedListener_) removeEventListener(disp::events::REMOVED_FROM_STAGE, removedListener_);
   removedListener_ = 0;
   releaseFilter();
+  if (mapMaking_.valid()) mapMaking_.wait();
+  mapMaking_ = {};
   _displacement.setMap(nullptr);
   _textureDisplacement.reset();
   _juggler->purge();

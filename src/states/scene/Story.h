@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <future>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,7 @@ class Story : public disp::Sprite, public SceneHooks {
   const SimpleTextureButtonPtr& prevButton() const { return _btn_prev; }
   const SimpleTextureButtonPtr& nextButton() const { return _btn_next; }
   const std::shared_ptr<anim::Juggler>& juggler() const { return _juggler; }
+  // The exit's filter (its map taken once the exit has begun).
   const disp::DisplacementMapFilter& displacement() const { return _displacement; }
   double filterStrength() const { return _filterStrength; }
   bool filterShown() const { return filterTexture_ != nullptr; }
@@ -98,6 +100,8 @@ class Story : public disp::Sprite, public SceneHooks {
   void startLanding(int index);
   void endLanding(int index);
   void releaseFilter();
+  // The map once made (waits for it the first time).
+  void takeMap();
 
   TweeningImagePtr _bg;
   std::vector<TweeningSpritePtr> _panels;
@@ -115,6 +119,7 @@ class Story : public disp::Sprite, public SceneHooks {
   // the front panel's own pixels and the filtered copy shown in their place.
   disp::DisplacementMapFilter _displacement;
   disp::GreyMapPtr _textureDisplacement;
+  std::future<disp::GreyMapPtr> mapMaking_;
   int _filterOffset = 0;
   double _filterStrength = 0;
   disp::ImagePtr filterImage_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "platform/anim/juggler.h"
 #include "platform/display/bitmap_font.h"
@@ -718,6 +719,60 @@ TEST_F(FrameworkTest, TextureDecodedOnFirstUseHoldsItsPixelsOnlyWhileUsed) {
   runtime.reset();
   EXPECT_EQ(orphan->sdlTexture(), nullptr);
   EXPECT_FALSE(orphan->decoded());
+}
+
+// A picture decoded ahead, on another thread, is taken by the texture made
+// from the very same bytes, which shows it; a texture of other bytes
+// decodes its own and leaves it; bytes that are no picture are not kept,
+// and what nothing took goes when forgotten.
+TEST_F(FrameworkTest, PicturesDecodedAheadAreTakenByTheTextureOfTheirBytes) {
+  Texture::forgetDecodedAhead();
+  const auto png = quadrantsPng();
+  SDL_Surface* flipped = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(flipped, nullptr, 0xFFFFFF00);
+  const auto file = vktest::scratchPath("display_yellow.png");
+  IMG_SavePNG(flipped, file.c_str());
+  SDL_FreeSurface(flipped);
+  const auto yellow = vktest::readBytes(file);
+  ASSERT_FALSE(png.empty());
+  ASSERT_FALSE(yellow.empty());
+
+  std::thread([&] {
+    Texture::decodeAhead(png);
+    const std::vector<std::uint8_t> notAPicture = {1, 2, 3, 4};
+    Texture::decodeAhead(notAPicture);
+  }).join();
+  const std::size_t held = Texture::decodedAheadBytes();
+  EXPECT_GE(held, 4u * 4 * 4) << "the quadrants' pixels, and nothing for the bytes that are no picture";
+
+  auto other = Texture::fromPngBytes(yellow);
+  EXPECT_EQ(Texture::decodedAheadBytes(), held) << "other bytes leave it";
+  auto tex = Texture::fromPngBytes(png);
+  EXPECT_EQ(Texture::decodedAheadBytes(), 0u) << "taken by the texture of its bytes";
+
+  auto show = [&](const TexturePtr& t, int x) {
+    auto img = Image::create(t);
+    img->setPosition(x, 4);
+    graph->stage()->addChild(img);
+  };
+  show(tex, 4);     // on the screen from (8, 8) to (16, 16)
+  show(other, 12);  // from (24, 8) to (32, 16)
+  runtime->step(1.0 / 60);
+  const auto out = vktest::scratchPath("display_ahead.png");
+  ASSERT_TRUE(runtime->screenshot(out));
+  SDL_Surface* shot = loadRgb(out);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(pixelAt(shot, 9, 9), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(pixelAt(shot, 13, 9), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(pixelAt(shot, 9, 13), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(pixelAt(shot, 13, 13), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(pixelAt(shot, 27, 11), (std::array<int, 3>{255, 255, 0}));
+  SDL_FreeSurface(shot);
+
+  Texture::decodeAhead(yellow);
+  EXPECT_GT(Texture::decodedAheadBytes(), 0u);
+  Texture::forgetDecodedAhead();
+  EXPECT_EQ(Texture::decodedAheadBytes(), 0u);
 }
 
 // Regions kept apart are drawn from copies of their own: the atlas's pixels

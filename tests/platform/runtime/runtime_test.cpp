@@ -489,6 +489,89 @@ TEST_F(RuntimeTest, AsyncReadsOnTheRealClockUseAWorker) {
   EXPECT_TRUE(done);
 }
 
+// A file read ahead is taken by the reads that later ask for it, as it was
+// when read ahead, as many times as the set names it; then it is read again.
+// A read-ahead replaced by a set without it is let go (the read finds the
+// file as it is now). Paths the guard refuses and missing files are left to
+// the read, which has the only trace line about them.
+TEST_F(RuntimeTest, ReadsTakeTheFilesReadAheadOnlyWhileTheSetHoldsThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> ahead, then;  // read ahead, then read ahead again before the reads
+    const char* rel;
+    int takes;  // reads that get the bytes as read ahead
+    std::optional<std::vector<uint8_t>> got;
+    const char* traceLine;
+  };
+  const auto old = bytes("<html>terms</html>"), now = bytes("<html>changed</html>");
+  const Case cases[] = {
+      {"read ahead", {"html/terms.html"}, {}, "html/terms.html", 1, old, nullptr},
+      {"named twice", {"html/terms.html", "html/terms.html"}, {}, "html/terms.html", 2, old, nullptr},
+      {"read ahead again", {"html/terms.html"}, {"html/terms.html", "html/other.html"}, "html/terms.html", 1, old,
+       nullptr},
+      {"let go", {"html/terms.html"}, {{"html/other.html"}}, "html/terms.html", 0, now, nullptr},
+      {"missing", {"html/none.html"}, {}, "html/none.html", 1, std::nullopt,
+       "[Runtime] cannot read bundle file 'html/none.html'"},
+      {"refused", {"../outside.txt"}, {}, "../outside.txt", 1, std::nullopt,
+       "[Runtime] refused bundle path '../outside.txt'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(base / "bundle" / "html" / "terms.html") << "<html>terms</html>";
+    std::ofstream(base / "bundle" / "html" / "other.html") << "<html>other</html>";
+    rt::Runtime& r = start();
+    traces.clear();
+    r.readAhead(c.ahead);
+    if (!c.then.empty()) r.readAhead(c.then);
+    std::ofstream(base / "bundle" / "html" / "terms.html") << "<html>changed</html>";
+    EXPECT_EQ(traces.lines().size(), 0u) << traces.text();
+    std::vector<std::optional<std::vector<uint8_t>>> results;
+    const int reads = c.got ? c.takes + 1 : 1;
+    for (int i = 0; i < reads; ++i) r.readBundleFileAsync(c.rel, [&](auto data) { results.push_back(std::move(data)); });
+    r.step(0.01);
+    ASSERT_EQ(results.size(), static_cast<std::size_t>(reads));
+    for (int i = 0; i < c.takes; ++i) EXPECT_EQ(results[i], c.got) << "read " << i;
+    if (c.got) {
+      EXPECT_EQ(results.back(), now) << "read again once taken";
+    }
+    EXPECT_EQ(traces.lines().size(), c.traceLine ? 1u : 0u) << traces.text();
+    if (c.traceLine) {
+      EXPECT_TRUE(traced(c.traceLine)) << traces.text();
+    }
+    runtime.reset();
+  }
+}
+
+// On the real clock a read-ahead runs on the worker; a read that comes
+// while it is still under way waits for it and completes on the main
+// thread, in the frame it arrived in, with the bytes as read ahead.
+TEST_F(RuntimeTest, AReadOfAFileStillBeingReadAheadWaitsForIt) {
+  rt::Options o;
+  o.headless = true;
+  o.bundleDir = (base / "bundle").string();
+  o.dataDir = (base / "data").string();
+  runtime = std::make_unique<rt::Runtime>(o);
+  const auto mainThread = std::this_thread::get_id();
+  std::vector<std::string> files;
+  for (int i = 0; i < 20; ++i) {
+    files.push_back("html/page" + std::to_string(i) + ".html");
+    std::ofstream(base / "bundle" / files.back()) << "page " << i;
+  }
+  runtime->readAhead(files);
+  int done = 0;
+  for (int i = 0; i < 20; ++i)
+    runtime->readBundleFileAsync(files[i], [&, i](auto data) {
+      EXPECT_EQ(std::this_thread::get_id(), mainThread);
+      EXPECT_EQ(data, bytes("page " + std::to_string(i)));
+      ++done;
+    });
+  for (int i = 0; i < 5000 && done < 20; ++i) {  // up to 10 s on a loaded machine
+    runtime->step(0.001);
+    SDL_Delay(2);
+  }
+  EXPECT_EQ(done, 20);
+}
+
 // A bundle path naming a FIFO (or any other special file) is refused before
 // it is opened: opening one blocks until a writer comes, which would hang
 // every load and the exit. Should a read block all the same, the helper
