@@ -105,6 +105,17 @@ class PictureCache {
   const Picture* get(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
                      std::uint32_t color, Uint8 alpha, bool smooth, const SDL_Rect* visible = nullptr,
                      bool wholePixels = false);
+  // A large picture whose edges change from frame to frame (a step of a
+  // zoom or a turn) shows once: made and kept, it would cost a blit more
+  // and memory for nothing. When the picture `get` would answer is such a
+  // one (not kept, not asked for with these edges in the frame before, and
+  // its region asked for with other edges then, or turned and not seen
+  // before), its pixels are blended straight onto `screen` (ARGB8888, as
+  // blendPicture blends a kept one's tiles), within `clip`, the quad's first
+  // corner at (x, y), and nothing is kept; false: nothing drawn (`get` it).
+  bool drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x, int y, const Texture& texture,
+                   const SDL_Rect& src, const Point& edgeX, const Point& edgeY, std::uint32_t color, Uint8 alpha,
+                   bool smooth, bool wholePixels = false);
   // Called once a frame: forgets what was not used for a while.
   void endFrame();
 
@@ -115,6 +126,8 @@ class PictureCache {
   std::uint64_t made() const { return made_; }
   // Tiles made since the cache began.
   std::uint64_t tilesMade() const { return tilesMade_; }
+  // Pictures drawn by drawPassing since the cache began.
+  std::uint64_t passed() const { return passed_; }
 
  private:
   struct Key {
@@ -144,6 +157,17 @@ class PictureCache {
     // on trial.
     std::optional<Trial::iterator> trial;
   };
+  // A picture's key and how it lies: edges to the quantum, its bounds from
+  // the quad's first corner, the alpha its pixels would have.
+  struct Shape {
+    Key key;
+    double ex = 0, ey = 0, fx = 0, fy = 0;
+    int ox = 0, oy = 0, w = 0, h = 0;
+    Uint8 stepped = 255;
+    bool large = false;
+  };
+  bool shapeOf(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
+               std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels, Shape& out) const;
   // Drops the least recently used pictures not used this frame until
   // `room` more pixels fit; whether they do.
   bool trim(std::int64_t room);
@@ -161,6 +185,11 @@ class PictureCache {
   std::uint64_t releasedAt_ = 0;
   std::uint64_t made_ = 0;
   std::uint64_t tilesMade_ = 0;
+  std::uint64_t passed_ = 0;
+  // the large pictures drawPassing was asked for in this frame and the one
+  // before, and its row of pixels
+  std::vector<Key> asked_, askedBefore_;
+  std::vector<Uint32> line_;
 };
 
 }  // namespace disp

@@ -175,6 +175,15 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   const bool upright = std::abs(s[1].y - s[0].y) <= tol && std::abs(s[2].x - s[0].x) <= tol;
   const Point edgeX = upright ? Point(snap(s[1].x) - x0, 0) : Point(s[1].x - s[0].x, s[1].y - s[0].y);
   const Point edgeY = upright ? Point(0, snap(s[2].y) - y0) : Point(s[2].x - s[0].x, s[2].y - s[0].y);
+  if (screen_ && mode == SDL_BLENDMODE_BLEND) {
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+    if (pictures_->drawPassing(screen_, visibleArea(), x0, y0, texture, src, edgeX, edgeY, color, alpha, smooth,
+                               upright)) {
+      ++copies_;
+      ++drawCalls_;
+      return true;
+    }
+  }
   const PictureCache::Picture* p = pictures_->get(texture, src, edgeX, edgeY, color, alpha, smooth, &visible, upright);
   if (!p) return false;
   const Uint8 fade = p->drawAlpha;
