@@ -12,11 +12,14 @@
 // without a display. With VK_BENCH_FRAMES set, each frame is printed on
 // stderr: its ms, its span on the monotonic clock (to find it in `perf
 // record -k CLOCK_MONOTONIC`), the pictures and tiles made so far and the
-// pictures drawn without being kept (steps of a zoom). Target
+// pictures drawn without being kept (steps of a zoom). With VK_BENCH_SHOTS
+// set to a folder, each frame of the arrival is written there as a PNG
+// (arrival-<width>-<frame>.png), to compare by eye. Target
 // (Release): software 2048x1536 largest frame at most 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -36,6 +39,7 @@ constexpr int MAX_FRAMES = 60 * 120;
 
 void resultArrival(benchmark::State& state, bool accelerated, runbench::ScreenSize s) {
   const bool listed = std::getenv("VK_BENCH_FRAMES") != nullptr;
+  const char* shots = std::getenv("VK_BENCH_SHOTS");
   std::vector<double> frames;
   for (auto _ : state) {
     std::unique_ptr<runbench::GameRun> run;
@@ -66,6 +70,9 @@ void resultArrival(benchmark::State& state, bool accelerated, runbench::ScreenSi
                      static_cast<unsigned long long>(run->framework().pictures().made()),
                      static_cast<unsigned long long>(run->framework().pictures().tilesMade()),
                      static_cast<unsigned long long>(run->framework().pictures().passed()));
+      if (shots)
+        run->runtime().screenshot(std::filesystem::path(shots) /
+                                  ("arrival-" + std::to_string(s.width) + "-" + std::to_string(i) + ".png"));
     }
     runbench::drawFigures(state, run->framework());
     run.reset();

@@ -79,15 +79,37 @@ inline __m128i lerpPixels(__m128i a, __m128i b, __m128i w) {
 // Four pixels' opaque taps (their texels tl, tr, bl, br, each of the four
 // pixels in its lane) mixed across by wx and down by wy (the right and lower
 // texels' weights out of 256), given `alpha`, as mix4 gives them untinted;
-// false (nothing written) when a texel is not wholly opaque.
+// written to `out`, or blended onto it as blendPixels blends (`onto`). False
+// (nothing written) when a texel is not wholly opaque.
 inline bool mixOpaque4(__m128i tl, __m128i tr, __m128i bl, __m128i br, __m128i wx, __m128i wy, Uint32 alpha,
-                       Uint32* out) {
+                       Uint32* out, bool onto) {
   const __m128i all = _mm_and_si128(_mm_and_si128(tl, tr), _mm_and_si128(bl, br));
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(all, 24), _mm_set1_epi32(255))) != 0xFFFF) return false;
   const __m128i wx16 = _mm_or_si128(wx, _mm_slli_epi32(wx, 16)), wy16 = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
   const __m128i c = lerpPixels(lerpPixels(tl, tr, wx16), lerpPixels(bl, br, wx16), wy16);
-  const __m128i a = _mm_set1_epi32(static_cast<int>(alpha << 24));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_and_si128(c, _mm_set1_epi32(0xFFFFFF)), a));
+  auto* to = reinterpret_cast<__m128i*>(out);
+  if (!onto || alpha == 255) {
+    const __m128i a = _mm_set1_epi32(static_cast<int>(alpha << 24));
+    _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(c, _mm_set1_epi32(0xFFFFFF)), a));
+    return true;
+  }
+  if (alpha == 0) return true;
+  // every pixel at the same alpha: each channel s * a / 256 + d * (255 - a)
+  // / 256, the alpha's own s * 255 / 256
+  const __m128i low = _mm_set1_epi16(0xFF);
+  const __m128i a16 = _mm_set1_epi16(static_cast<short>(alpha));
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - alpha));
+  const __m128i oddFactor = _mm_set1_epi32(static_cast<int>(alpha | 255u << 16));  // green by a, alpha by 255
+  const __m128i d = _mm_loadu_si128(to);
+  const __m128i sEven = _mm_and_si128(c, low);  // blue, red
+  const __m128i sOdd = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(c, 8), _mm_set1_epi32(0xFFFF)),
+                                    _mm_set1_epi32(static_cast<int>(alpha << 16)));  // green, alpha
+  auto mix = [&](__m128i s16, __m128i sf, __m128i d16) {
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, sf), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, keep), 8));
+  };
+  const __m128i even = mix(sEven, a16, _mm_and_si128(d, low));
+  const __m128i odd = mix(sOdd, oddFactor, _mm_srli_epi16(d, 8));
+  _mm_storeu_si128(to, _mm_or_si128(even, _mm_slli_epi16(odd, 8)));
   return true;
 }
 #endif
@@ -170,7 +192,8 @@ class TurnedSampler {
   // (left, y) from the quad's first corner, to out[0, to - from). A pixel's
   // place is stepped from the tile's left edge, so that a part of a row is
   // what the whole row has.
-  void row(int left, int y, int width, int from, int to, Uint32* out) const {
+  // `onto`: blended onto out's pixels (as blendPixels blends) instead.
+  void row(int left, int y, int width, int from, int to, Uint32* out, bool onto = false) const {
     const double py = y + 0.5, px = left + 0.5;
     const double u0 = iux_ * px + iuy_ * py - shift_, v0 = ivx_ * px + ivy_ * py - shift_;
     int i0 = 0, i1 = width;
@@ -178,19 +201,29 @@ class TurnedSampler {
     within(v0, ivx_, lowest_, src_.h, i0, i1);
     i0 = std::clamp(i0, from, to);
     i1 = std::clamp(i1, i0, to);
-    std::fill(out, out + (i0 - from), 0u);
-    std::fill(out + (i1 - from), out + (to - from), 0u);
+    if (!onto) {
+      std::fill(out, out + (i0 - from), 0u);
+      std::fill(out + (i1 - from), out + (to - from), 0u);
+    }
     const std::int64_t U = std::llround(u0 * ONE), V = std::llround(v0 * ONE);
     Uint32* o = out - from;
+    auto one = [&](int i) {
+      const Uint32 p = sample(U + du_ * i, V + dv_ * i);
+      if (!onto) {
+        o[i] = p;
+      } else if (p != 0) {
+        blendPixels(o + i, &p, 1);
+      }
+    };
     int i = i0;
 #if defined(__SSE2__)
     // inside the picture most taps are four opaque texels: four pixels at once
     if (smooth_ && !tint_.colored)
       for (; i + 4 <= i1; i += 4)
-        if (!opaque4(U + du_ * i, V + dv_ * i, o + i))
-          for (int k = i; k < i + 4; ++k) o[k] = sample(U + du_ * k, V + dv_ * k);
+        if (!opaque4(U + du_ * i, V + dv_ * i, o + i, onto))
+          for (int k = i; k < i + 4; ++k) one(k);
 #endif
-    for (; i < i1; ++i) o[i] = sample(U + du_ * i, V + dv_ * i);
+    for (; i < i1; ++i) one(i);
   }
 
  private:
@@ -235,7 +268,7 @@ class TurnedSampler {
 #if defined(__SSE2__)
   // The four pixels from (u, v) on, when their taps lie inside the region
   // and are opaque.
-  bool opaque4(std::int64_t u, std::int64_t v, Uint32* out) const {
+  bool opaque4(std::int64_t u, std::int64_t v, Uint32* out, bool onto) const {
     const Uint32* r[4];
     int wx[4], wy[4];
     for (int k = 0; k < 4; ++k, u += du_, v += dv_) {
@@ -259,7 +292,7 @@ class TurnedSampler {
     const __m128i br =
         _mm_set_epi32(lane(below(r[3])[1]), lane(below(r[2])[1]), lane(below(r[1])[1]), lane(below(r[0])[1]));
     return mixOpaque4(tl, tr, bl, br, _mm_set_epi32(wx[3], wx[2], wx[1], wx[0]),
-                      _mm_set_epi32(wy[3], wy[2], wy[1], wy[0]), tint_.a, out);
+                      _mm_set_epi32(wy[3], wy[2], wy[1], wy[0]), tint_.a, out, onto);
   }
 #endif
 
@@ -331,14 +364,22 @@ class UprightSampler {
   // The rows [top, top + count) from the quad's first corner.
   Taps rows(int top, int count) const { return axisTaps(count, top, src_.h / fy_, src_.h, smooth_); }
 
-  // Row j of `rows` across the columns, to out.
-  void row(const Taps& rows, int j, Uint32* out) const {
+  // Row j of `rows` across the columns, to out; `onto`: blended onto out's
+  // pixels (as blendPixels blends) instead.
+  void row(const Taps& rows, int j, Uint32* out, bool onto = false) const {
     const int w = static_cast<int>(cols_.first.size());
     const Uint32 wy0 = rows.firstWeight[j], wy1 = rows.secondWeight[j];
     if (wy0 + wy1 == 0) {
-      std::fill(out, out + w, 0u);
+      if (!onto) std::fill(out, out + w, 0u);
       return;
     }
+    auto put = [&](int i, Uint32 p) {
+      if (!onto) {
+        out[i] = p;
+      } else if (p != 0) {
+        blendPixels(out + i, &p, 1);
+      }
+    };
     const Uint32* r0 = regionRow(rows.first[j]);
     const Uint32* r1 = regionRow(rows.second[j]);
     int i = 0;
@@ -359,11 +400,11 @@ class UprightSampler {
                        _mm_set_epi32(lane(r0[c1[3]]), lane(r0[c1[2]]), lane(r0[c1[1]]), lane(r0[c1[0]])),
                        _mm_set_epi32(lane(r1[c0[3]]), lane(r1[c0[2]]), lane(r1[c0[1]]), lane(r1[c0[0]])),
                        _mm_set_epi32(lane(r1[c1[3]]), lane(r1[c1[2]]), lane(r1[c1[1]]), lane(r1[c1[0]])),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1)), wy, tint_.a, out + i))
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1)), wy, tint_.a, out + i, onto))
           continue;
         for (int k = i; k < i + 4; ++k) {
           Uint32 t[4] = {r0[c0[k - i]], r0[c1[k - i]], r1[c0[k - i]], r1[c1[k - i]]};
-          out[k] = mix4(t, w0[k - i], w1[k - i], wy0, wy1, tint_);
+          put(k, mix4(t, w0[k - i], w1[k - i], wy0, wy1, tint_));
         }
       }
     }
@@ -372,7 +413,7 @@ class UprightSampler {
       const Uint32 wx0 = cols_.firstWeight[i], wx1 = cols_.secondWeight[i];
       const int c0 = cols_.first[i], c1 = cols_.second[i];
       Uint32 t[4] = {r0[c0], r0[c1], r1[c0], r1[c1]};
-      out[i] = mix4(t, wx0, wx1, wy0, wy1, tint_);
+      put(i, mix4(t, wx0, wx1, wy0, wy1, tint_));
     }
   }
 
@@ -508,33 +549,28 @@ bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x,
   const SDL_Rect bounds{0, 0, screen->w, screen->h};
   ++passed_;
   if (!SDL_IntersectRect(&to, &bounds, &to) || !SDL_IntersectRect(&to, &clip, &to)) return true;
-  // the pixels its tiles would have, row by row, blended as its tiles would be
+  // the pixels its tiles would have, row by row, blended where they land as
+  // its tiles would be
   const SDL_Surface* pixels = texture.softwarePixels();
   const int left = to.x - x - sh.ox, right = left + to.w, top = to.y - y - sh.oy;  // picture pixels
-  line_.resize(static_cast<std::size_t>(to.w));
-  SDL_Surface* row =
-      SDL_CreateRGBSurfaceWithFormatFrom(line_.data(), to.w, 1, 32, to.w * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!row) return false;
-  const SDL_Rect part{0, 0, to.w, 1};
+  auto screenRow = [&](int sy) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + sy * screen->pitch) + to.x;
+  };
   if (turned) {
     // each tile's stretch of a row stepped from the tile's own left edge
     const TurnedSampler sampler(pixels, src, sh.ex, sh.ey, sh.fx, sh.fy, key.color, sh.stepped, smooth);
     for (int j = top; j < top + to.h; ++j) {
+      Uint32* d = screenRow(y + sh.oy + j);
       for (int c = left / TILE * TILE; c < right; c += TILE) {
         const int from = std::max(left, c), until = std::min(right, c + TILE);
-        sampler.row(sh.ox + c, sh.oy + j, std::min(TILE, sh.w - c), from - c, until - c, line_.data() + (from - left));
+        sampler.row(sh.ox + c, sh.oy + j, std::min(TILE, sh.w - c), from - c, until - c, d + (from - left), true);
       }
-      blendPicture(screen, clip, row, part, to.x, y + sh.oy + j);
     }
   } else {
     const UprightSampler sampler(pixels, src, sh.ex, sh.fy, sh.ox + left, to.w, key.color, sh.stepped, smooth);
     const Taps rows = sampler.rows(sh.oy + top, to.h);
-    for (int j = 0; j < to.h; ++j) {
-      sampler.row(rows, j, line_.data());
-      blendPicture(screen, clip, row, part, to.x, to.y + j);
-    }
+    for (int j = 0; j < to.h; ++j) sampler.row(rows, j, screenRow(to.y + j), true);
   }
-  SDL_FreeSurface(row);
   return true;
 }
 

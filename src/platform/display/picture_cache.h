@@ -187,9 +187,8 @@ class PictureCache {
   std::uint64_t tilesMade_ = 0;
   std::uint64_t passed_ = 0;
   // the large pictures drawPassing was asked for in this frame and the one
-  // before, and its row of pixels
+  // before
   std::vector<Key> asked_, askedBefore_;
-  std::vector<Uint32> line_;
 };
 
 }  // namespace disp

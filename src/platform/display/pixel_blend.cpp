@@ -62,6 +62,8 @@ void blendRow(Uint32* d, const Uint32* s, int n) {
 
 }  // namespace
 
+void blendPixels(Uint32* d, const Uint32* s, int n) { blendRow(d, s, n); }
+
 void blendPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
                   int y) {
   SDL_Rect to{x, y, src.w, src.h};

@@ -20,6 +20,9 @@ namespace disp {
 void blendPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
                   int y);
 
+// Blends the n pixels `s` onto `d` as blendPicture does.
+void blendPixels(Uint32* d, const Uint32* s, int n);
+
 // Whether blendPicture gives what SDL's blit of an ARGB8888 surface with
 // blend mode "blend" gives (found once per process).
 bool blendMatchesRenderer();
