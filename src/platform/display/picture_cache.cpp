@@ -76,10 +76,20 @@ inline __m128i lerpPixels(__m128i a, __m128i b, __m128i w) {
   return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
 }
 
+// The texel pairs p[k][0], p[k][1] of four pixels (two texels side by
+// side each) as a lane of the left texels and one of the right ones.
+inline void pairs(const Uint32* const p[4], __m128i& left, __m128i& right) {
+  auto pair = [](const Uint32* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
+  const __m128i a = _mm_castps_si128(_mm_movelh_ps(_mm_castsi128_ps(pair(p[0])), _mm_castsi128_ps(pair(p[1]))));
+  const __m128i b = _mm_castps_si128(_mm_movelh_ps(_mm_castsi128_ps(pair(p[2])), _mm_castsi128_ps(pair(p[3]))));
+  left = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+  right = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
 // Four pixels' opaque taps (their texels tl, tr, bl, br, each of the four
 // pixels in its lane) mixed across by wx and down by wy (the right and lower
 // texels' weights out of 256), given `alpha`, as mix4 gives them untinted;
-// written to `out`, or blended onto it as blendPixels blends (`onto`). False
+// written to `out`, or blended onto it as blendPixel blends (`onto`). False
 // (nothing written) when a texel is not wholly opaque.
 inline bool mixOpaque4(__m128i tl, __m128i tr, __m128i bl, __m128i br, __m128i wx, __m128i wy, Uint32 alpha,
                        Uint32* out, bool onto) {
@@ -192,7 +202,7 @@ class TurnedSampler {
   // (left, y) from the quad's first corner, to out[0, to - from). A pixel's
   // place is stepped from the tile's left edge, so that a part of a row is
   // what the whole row has.
-  // `onto`: blended onto out's pixels (as blendPixels blends) instead.
+  // `onto`: blended onto out's pixels (as blendPixel blends) instead.
   void row(int left, int y, int width, int from, int to, Uint32* out, bool onto = false) const {
     const double py = y + 0.5, px = left + 0.5;
     const double u0 = iux_ * px + iuy_ * py - shift_, v0 = ivx_ * px + ivy_ * py - shift_;
@@ -211,8 +221,8 @@ class TurnedSampler {
       const Uint32 p = sample(U + du_ * i, V + dv_ * i);
       if (!onto) {
         o[i] = p;
-      } else if (p != 0) {
-        blendPixels(o + i, &p, 1);
+      } else {
+        o[i] = blendPixel(p, o[i]);
       }
     };
     int i = i0;
@@ -284,13 +294,10 @@ class TurnedSampler {
     auto below = [this](const Uint32* p) {
       return reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(p) + s_->pitch);
     };
-    const auto lane = [](Uint32 x) { return static_cast<int>(x); };
-    const __m128i tl = _mm_set_epi32(lane(r[3][0]), lane(r[2][0]), lane(r[1][0]), lane(r[0][0]));
-    const __m128i tr = _mm_set_epi32(lane(r[3][1]), lane(r[2][1]), lane(r[1][1]), lane(r[0][1]));
-    const __m128i bl =
-        _mm_set_epi32(lane(below(r[3])[0]), lane(below(r[2])[0]), lane(below(r[1])[0]), lane(below(r[0])[0]));
-    const __m128i br =
-        _mm_set_epi32(lane(below(r[3])[1]), lane(below(r[2])[1]), lane(below(r[1])[1]), lane(below(r[0])[1]));
+    const Uint32* b[4] = {below(r[0]), below(r[1]), below(r[2]), below(r[3])};
+    __m128i tl, tr, bl, br;
+    pairs(r, tl, tr);
+    pairs(b, bl, br);
     return mixOpaque4(tl, tr, bl, br, _mm_set_epi32(wx[3], wx[2], wx[1], wx[0]),
                       _mm_set_epi32(wy[3], wy[2], wy[1], wy[0]), tint_.a, out, onto);
   }
@@ -365,7 +372,7 @@ class UprightSampler {
   Taps rows(int top, int count) const { return axisTaps(count, top, src_.h / fy_, src_.h, smooth_); }
 
   // Row j of `rows` across the columns, to out; `onto`: blended onto out's
-  // pixels (as blendPixels blends) instead.
+  // pixels (as blendPixel blends) instead.
   void row(const Taps& rows, int j, Uint32* out, bool onto = false) const {
     const int w = static_cast<int>(cols_.first.size());
     const Uint32 wy0 = rows.firstWeight[j], wy1 = rows.secondWeight[j];
@@ -376,8 +383,8 @@ class UprightSampler {
     auto put = [&](int i, Uint32 p) {
       if (!onto) {
         out[i] = p;
-      } else if (p != 0) {
-        blendPixels(out + i, &p, 1);
+      } else {
+        out[i] = blendPixel(p, out[i]);
       }
     };
     const Uint32* r0 = regionRow(rows.first[j]);
@@ -395,13 +402,26 @@ class UprightSampler {
         const Uint32* w1 = cols_.secondWeight.data() + i;
         const bool whole = w0[0] + w1[0] == 256 && w0[1] + w1[1] == 256 && w0[2] + w1[2] == 256 &&
                            w0[3] + w1[3] == 256;
-        if (whole &&
-            mixOpaque4(_mm_set_epi32(lane(r0[c0[3]]), lane(r0[c0[2]]), lane(r0[c0[1]]), lane(r0[c0[0]])),
-                       _mm_set_epi32(lane(r0[c1[3]]), lane(r0[c1[2]]), lane(r0[c1[1]]), lane(r0[c1[0]])),
-                       _mm_set_epi32(lane(r1[c0[3]]), lane(r1[c0[2]]), lane(r1[c0[1]]), lane(r1[c0[0]])),
-                       _mm_set_epi32(lane(r1[c1[3]]), lane(r1[c1[2]]), lane(r1[c1[1]]), lane(r1[c1[0]])),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1)), wy, tint_.a, out + i, onto))
-          continue;
+        // inside the region each tap's two texels lie side by side
+        const bool sideBySide =
+            c1[0] == c0[0] + 1 && c1[1] == c0[1] + 1 && c1[2] == c0[2] + 1 && c1[3] == c0[3] + 1;
+        if (whole) {
+          __m128i tl, tr, bl, br;
+          if (sideBySide) {
+            const Uint32* top[4] = {r0 + c0[0], r0 + c0[1], r0 + c0[2], r0 + c0[3]};
+            const Uint32* low[4] = {r1 + c0[0], r1 + c0[1], r1 + c0[2], r1 + c0[3]};
+            pairs(top, tl, tr);
+            pairs(low, bl, br);
+          } else {
+            tl = _mm_set_epi32(lane(r0[c0[3]]), lane(r0[c0[2]]), lane(r0[c0[1]]), lane(r0[c0[0]]));
+            tr = _mm_set_epi32(lane(r0[c1[3]]), lane(r0[c1[2]]), lane(r0[c1[1]]), lane(r0[c1[0]]));
+            bl = _mm_set_epi32(lane(r1[c0[3]]), lane(r1[c0[2]]), lane(r1[c0[1]]), lane(r1[c0[0]]));
+            br = _mm_set_epi32(lane(r1[c1[3]]), lane(r1[c1[2]]), lane(r1[c1[1]]), lane(r1[c1[0]]));
+          }
+          if (mixOpaque4(tl, tr, bl, br, _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1)), wy, tint_.a, out + i,
+                         onto))
+            continue;
+        }
         for (int k = i; k < i + 4; ++k) {
           Uint32 t[4] = {r0[c0[k - i]], r0[c1[k - i]], r1[c0[k - i]], r1[c1[k - i]]};
           put(k, mix4(t, w0[k - i], w1[k - i], wy0, wy1, tint_));

@@ -20,8 +20,18 @@ namespace disp {
 void blendPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
                   int y);
 
-// Blends the n pixels `s` onto `d` as blendPicture does.
-void blendPixels(Uint32* d, const Uint32* s, int n);
+// One pixel `s` blended onto `d` as blendPicture blends it.
+inline Uint32 blendPixel(Uint32 s, Uint32 d) {
+  const Uint32 a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  const Uint32 na = 255 - a;
+  auto channel = [&](int shift, Uint32 sm) {
+    const Uint32 v = (((s >> shift) & 0xFF) * sm >> 8) + (((d >> shift) & 0xFF) * na >> 8);
+    return (v < 255 ? v : 255) << shift;
+  };
+  return channel(24, 255) | channel(16, a) | channel(8, a) | channel(0, a);
+}
 
 // Whether blendPicture gives what SDL's blit of an ARGB8888 surface with
 // blend mode "blend" gives (found once per process).
