@@ -89,12 +89,18 @@ inline void pairs(const Uint32* const p[4], __m128i& left, __m128i& right) {
 // Four pixels' opaque taps (their texels tl, tr, bl, br, each of the four
 // pixels in its lane) mixed across by wx and down by wy (the right and lower
 // texels' weights out of 256), given `alpha`, as mix4 gives them untinted;
-// written to `out`, or blended onto it as blendPixel blends (`onto`). False
-// (nothing written) when a texel is not wholly opaque.
+// written to `out`, or blended onto it as blendPixel blends (`onto`). Taps
+// wholly clear give clear pixels, which change nothing they are blended
+// onto. False (nothing written) when the taps are neither.
 inline bool mixOpaque4(__m128i tl, __m128i tr, __m128i bl, __m128i br, __m128i wx, __m128i wy, Uint32 alpha,
                        Uint32* out, bool onto) {
   const __m128i all = _mm_and_si128(_mm_and_si128(tl, tr), _mm_and_si128(bl, br));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(all, 24), _mm_set1_epi32(255))) != 0xFFFF) return false;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(all, 24), _mm_set1_epi32(255))) != 0xFFFF) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(tl, tr), _mm_or_si128(bl, br));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(any, 24), _mm_setzero_si128())) != 0xFFFF) return false;
+    if (!onto) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_setzero_si128());
+    return true;
+  }
   const __m128i wx16 = _mm_or_si128(wx, _mm_slli_epi32(wx, 16)), wy16 = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
   const __m128i c = lerpPixels(lerpPixels(tl, tr, wx16), lerpPixels(bl, br, wx16), wy16);
   auto* to = reinterpret_cast<__m128i*>(out);
