@@ -33,6 +33,9 @@ constexpr std::uint64_t kTrialFrames = 2;
 // heap, a millisecond or more).
 constexpr std::int64_t kReleaseAfter = 1 << 20;
 constexpr std::uint64_t kReleaseFrames = 30;
+// Frames a large picture's edges are remembered for by drawPassing: asked
+// for again within them, it is made and kept.
+constexpr std::uint64_t kSeenFrames = 120;
 
 // Straight-alpha ARGB texel of the region, transparent outside it.
 inline Uint32 texel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
@@ -556,15 +559,16 @@ bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x,
   if (!shapeOf(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh) || !sh.large) return false;
   const Key& key = sh.key;
   if (std::find(asked_.begin(), asked_.end(), key) == asked_.end()) asked_.push_back(key);
-  // kept, or asked for with these edges in the frame before as well (it
-  // stands still): made and kept
-  if (pictures_.count(key) || std::find(askedBefore_.begin(), askedBefore_.end(), key) != askedBefore_.end())
-    return false;
+  if (pictures_.count(key)) return false;
+  // Asked for with these edges a little while ago (it stands still, or
+  // sways between a few places): made and kept.
+  const auto [seen, first] = seen_.try_emplace(key, frame_);
+  seen->second = frame_;
+  if (!first) return false;
   // Passing: its region was asked for in the frame before with other edges
-  // (it zooms or turns), or a turned one is seen for the first time (it is
-  // made from its second frame on if it stands still). An upright one seen
-  // for the first time is made: a backdrop's first frame makes only the
-  // tiles that show.
+  // (it zooms or turns), or a turned one is seen for the first time. An
+  // upright one seen for the first time is made: a backdrop's first frame
+  // makes only the tiles that show.
   const bool turned = sh.ey != 0 || sh.fx != 0;
   const bool moving = std::any_of(askedBefore_.begin(), askedBefore_.end(), [&](const Key& k) {
     return k.pixelsId == key.pixelsId && k.x == key.x && k.y == key.y && k.w == key.w && k.h == key.h &&
@@ -765,6 +769,7 @@ void PictureCache::endFrame() {
   ++frame_;
   askedBefore_.swap(asked_);
   asked_.clear();
+  for (auto it = seen_.begin(); it != seen_.end();) it = frame_ - it->second > kSeenFrames ? seen_.erase(it) : std::next(it);
   while (!trial_.empty() && frame_ - trial_.front()->picture.lastUsed > kTrialFrames) drop(trial_.front());
   madeThisFrame_ = false;
   allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);

@@ -108,11 +108,12 @@ class PictureCache {
   // A large picture whose edges change from frame to frame (a step of a
   // zoom or a turn) shows once: made and kept, it would cost a blit more
   // and memory for nothing. When the picture `get` would answer is such a
-  // one (not kept, not asked for with these edges in the frame before, and
-  // its region asked for with other edges then, or turned and not seen
-  // before), its pixels are blended straight onto `screen` (ARGB8888, as
-  // blendPicture blends a kept one's tiles), within `clip`, the quad's first
-  // corner at (x, y), and nothing is kept; false: nothing drawn (`get` it).
+  // one (not kept, not asked for with these edges in the last two seconds
+  // of frames, and its region asked for with other edges in the frame
+  // before, or turned), its pixels are blended straight onto `screen`
+  // (ARGB8888, as blendPicture blends a kept one's tiles), within `clip`,
+  // the quad's first corner at (x, y), and nothing is kept; false: nothing
+  // drawn (`get` it).
   bool drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x, int y, const Texture& texture,
                    const SDL_Rect& src, const Point& edgeX, const Point& edgeY, std::uint32_t color, Uint8 alpha,
                    bool smooth, bool wholePixels = false);
@@ -187,8 +188,9 @@ class PictureCache {
   std::uint64_t tilesMade_ = 0;
   std::uint64_t passed_ = 0;
   // the large pictures drawPassing was asked for in this frame and the one
-  // before
+  // before, and the frame each not kept was last asked for in
   std::vector<Key> asked_, askedBefore_;
+  std::unordered_map<Key, std::uint64_t, KeyHash> seen_;
 };
 
 }  // namespace disp

@@ -299,7 +299,8 @@ TEST_F(PictureCacheTest, ATurnedPicturesClearCornerTilesAreNotMade) {
 // made and blended, would show: across tiles, past the screen's edges,
 // within a clip, mirrored, unsmoothed, tinted and faded. A turned one is
 // drawn so from the first frame; an upright one seen for the first time,
-// and any that stands still for a frame, is made and kept.
+// and any asked for again with the same edges (standing still, swaying), is
+// made and kept.
 TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldShowIt) {
   constexpr int SW = 700, SH = 420;
   auto tex = painted(150, 30, sample);
@@ -326,6 +327,9 @@ TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldSh
        {{400, -200, 50, 100, true}, {390, -195, 49, 98, true}}},
       {"turned, unsmoothed", 20, 250, all, 0xFFFFFF, 255, false,
        {{600, -150, 30, 120, true}, {590, -148, 29, 118, true}}},
+      {"turned, swaying between two places", 300, 300, all, 0xFFFFFF, 255, true,
+       {{600, -150, 30, 120, true}, {590, -160, 32, 118, true}, {600, -150, 30, 120, false},
+        {590, -160, 32, 118, false}}},
       {"upright, zooming", -100, -30, all, 0xFFFFFF, 40, true,
        {{900, 0, 0, 180, false}, {880, 0, 0, 176, true}, {860, 0, 0, 172, true}}},
       {"upright, mirrored", 650, 20, SDL_Rect{0, 10, 640, 300}, 0xFFFFFF, 200, true,
