@@ -557,24 +557,16 @@ bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x,
                                Uint8 alpha, bool smooth, bool wholePixels) {
   Shape sh;
   if (!shapeOf(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh) || !sh.large) return false;
+  // Upright ones are made and kept: a scrolling backdrop's snapped edges
+  // step back and forth between a few widths, and each is drawn again soon.
+  if (sh.ey == 0 && sh.fx == 0) return false;
   const Key& key = sh.key;
-  if (std::find(asked_.begin(), asked_.end(), key) == asked_.end()) asked_.push_back(key);
   if (pictures_.count(key)) return false;
   // Asked for with these edges a little while ago (it stands still, or
   // sways between a few places): made and kept.
   const auto [seen, first] = seen_.try_emplace(key, frame_);
   seen->second = frame_;
   if (!first) return false;
-  // Passing: its region was asked for in the frame before with other edges
-  // (it zooms or turns), or a turned one is seen for the first time. An
-  // upright one seen for the first time is made: a backdrop's first frame
-  // makes only the tiles that show.
-  const bool turned = sh.ey != 0 || sh.fx != 0;
-  const bool moving = std::any_of(askedBefore_.begin(), askedBefore_.end(), [&](const Key& k) {
-    return k.pixelsId == key.pixelsId && k.x == key.x && k.y == key.y && k.w == key.w && k.h == key.h &&
-           k.color == key.color && k.smooth == key.smooth && k.wholePixels == key.wholePixels;
-  });
-  if (!moving && !turned) return false;
   SDL_Rect to{x + sh.ox, y + sh.oy, sh.w, sh.h};
   const SDL_Rect bounds{0, 0, screen->w, screen->h};
   ++passed_;
@@ -586,20 +578,14 @@ bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x,
   auto screenRow = [&](int sy) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + sy * screen->pitch) + to.x;
   };
-  if (turned) {
-    // each tile's stretch of a row stepped from the tile's own left edge
-    const TurnedSampler sampler(pixels, src, sh.ex, sh.ey, sh.fx, sh.fy, key.color, sh.stepped, smooth);
-    for (int j = top; j < top + to.h; ++j) {
-      Uint32* d = screenRow(y + sh.oy + j);
-      for (int c = left / TILE * TILE; c < right; c += TILE) {
-        const int from = std::max(left, c), until = std::min(right, c + TILE);
-        sampler.row(sh.ox + c, sh.oy + j, std::min(TILE, sh.w - c), from - c, until - c, d + (from - left), true);
-      }
+  // each tile's stretch of a row stepped from the tile's own left edge
+  const TurnedSampler sampler(pixels, src, sh.ex, sh.ey, sh.fx, sh.fy, key.color, sh.stepped, smooth);
+  for (int j = top; j < top + to.h; ++j) {
+    Uint32* d = screenRow(y + sh.oy + j);
+    for (int c = left / TILE * TILE; c < right; c += TILE) {
+      const int from = std::max(left, c), until = std::min(right, c + TILE);
+      sampler.row(sh.ox + c, sh.oy + j, std::min(TILE, sh.w - c), from - c, until - c, d + (from - left), true);
     }
-  } else {
-    const UprightSampler sampler(pixels, src, sh.ex, sh.fy, sh.ox + left, to.w, key.color, sh.stepped, smooth);
-    const Taps rows = sampler.rows(sh.oy + top, to.h);
-    for (int j = 0; j < to.h; ++j) sampler.row(rows, j, screenRow(to.y + j), true);
   }
   return true;
 }
@@ -767,8 +753,6 @@ void PictureCache::endFrame() {
   while (pixels_ > budget_ && !order_.empty() && order_.back().picture.lastUsed != frame_)
     drop(std::prev(order_.end()));
   ++frame_;
-  askedBefore_.swap(asked_);
-  asked_.clear();
   for (auto it = seen_.begin(); it != seen_.end();) it = frame_ - it->second > kSeenFrames ? seen_.erase(it) : std::next(it);
   while (!trial_.empty() && frame_ - trial_.front()->picture.lastUsed > kTrialFrames) drop(trial_.front());
   madeThisFrame_ = false;

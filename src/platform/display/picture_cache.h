@@ -105,12 +105,11 @@ class PictureCache {
   const Picture* get(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
                      std::uint32_t color, Uint8 alpha, bool smooth, const SDL_Rect* visible = nullptr,
                      bool wholePixels = false);
-  // A large picture whose edges change from frame to frame (a step of a
-  // zoom or a turn) shows once: made and kept, it would cost a blit more
-  // and memory for nothing. When the picture `get` would answer is such a
-  // one (not kept, not asked for with these edges in the last two seconds
-  // of frames, and its region asked for with other edges in the frame
-  // before, or turned), its pixels are blended straight onto `screen`
+  // A large turned picture whose edges change from frame to frame (a step
+  // of a zoom or a turn) shows once: made and kept, it would cost a blit
+  // more and memory for nothing. When the picture `get` would answer is such
+  // a one (turned, not kept, and not asked for with these edges in the last
+  // two seconds of frames), its pixels are blended straight onto `screen`
   // (ARGB8888, as blendPicture blends a kept one's tiles), within `clip`,
   // the quad's first corner at (x, y), and nothing is kept; false: nothing
   // drawn (`get` it).
@@ -187,9 +186,8 @@ class PictureCache {
   std::uint64_t made_ = 0;
   std::uint64_t tilesMade_ = 0;
   std::uint64_t passed_ = 0;
-  // the large pictures drawPassing was asked for in this frame and the one
-  // before, and the frame each not kept was last asked for in
-  std::vector<Key> asked_, askedBefore_;
+  // the frame drawPassing was last asked for each large turned picture not
+  // kept
   std::unordered_map<Key, std::uint64_t, KeyHash> seen_;
 };
 

@@ -297,10 +297,10 @@ TEST_F(PictureCacheTest, ATurnedPicturesClearCornerTilesAreNotMade) {
 // A large picture whose edges change from frame to frame (a zoom, a turn)
 // is blended straight onto the screen and not kept, showing what its tiles,
 // made and blended, would show: across tiles, past the screen's edges,
-// within a clip, mirrored, unsmoothed, tinted and faded. A turned one is
-// drawn so from the first frame; an upright one seen for the first time,
-// and any asked for again with the same edges (standing still, swaying), is
-// made and kept.
+// within a clip, unsmoothed, tinted and faded, from its first frame. One
+// asked for again with the same edges (standing still, swaying) is made and
+// kept, and so is every upright one (a scrolling backdrop's snapped edges
+// step between a few widths).
 TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldShowIt) {
   constexpr int SW = 700, SH = 420;
   auto tex = painted(150, 30, sample);
@@ -331,9 +331,7 @@ TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldSh
        {{600, -150, 30, 120, true}, {590, -160, 32, 118, true}, {600, -150, 30, 120, false},
         {590, -160, 32, 118, false}}},
       {"upright, zooming", -100, -30, all, 0xFFFFFF, 40, true,
-       {{900, 0, 0, 180, false}, {880, 0, 0, 176, true}, {860, 0, 0, 172, true}}},
-      {"upright, mirrored", 650, 20, SDL_Rect{0, 10, 640, 300}, 0xFFFFFF, 200, true,
-       {{-600, 0, 0, 150, false}, {-590, 0, 0, 148, true}}},
+       {{900, 0, 0, 180, false}, {880, 0, 0, 176, false}, {860, 0, 0, 172, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
