@@ -520,8 +520,8 @@ void PictureCache::Picture::tilesIn(const SDL_Rect& area, int& c0, int& c1, int&
   r1 = (y1 - 1) / TILE + 1;
 }
 
-bool PictureCache::shapeOf(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
-                           std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels, Shape& out) const {
+bool PictureCache::request(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
+                           std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels, Request& out) const {
   const SDL_Surface* pixels = texture.softwarePixels();
   if (!pixels || src.x < 0 || src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h) return false;
 
@@ -546,17 +546,27 @@ bool PictureCache::shapeOf(const Texture& texture, const SDL_Rect& src, const Po
   const Uint8 stepped =
       alpha == 255 ? 255
                    : static_cast<Uint8>(std::clamp((alpha + kAlphaStep / 2) / kAlphaStep * kAlphaStep, kAlphaStep, 255));
-  out = Shape{Key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF,
-                  large ? Uint8{0} : stepped, smooth, wholePixels},
-              ex, ey, fx, fy, ox, oy, w, h, stepped, large};
+  out = Request{Key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF,
+                    large ? Uint8{0} : stepped, smooth, wholePixels},
+                ex, ey, fx, fy, ox, oy, w, h, large, stepped};
   return true;
+}
+
+const PictureCache::Picture* PictureCache::find(const Texture& texture, const SDL_Rect& src, const Point& edgeX,
+                                                const Point& edgeY, std::uint32_t color, Uint8 alpha, bool smooth,
+                                                bool wholePixels) const {
+  Request req;
+  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, req)) return nullptr;
+  const auto found = pictures_.find(req.key);
+  if (found == pictures_.end() || found->second->alpha != req.stepped) return nullptr;
+  return &found->second->picture;
 }
 
 bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x, int y, const Texture& texture,
                                const SDL_Rect& src, const Point& edgeX, const Point& edgeY, std::uint32_t color,
                                Uint8 alpha, bool smooth, bool wholePixels) {
-  Shape sh;
-  if (!shapeOf(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh) || !sh.large) return false;
+  Request sh;
+  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh) || !sh.large) return false;
   // Upright ones are made and kept: a scrolling backdrop's snapped edges
   // step back and forth between a few widths, and each is drawn again soon.
   if (sh.ey == 0 && sh.fx == 0) return false;
@@ -592,15 +602,15 @@ bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x,
 
 const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL_Rect& src, const Point& edgeX,
                                                const Point& edgeY, std::uint32_t color, Uint8 alpha, bool smooth,
-                                               const SDL_Rect* visible, bool wholePixels) {
-  Shape sh;
-  if (!shapeOf(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh)) return nullptr;
+                                               const SDL_Rect* visible, bool wholePixels, bool now) {
+  Request req;
+  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, req)) return nullptr;
   const SDL_Surface* pixels = texture.softwarePixels();
-  const Key& key = sh.key;
-  const double ex = sh.ex, ey = sh.ey, fx = sh.fx, fy = sh.fy;
-  const int ox = sh.ox, oy = sh.oy, w = sh.w, h = sh.h;
-  const Uint8 stepped = sh.stepped;
-  const bool large = sh.large;
+  const Key& key = req.key;
+  const double ex = req.ex, ey = req.ey, fx = req.fx, fy = req.fy;
+  const int ox = req.ox, oy = req.oy, w = req.w, h = req.h;
+  const bool large = req.large;
+  const Uint8 stepped = req.stepped;
 
   const auto found = pictures_.find(key);
   Entry* known = found == pictures_.end() ? nullptr : &*found->second;
@@ -646,7 +656,7 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   if (area > 0) {
     // The first picture of a frame may be as large as the whole budget:
     // SDL's own triangles would be slower still for it.
-    if (area > budget_ || (madeThisFrame_ && area > allowance_) || !trim(area)) return nullptr;
+    if (area > budget_ || (madeThisFrame_ && area > allowance_ && !now) || !trim(area)) return nullptr;
     madeThisFrame_ = true;
     allowance_ = std::max<std::int64_t>(0, allowance_ - area);
   }

@@ -33,6 +33,11 @@ inline Uint32 blendPixel(Uint32 s, Uint32 d) {
   return channel(24, 255) | channel(16, a) | channel(8, a) | channel(0, a);
 }
 
+// Copies them instead, alpha and all: what SDL's blit gives for pixels that
+// are opaque, or for blend mode "none".
+void copyPicturePixels(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
+                int y);
+
 // Whether blendPicture gives what SDL's blit of an ARGB8888 surface with
 // blend mode "blend" gives (found once per process).
 bool blendMatchesRenderer();
