@@ -11,11 +11,15 @@
 // software: headless; accelerated: a window (run under `xvfb-run`), skipped
 // without a display. With VK_BENCH_FRAMES set, each frame is printed on
 // stderr: its ms, its span on the monotonic clock (to find it in `perf
-// record -k CLOCK_MONOTONIC`) and the pictures made so far. Target
+// record -k CLOCK_MONOTONIC`), the pictures and tiles made so far and the
+// pictures drawn without being kept (steps of a zoom). With VK_BENCH_SHOTS
+// set to a folder, each frame of the arrival is written there as a PNG
+// (arrival-<width>-<frame>.png), to compare by eye. Target
 // (Release): software 2048x1536 largest frame at most 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -35,6 +39,7 @@ constexpr int MAX_FRAMES = 60 * 120;
 
 void resultArrival(benchmark::State& state, bool accelerated, runbench::ScreenSize s) {
   const bool listed = std::getenv("VK_BENCH_FRAMES") != nullptr;
+  const char* shots = std::getenv("VK_BENCH_SHOTS");
   std::vector<double> frames;
   for (auto _ : state) {
     std::unique_ptr<runbench::GameRun> run;
@@ -60,9 +65,14 @@ void resultArrival(benchmark::State& state, bool accelerated, runbench::ScreenSi
       run->step();
       frames.push_back((runbench::threadCpuSeconds() - t0) * 1000);
       if (listed)
-        std::fprintf(stderr, "frame %d: %.3f ms (monotonic %.6f to %.6f s), pictures made %llu\n", i, frames.back(),
-                     m0, runbench::monotonicSeconds(),
-                     static_cast<unsigned long long>(run->framework().pictures().made()));
+        std::fprintf(stderr, "frame %d: %.3f ms (monotonic %.6f to %.6f s), pictures made %llu, tiles made %llu, "
+                     "drawn without keeping %llu\n", i, frames.back(), m0, runbench::monotonicSeconds(),
+                     static_cast<unsigned long long>(run->framework().pictures().made()),
+                     static_cast<unsigned long long>(run->framework().pictures().tilesMade()),
+                     static_cast<unsigned long long>(run->framework().pictures().passed()));
+      if (shots)
+        run->runtime().screenshot(std::filesystem::path(shots) /
+                                  ("arrival-" + std::to_string(s.width) + "-" + std::to_string(i) + ".png"));
     }
     runbench::drawFigures(state, run->framework());
     run.reset();

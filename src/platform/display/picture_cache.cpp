@@ -5,7 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/display/pixel_blend.h"
 #include "platform/runtime/memory.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace disp {
 
@@ -28,6 +33,9 @@ constexpr std::uint64_t kTrialFrames = 2;
 // heap, a millisecond or more).
 constexpr std::int64_t kReleaseAfter = 1 << 20;
 constexpr std::uint64_t kReleaseFrames = 30;
+// Frames a large picture's edges are remembered for by drawPassing: asked
+// for again within them, it is made and kept.
+constexpr std::uint64_t kSeenFrames = 120;
 
 // Straight-alpha ARGB texel of the region, transparent outside it.
 inline Uint32 texel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
@@ -55,6 +63,75 @@ inline Uint32 lerpBytes(Uint32 a, Uint32 b, Uint32 w) {
   const Uint32 g = (((a & 0xFF00) * v + (b & 0xFF00) * w + 0x8000) >> 8) & 0xFF00;
   return rb | g;
 }
+
+#if defined(__SSE2__)
+// Four pixels at once as lerpBytes mixes one (the top byte as well): a and
+// b mixed with b's weight w out of 256, w in both 16-bit halves of each
+// pixel's lane.
+inline __m128i lerpPixels(__m128i a, __m128i b, __m128i w) {
+  const __m128i low = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(128);
+  const __m128i v = _mm_sub_epi16(_mm_set1_epi16(256), w);
+  auto mix = [&](__m128i x, __m128i y) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, v), _mm_mullo_epi16(y, w)), half), 8);
+  };
+  const __m128i even = mix(_mm_and_si128(a, low), _mm_and_si128(b, low));
+  const __m128i odd = mix(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+  return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+}
+
+// The texel pairs p[k][0], p[k][1] of four pixels (two texels side by
+// side each) as a lane of the left texels and one of the right ones.
+inline void pairs(const Uint32* const p[4], __m128i& left, __m128i& right) {
+  auto pair = [](const Uint32* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
+  const __m128i a = _mm_castps_si128(_mm_movelh_ps(_mm_castsi128_ps(pair(p[0])), _mm_castsi128_ps(pair(p[1]))));
+  const __m128i b = _mm_castps_si128(_mm_movelh_ps(_mm_castsi128_ps(pair(p[2])), _mm_castsi128_ps(pair(p[3]))));
+  left = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+  right = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Four pixels' opaque taps (their texels tl, tr, bl, br, each of the four
+// pixels in its lane) mixed across by wx and down by wy (the right and lower
+// texels' weights out of 256), given `alpha`, as mix4 gives them untinted;
+// written to `out`, or blended onto it as blendPixel blends (`onto`). Taps
+// wholly clear give clear pixels, which change nothing they are blended
+// onto. False (nothing written) when the taps are neither.
+inline bool mixOpaque4(__m128i tl, __m128i tr, __m128i bl, __m128i br, __m128i wx, __m128i wy, Uint32 alpha,
+                       Uint32* out, bool onto) {
+  const __m128i all = _mm_and_si128(_mm_and_si128(tl, tr), _mm_and_si128(bl, br));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(all, 24), _mm_set1_epi32(255))) != 0xFFFF) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(tl, tr), _mm_or_si128(bl, br));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(any, 24), _mm_setzero_si128())) != 0xFFFF) return false;
+    if (!onto) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_setzero_si128());
+    return true;
+  }
+  const __m128i wx16 = _mm_or_si128(wx, _mm_slli_epi32(wx, 16)), wy16 = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
+  const __m128i c = lerpPixels(lerpPixels(tl, tr, wx16), lerpPixels(bl, br, wx16), wy16);
+  auto* to = reinterpret_cast<__m128i*>(out);
+  if (!onto || alpha == 255) {
+    const __m128i a = _mm_set1_epi32(static_cast<int>(alpha << 24));
+    _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(c, _mm_set1_epi32(0xFFFFFF)), a));
+    return true;
+  }
+  if (alpha == 0) return true;
+  // every pixel at the same alpha: each channel s * a / 256 + d * (255 - a)
+  // / 256, the alpha's own s * 255 / 256
+  const __m128i low = _mm_set1_epi16(0xFF);
+  const __m128i a16 = _mm_set1_epi16(static_cast<short>(alpha));
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - alpha));
+  const __m128i oddFactor = _mm_set1_epi32(static_cast<int>(alpha | 255u << 16));  // green by a, alpha by 255
+  const __m128i d = _mm_loadu_si128(to);
+  const __m128i sEven = _mm_and_si128(c, low);  // blue, red
+  const __m128i sOdd = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(c, 8), _mm_set1_epi32(0xFFFF)),
+                                    _mm_set1_epi32(static_cast<int>(alpha << 16)));  // green, alpha
+  auto mix = [&](__m128i s16, __m128i sf, __m128i d16) {
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, sf), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, keep), 8));
+  };
+  const __m128i even = mix(sEven, a16, _mm_and_si128(d, low));
+  const __m128i odd = mix(sOdd, oddFactor, _mm_srli_epi16(d, 8));
+  _mm_storeu_si128(to, _mm_or_si128(even, _mm_slli_epi16(odd, 8)));
+  return true;
+}
+#endif
 
 // Four straight-alpha texels, top-left, top-right, bottom-left,
 // bottom-right, mixed with weights out of 256 across (x0, x1) and down (y0,
@@ -111,78 +188,145 @@ void within(double a, double b, double lo, double hi, int& i0, int& i1) {
 // point (32 fractional bits), and only the stretch of the row that meets
 // the region is worked out; a picture turned a little is mostly clear
 // corners, a zoomed one mostly outside the screen's part being made.
+class TurnedSampler {
+ public:
+  TurnedSampler(const SDL_Surface* s, const SDL_Rect& src, double ex, double ey, double fx, double fy,
+                std::uint32_t color, Uint8 alpha, bool smooth)
+      : s_(s), src_(src), tint_(color, alpha), smooth_(smooth) {
+    const double det = ex * fy - fx * ey;
+    // screen offset p (from the first corner) -> region pixels (u, v)
+    iux_ = fy / det * src.w;
+    iuy_ = -fx / det * src.w;
+    ivx_ = -ey / det * src.h;
+    ivy_ = ex / det * src.h;
+    du_ = std::llround(iux_ * ONE);
+    dv_ = std::llround(ivx_ * ONE);
+    // a bilinear tap's first texel lies from -1 to the size less one; a
+    // nearest one's within the region
+    shift_ = smooth ? 0.5 : 0;
+    lowest_ = smooth ? -1 : 0;
+  }
+
+  // Pixels [from, to) of a tile's row `width` wide whose first pixel is
+  // (left, y) from the quad's first corner, to out[0, to - from). A pixel's
+  // place is stepped from the tile's left edge, so that a part of a row is
+  // what the whole row has.
+  // `onto`: blended onto out's pixels (as blendPixel blends) instead.
+  void row(int left, int y, int width, int from, int to, Uint32* out, bool onto = false) const {
+    const double py = y + 0.5, px = left + 0.5;
+    const double u0 = iux_ * px + iuy_ * py - shift_, v0 = ivx_ * px + ivy_ * py - shift_;
+    int i0 = 0, i1 = width;
+    within(u0, iux_, lowest_, src_.w, i0, i1);
+    within(v0, ivx_, lowest_, src_.h, i0, i1);
+    i0 = std::clamp(i0, from, to);
+    i1 = std::clamp(i1, i0, to);
+    if (!onto) {
+      std::fill(out, out + (i0 - from), 0u);
+      std::fill(out + (i1 - from), out + (to - from), 0u);
+    }
+    const std::int64_t U = std::llround(u0 * ONE), V = std::llround(v0 * ONE);
+    Uint32* o = out - from;
+    auto one = [&](int i) {
+      const Uint32 p = sample(U + du_ * i, V + dv_ * i);
+      if (!onto) {
+        o[i] = p;
+      } else {
+        o[i] = blendPixel(p, o[i]);
+      }
+    };
+    int i = i0;
+#if defined(__SSE2__)
+    // inside the picture most taps are four opaque texels: four pixels at once
+    if (smooth_ && !tint_.colored)
+      for (; i + 4 <= i1; i += 4)
+        if (!opaque4(U + du_ * i, V + dv_ * i, o + i, onto))
+          for (int k = i; k < i + 4; ++k) one(k);
+#endif
+    for (; i < i1; ++i) one(i);
+  }
+
+ private:
+  static constexpr double ONE = 4294967296.0;  // 1 << 32
+
+  Uint32 sample(std::int64_t u, std::int64_t v) const {
+    const int x0 = static_cast<int>(u >> 32), y0 = static_cast<int>(v >> 32);
+    if (!smooth_) {
+      const Uint32 t = texel(s_, src_, x0, y0);
+      const Uint32 a = modulate(t >> 24, tint_.a);
+      if (a == 0) return 0;
+      Uint32 r = (t >> 16) & 0xFF, g = (t >> 8) & 0xFF, b = t & 0xFF;
+      if (tint_.colored) {
+        r = modulate(r, tint_.r);
+        g = modulate(g, tint_.g);
+        b = modulate(b, tint_.b);
+      }
+      return a << 24 | r << 16 | g << 8 | b;
+    }
+    if (x0 < -1 || y0 < -1 || x0 >= src_.w || y0 >= src_.h) return 0;
+    const Uint32 wx = static_cast<Uint32>(u >> 24) & 0xFF, wy = static_cast<Uint32>(v >> 24) & 0xFF;
+    Uint32 t[4];
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < src_.w && y0 + 1 < src_.h) {
+      // inside the region: the four texels without the edge tests
+      const auto* r0 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s_->pixels) +
+                                                       (src_.y + y0) * s_->pitch) + src_.x + x0;
+      const auto* r1 = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(r0) + s_->pitch);
+      t[0] = r0[0];
+      t[1] = r0[1];
+      t[2] = r1[0];
+      t[3] = r1[1];
+      if ((t[0] | t[1] | t[2] | t[3]) >> 24 == 0) return 0;  // all four clear
+    } else {
+      t[0] = texel(s_, src_, x0, y0);
+      t[1] = texel(s_, src_, x0 + 1, y0);
+      t[2] = texel(s_, src_, x0, y0 + 1);
+      t[3] = texel(s_, src_, x0 + 1, y0 + 1);
+    }
+    return mix4(t, 256 - wx, wx, 256 - wy, wy, tint_);
+  }
+
+#if defined(__SSE2__)
+  // The four pixels from (u, v) on, when their taps lie inside the region
+  // and are opaque.
+  bool opaque4(std::int64_t u, std::int64_t v, Uint32* out, bool onto) const {
+    const Uint32* r[4];
+    int wx[4], wy[4];
+    for (int k = 0; k < 4; ++k, u += du_, v += dv_) {
+      const int x0 = static_cast<int>(u >> 32), y0 = static_cast<int>(v >> 32);
+      if (static_cast<unsigned>(x0) >= static_cast<unsigned>(src_.w - 1) ||
+          static_cast<unsigned>(y0) >= static_cast<unsigned>(src_.h - 1))
+        return false;
+      r[k] = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s_->pixels) + (src_.y + y0) * s_->pitch) +
+             src_.x + x0;
+      wx[k] = static_cast<int>(u >> 24) & 0xFF;
+      wy[k] = static_cast<int>(v >> 24) & 0xFF;
+    }
+    auto below = [this](const Uint32* p) {
+      return reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(p) + s_->pitch);
+    };
+    const Uint32* b[4] = {below(r[0]), below(r[1]), below(r[2]), below(r[3])};
+    __m128i tl, tr, bl, br;
+    pairs(r, tl, tr);
+    pairs(b, bl, br);
+    return mixOpaque4(tl, tr, bl, br, _mm_set_epi32(wx[3], wx[2], wx[1], wx[0]),
+                      _mm_set_epi32(wy[3], wy[2], wy[1], wy[0]), tint_.a, out, onto);
+  }
+#endif
+
+  const SDL_Surface* s_;
+  SDL_Rect src_;
+  Tint tint_;
+  bool smooth_;
+  double iux_, iuy_, ivx_, ivy_;
+  std::int64_t du_, dv_;
+  double shift_, lowest_;
+};
+
 void resampleTurned(const SDL_Surface* s, const SDL_Rect& src, double ex, double ey, double fx, double fy, int ox,
                     int oy, SDL_Surface* out, std::uint32_t color, Uint8 alpha, bool smooth) {
-  const double det = ex * fy - fx * ey;
-  const int w = out->w, h = out->h;
-  // screen offset p (from the first corner) -> region pixels (u, v)
-  const double iux = fy / det * src.w, iuy = -fx / det * src.w;
-  const double ivx = -ey / det * src.h, ivy = ex / det * src.h;
-  const Tint tint(color, alpha);
-  constexpr double ONE = 4294967296.0;  // 1 << 32
-  const std::int64_t du = std::llround(iux * ONE), dv = std::llround(ivx * ONE);
-  // a bilinear tap's first texel lies from -1 to the size less one; a
-  // nearest one's within the region
-  const double shift = smooth ? 0.5 : 0, lowest = smooth ? -1 : 0;
-  const auto* base = static_cast<const Uint8*>(s->pixels);
-  for (int j = 0; j < h; ++j) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch);
-    const double py = oy + j + 0.5, px = ox + 0.5;
-    const double u0 = iux * px + iuy * py - shift, v0 = ivx * px + ivy * py - shift;
-    int i0 = 0, i1 = w;
-    within(u0, iux, lowest, src.w, i0, i1);
-    within(v0, ivx, lowest, src.h, i0, i1);
-    i0 = std::clamp(i0, 0, w);
-    i1 = std::clamp(i1, i0, w);
-    std::fill(row, row + i0, 0u);
-    std::fill(row + i1, row + w, 0u);
-    const std::int64_t U = std::llround(u0 * ONE), V = std::llround(v0 * ONE);
-    for (int i = i0; i < i1; ++i) {
-      const std::int64_t u = U + du * i, v = V + dv * i;
-      const int x0 = static_cast<int>(u >> 32), y0 = static_cast<int>(v >> 32);
-      if (!smooth) {
-        const Uint32 t = texel(s, src, x0, y0);
-        const Uint32 a = modulate(t >> 24, tint.a);
-        if (a == 0) {
-          row[i] = 0;
-          continue;
-        }
-        Uint32 r = (t >> 16) & 0xFF, g = (t >> 8) & 0xFF, b = t & 0xFF;
-        if (tint.colored) {
-          r = modulate(r, tint.r);
-          g = modulate(g, tint.g);
-          b = modulate(b, tint.b);
-        }
-        row[i] = a << 24 | r << 16 | g << 8 | b;
-        continue;
-      }
-      if (x0 < -1 || y0 < -1 || x0 >= src.w || y0 >= src.h) {
-        row[i] = 0;
-        continue;
-      }
-      const Uint32 wx = static_cast<Uint32>(u >> 24) & 0xFF, wy = static_cast<Uint32>(v >> 24) & 0xFF;
-      Uint32 t[4];
-      if (x0 >= 0 && y0 >= 0 && x0 + 1 < src.w && y0 + 1 < src.h) {
-        // inside the region: the four texels without the edge tests
-        const auto* r0 = reinterpret_cast<const Uint32*>(base + (src.y + y0) * s->pitch) + src.x + x0;
-        const auto* r1 = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(r0) + s->pitch);
-        t[0] = r0[0];
-        t[1] = r0[1];
-        t[2] = r1[0];
-        t[3] = r1[1];
-        if ((t[0] | t[1] | t[2] | t[3]) >> 24 == 0) {  // all four clear
-          row[i] = 0;
-          continue;
-        }
-      } else {
-        t[0] = texel(s, src, x0, y0);
-        t[1] = texel(s, src, x0 + 1, y0);
-        t[2] = texel(s, src, x0, y0 + 1);
-        t[3] = texel(s, src, x0 + 1, y0 + 1);
-      }
-      row[i] = mix4(t, 256 - wx, wx, 256 - wy, wy, tint);
-    }
-  }
+  const TurnedSampler sampler(s, src, ex, ey, fx, fy, color, alpha, smooth);
+  for (int j = 0; j < out->h; ++j)
+    sampler.row(ox, oy + j, out->w, 0, out->w,
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch));
 }
 
 // One axis of an upright picture: for each screen pixel along it, the two
@@ -225,31 +369,102 @@ Taps axisTaps(int count, int origin, double regionPerScreen, int regionSize, boo
 // each axis is found once for its column and its row, and whole-number
 // arithmetic does the rest; most pixels of a backdrop are wholly opaque or
 // wholly clear, and take the short ways.
-void resampleUpright(const SDL_Surface* s, const SDL_Rect& src, double ex, double fy, int ox, int oy,
-                     SDL_Surface* out, std::uint32_t color, Uint8 alpha, bool smooth) {
-  const int w = out->w, h = out->h;
-  const Taps cols = axisTaps(w, ox, src.w / ex, src.w, smooth);
-  const Taps rows = axisTaps(h, oy, src.h / fy, src.h, smooth);
-  const Tint tint(color, alpha);
-  auto regionRow = [&](int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (src.y + y) * s->pitch) + src.x;
-  };
-  for (int j = 0; j < h; ++j) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch);
+class UprightSampler {
+ public:
+  // The columns [left, left + width) from the quad's first corner.
+  UprightSampler(const SDL_Surface* s, const SDL_Rect& src, double ex, double fy, int left, int width,
+                 std::uint32_t color, Uint8 alpha, bool smooth)
+      : s_(s), src_(src), fy_(fy), smooth_(smooth), cols_(axisTaps(width, left, src.w / ex, src.w, smooth)),
+        tint_(color, alpha) {}
+
+  // The rows [top, top + count) from the quad's first corner.
+  Taps rows(int top, int count) const { return axisTaps(count, top, src_.h / fy_, src_.h, smooth_); }
+
+  // Row j of `rows` across the columns, to out; `onto`: blended onto out's
+  // pixels (as blendPixel blends) instead.
+  void row(const Taps& rows, int j, Uint32* out, bool onto = false) const {
+    const int w = static_cast<int>(cols_.first.size());
     const Uint32 wy0 = rows.firstWeight[j], wy1 = rows.secondWeight[j];
     if (wy0 + wy1 == 0) {
-      std::fill(row, row + w, 0u);
-      continue;
+      if (!onto) std::fill(out, out + w, 0u);
+      return;
     }
+    auto put = [&](int i, Uint32 p) {
+      if (!onto) {
+        out[i] = p;
+      } else {
+        out[i] = blendPixel(p, out[i]);
+      }
+    };
     const Uint32* r0 = regionRow(rows.first[j]);
     const Uint32* r1 = regionRow(rows.second[j]);
-    for (int i = 0; i < w; ++i) {
-      const Uint32 wx0 = cols.firstWeight[i], wx1 = cols.secondWeight[i];
-      const int c0 = cols.first[i], c1 = cols.second[i];
+    int i = 0;
+#if defined(__SSE2__)
+    // four pixels at once where their taps are whole and opaque
+    if (smooth_ && !tint_.colored && wy0 + wy1 == 256) {
+      const __m128i wy = _mm_set1_epi32(static_cast<int>(wy1));
+      const auto lane = [](Uint32 x) { return static_cast<int>(x); };
+      for (; i + 4 <= w; i += 4) {
+        const int* c0 = cols_.first.data() + i;
+        const int* c1 = cols_.second.data() + i;
+        const Uint32* w0 = cols_.firstWeight.data() + i;
+        const Uint32* w1 = cols_.secondWeight.data() + i;
+        const bool whole = w0[0] + w1[0] == 256 && w0[1] + w1[1] == 256 && w0[2] + w1[2] == 256 &&
+                           w0[3] + w1[3] == 256;
+        // inside the region each tap's two texels lie side by side
+        const bool sideBySide =
+            c1[0] == c0[0] + 1 && c1[1] == c0[1] + 1 && c1[2] == c0[2] + 1 && c1[3] == c0[3] + 1;
+        if (whole) {
+          __m128i tl, tr, bl, br;
+          if (sideBySide) {
+            const Uint32* top[4] = {r0 + c0[0], r0 + c0[1], r0 + c0[2], r0 + c0[3]};
+            const Uint32* low[4] = {r1 + c0[0], r1 + c0[1], r1 + c0[2], r1 + c0[3]};
+            pairs(top, tl, tr);
+            pairs(low, bl, br);
+          } else {
+            tl = _mm_set_epi32(lane(r0[c0[3]]), lane(r0[c0[2]]), lane(r0[c0[1]]), lane(r0[c0[0]]));
+            tr = _mm_set_epi32(lane(r0[c1[3]]), lane(r0[c1[2]]), lane(r0[c1[1]]), lane(r0[c1[0]]));
+            bl = _mm_set_epi32(lane(r1[c0[3]]), lane(r1[c0[2]]), lane(r1[c0[1]]), lane(r1[c0[0]]));
+            br = _mm_set_epi32(lane(r1[c1[3]]), lane(r1[c1[2]]), lane(r1[c1[1]]), lane(r1[c1[0]]));
+          }
+          if (mixOpaque4(tl, tr, bl, br, _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1)), wy, tint_.a, out + i,
+                         onto))
+            continue;
+        }
+        for (int k = i; k < i + 4; ++k) {
+          Uint32 t[4] = {r0[c0[k - i]], r0[c1[k - i]], r1[c0[k - i]], r1[c1[k - i]]};
+          put(k, mix4(t, w0[k - i], w1[k - i], wy0, wy1, tint_));
+        }
+      }
+    }
+#endif
+    for (; i < w; ++i) {
+      const Uint32 wx0 = cols_.firstWeight[i], wx1 = cols_.secondWeight[i];
+      const int c0 = cols_.first[i], c1 = cols_.second[i];
       Uint32 t[4] = {r0[c0], r0[c1], r1[c0], r1[c1]};
-      row[i] = mix4(t, wx0, wx1, wy0, wy1, tint);
+      put(i, mix4(t, wx0, wx1, wy0, wy1, tint_));
     }
   }
+
+ private:
+  const Uint32* regionRow(int y) const {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s_->pixels) + (src_.y + y) * s_->pitch) + src_.x;
+  }
+
+  const SDL_Surface* s_;
+  SDL_Rect src_;
+  double fy_;
+  bool smooth_;
+  Taps cols_;
+  Tint tint_;
+};
+
+void resampleUpright(const SDL_Surface* s, const SDL_Rect& src, double ex, double fy, int ox, int oy,
+                     SDL_Surface* out, std::uint32_t color, Uint8 alpha, bool smooth) {
+  const UprightSampler sampler(s, src, ex, fy, ox, out->w, color, alpha, smooth);
+  const Taps rows = sampler.rows(oy, out->h);
+  for (int j = 0; j < out->h; ++j)
+    sampler.row(rows, j, reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + j * out->pitch));
 }
 
 // Whether the box [x0, x1] x [y0, y1] (screen pixels from the quad's first
@@ -345,6 +560,44 @@ const PictureCache::Picture* PictureCache::find(const Texture& texture, const SD
   const auto found = pictures_.find(req.key);
   if (found == pictures_.end() || found->second->alpha != req.stepped) return nullptr;
   return &found->second->picture;
+}
+
+bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x, int y, const Texture& texture,
+                               const SDL_Rect& src, const Point& edgeX, const Point& edgeY, std::uint32_t color,
+                               Uint8 alpha, bool smooth, bool wholePixels) {
+  Request sh;
+  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh) || !sh.large) return false;
+  // Upright ones are made and kept: a scrolling backdrop's snapped edges
+  // step back and forth between a few widths, and each is drawn again soon.
+  if (sh.ey == 0 && sh.fx == 0) return false;
+  const Key& key = sh.key;
+  if (pictures_.count(key)) return false;
+  // Asked for with these edges a little while ago (it stands still, or
+  // sways between a few places): made and kept.
+  const auto [seen, first] = seen_.try_emplace(key, frame_);
+  seen->second = frame_;
+  if (!first) return false;
+  SDL_Rect to{x + sh.ox, y + sh.oy, sh.w, sh.h};
+  const SDL_Rect bounds{0, 0, screen->w, screen->h};
+  ++passed_;
+  if (!SDL_IntersectRect(&to, &bounds, &to) || !SDL_IntersectRect(&to, &clip, &to)) return true;
+  // the pixels its tiles would have, row by row, blended where they land as
+  // its tiles would be
+  const SDL_Surface* pixels = texture.softwarePixels();
+  const int left = to.x - x - sh.ox, right = left + to.w, top = to.y - y - sh.oy;  // picture pixels
+  auto screenRow = [&](int sy) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + sy * screen->pitch) + to.x;
+  };
+  // each tile's stretch of a row stepped from the tile's own left edge
+  const TurnedSampler sampler(pixels, src, sh.ex, sh.ey, sh.fx, sh.fy, key.color, sh.stepped, smooth);
+  for (int j = top; j < top + to.h; ++j) {
+    Uint32* d = screenRow(y + sh.oy + j);
+    for (int c = left / TILE * TILE; c < right; c += TILE) {
+      const int from = std::max(left, c), until = std::min(right, c + TILE);
+      sampler.row(sh.ox + c, sh.oy + j, std::min(TILE, sh.w - c), from - c, until - c, d + (from - left), true);
+    }
+  }
+  return true;
 }
 
 const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL_Rect& src, const Point& edgeX,
@@ -510,6 +763,7 @@ void PictureCache::endFrame() {
   while (pixels_ > budget_ && !order_.empty() && order_.back().picture.lastUsed != frame_)
     drop(std::prev(order_.end()));
   ++frame_;
+  for (auto it = seen_.begin(); it != seen_.end();) it = frame_ - it->second > kSeenFrames ? seen_.erase(it) : std::next(it);
   while (!trial_.empty() && frame_ - trial_.front()->picture.lastUsed > kTrialFrames) drop(trial_.front());
   madeThisFrame_ = false;
   allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);

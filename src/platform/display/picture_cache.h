@@ -112,6 +112,17 @@ class PictureCache {
   // made, and it does not count as used.
   const Picture* find(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
                       std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels = false) const;
+  // A large turned picture whose edges change from frame to frame (a step
+  // of a zoom or a turn) shows once: made and kept, it would cost a blit
+  // more and memory for nothing. When the picture `get` would answer is such
+  // a one (turned, not kept, and not asked for with these edges in the last
+  // two seconds of frames), its pixels are blended straight onto `screen`
+  // (ARGB8888, as blendPicture blends a kept one's tiles), within `clip`,
+  // the quad's first corner at (x, y), and nothing is kept; false: nothing
+  // drawn (`get` it).
+  bool drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x, int y, const Texture& texture,
+                   const SDL_Rect& src, const Point& edgeX, const Point& edgeY, std::uint32_t color, Uint8 alpha,
+                   bool smooth, bool wholePixels = false);
   // Called once a frame: forgets what was not used for a while.
   void endFrame();
 
@@ -122,6 +133,8 @@ class PictureCache {
   std::uint64_t made() const { return made_; }
   // Tiles made since the cache began.
   std::uint64_t tilesMade() const { return tilesMade_; }
+  // Pictures drawn by drawPassing since the cache began.
+  std::uint64_t passed() const { return passed_; }
 
  private:
   struct Key {
@@ -179,6 +192,10 @@ class PictureCache {
   std::uint64_t releasedAt_ = 0;
   std::uint64_t made_ = 0;
   std::uint64_t tilesMade_ = 0;
+  std::uint64_t passed_ = 0;
+  // the frame drawPassing was last asked for each large turned picture not
+  // kept
+  std::unordered_map<Key, std::uint64_t, KeyHash> seen_;
 };
 
 }  // namespace disp

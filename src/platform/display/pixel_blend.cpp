@@ -13,18 +13,6 @@ namespace disp {
 
 namespace {
 
-inline Uint32 mixed(Uint32 s, Uint32 d) {
-  const Uint32 a = s >> 24;
-  if (a == 0) return d;
-  if (a == 255) return s;
-  const Uint32 na = 255 - a;
-  auto channel = [&](int shift, Uint32 sm) {
-    const Uint32 v = (((s >> shift) & 0xFF) * sm >> 8) + (((d >> shift) & 0xFF) * na >> 8);
-    return std::min<Uint32>(v, 255) << shift;
-  };
-  return channel(24, 255) | channel(16, a) | channel(8, a) | channel(0, a);
-}
-
 void blendRow(Uint32* d, const Uint32* s, int n) {
   int i = 0;
 #if defined(__SSE2__)
@@ -58,7 +46,7 @@ void blendRow(Uint32* d, const Uint32* s, int n) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
   }
 #endif
-  for (; i < n; ++i) d[i] = mixed(s[i], d[i]);
+  for (; i < n; ++i) d[i] = blendPixel(s[i], d[i]);
 }
 
 // Calls row(d, s, n) for each row of the picture's `src` placed at (x, y)

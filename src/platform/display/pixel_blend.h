@@ -20,6 +20,19 @@ namespace disp {
 void blendPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
                   int y);
 
+// One pixel `s` blended onto `d` as blendPicture blends it.
+inline Uint32 blendPixel(Uint32 s, Uint32 d) {
+  const Uint32 a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  const Uint32 na = 255 - a;
+  auto channel = [&](int shift, Uint32 sm) {
+    const Uint32 v = (((s >> shift) & 0xFF) * sm >> 8) + (((d >> shift) & 0xFF) * na >> 8);
+    return (v < 255 ? v : 255) << shift;
+  };
+  return channel(24, 255) | channel(16, a) | channel(8, a) | channel(0, a);
+}
+
 // Copies them instead, alpha and all: what SDL's blit gives for pixels that
 // are opaque, or for blend mode "none".
 void copyPicturePixels(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,

@@ -9,6 +9,7 @@
 #include "platform/display/occlusion_grid.h"
 #include "platform/display/picture_cache.h"
 #include "platform/display/pixel_blend.h"
+#include "platform/display/pixel_fill.h"
 #include "platform/display/texture.h"
 
 namespace disp {
@@ -106,11 +107,11 @@ RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::op
 RenderSupport::~RenderSupport() { finish(); }
 
 void RenderSupport::blendInto(SDL_Surface* screen) {
-  screen_ = screen && software_ && renderer_ && !SDL_GetRenderTarget(renderer_) &&
-                    screen->format->format == SDL_PIXELFORMAT_ARGB8888 && screen->w == targetWidth_ &&
-                    screen->h == targetHeight_ && blendMatchesRenderer()
-                ? screen
-                : nullptr;
+  const bool drawsThere = screen && software_ && renderer_ && !SDL_GetRenderTarget(renderer_) &&
+                          screen->format->format == SDL_PIXELFORMAT_ARGB8888 && screen->w == targetWidth_ &&
+                          screen->h == targetHeight_;
+  screen_ = drawsThere && blendMatchesRenderer() ? screen : nullptr;
+  fillScreen_ = drawsThere && fillMatchesRenderer() ? screen : nullptr;
 }
 
 void RenderSupport::pushObject(const DisplayObject& object) {
@@ -169,6 +170,15 @@ void RenderSupport::fillQuad(const Point s[4], std::uint32_t color, Uint8 alpha)
   // an opaque colour drawn normally replaces what is below: a plain fill
   SDL_BlendMode mode = drawMode_;
   if (mode == SDL_BLENDMODE_BLEND && alpha == 255) mode = SDL_BLENDMODE_NONE;
+  if (fillScreen_) {
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+    if (fillRect(fillScreen_, visibleArea(), SDL_Rect{x0, y0, x1 - x0, y1 - y0}, mode, (color >> 16) & 0xFF,
+                 (color >> 8) & 0xFF, color & 0xFF, alpha)) {
+      ++fills_;
+      ++drawCalls_;
+      return;
+    }
+  }
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, alpha);
   SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
@@ -196,6 +206,15 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   SDL_Rect visible{shown.x - q.x0, shown.y - q.y0, shown.w, shown.h};
   const bool counted = sending_ >= 0 && sending_ < static_cast<int>(pieces_.size()) &&
                        pieces_[static_cast<std::size_t>(sending_)].coversFromPicture;
+  if (screen_ && mode == SDL_BLENDMODE_BLEND) {
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+    if (pictures_->drawPassing(screen_, shown, q.x0, q.y0, texture, src, q.edgeX, q.edgeY, color, alpha, smooth,
+                               q.upright)) {
+      ++copies_;
+      ++drawCalls_;
+      return true;
+    }
+  }
   const PictureCache::Picture* p =
       pictures_->get(texture, src, q.edgeX, q.edgeY, color, alpha, smooth, &visible, q.upright, counted);
   if (!p) return false;

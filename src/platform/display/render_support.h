@@ -55,7 +55,8 @@ class RenderSupport {
   SDL_Renderer* renderer() const { return renderer_; }
   // The renderer's own pixels when it draws straight into them (the
   // runtime's screen surface): the picture cache's pictures are then
-  // blended there without SDL's blit, where that gives the same pixels.
+  // blended there without SDL's blit, and rectangles filled there without
+  // SDL's fill, where each gives the same pixels.
   void blendInto(SDL_Surface* screen);
   const Matrix& modelView() const { return matrix_; }
 
@@ -157,6 +158,7 @@ class RenderSupport {
   bool batchSmooth_ = true;
   bool software_ = false;
   SDL_Surface* screen_ = nullptr;  // see blendInto
+  SDL_Surface* fillScreen_ = nullptr;  // likewise, for rectangle fills
   bool rotatedCopies_ = false;  // turned and mirrored quads as rotating copies
   int drawCalls_ = 0;
   int quads_ = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/display/picture_cache.h"
+#include "platform/display/pixel_blend.h"
 #include "platform/display/render_support.h"
 #include "platform/display/texture.h"
 #include "one_quad.h"
@@ -303,6 +304,96 @@ TEST_F(PictureCacheTest, ATurnedPicturesClearCornerTilesAreNotMade) {
     for (int c = 0; c < 3; ++c)
       if (p->tile(c, r).texture) made += static_cast<std::int64_t>(p->tileRect(c, r).w) * p->tileRect(c, r).h;
   EXPECT_EQ(pictures.pixels(), made);
+}
+
+// A large picture whose edges change from frame to frame (a zoom, a turn)
+// is blended straight onto the screen and not kept, showing what its tiles,
+// made and blended, would show: across tiles, past the screen's edges,
+// within a clip, unsmoothed, tinted and faded, from its first frame. One
+// asked for again with the same edges (standing still, swaying) is made and
+// kept, and so is every upright one (a scrolling backdrop's snapped edges
+// step between a few widths).
+TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldShowIt) {
+  constexpr int SW = 700, SH = 420;
+  auto tex = painted(150, 30, sample);
+  const SDL_Rect src{0, 0, 150, 30};
+  struct Step {
+    double ex, ey, fx, fy;
+    bool passes;
+  };
+  struct Case {
+    const char* what;
+    int x, y;
+    SDL_Rect clip;
+    std::uint32_t color;
+    Uint8 alpha;
+    bool smooth;
+    std::vector<Step> steps;
+  };
+  const SDL_Rect all{0, 0, SW, SH};
+  const Case cases[] = {
+      {"turned, zooming in from four times its size past the screen's edges", 350, 200, all, 0xFFFFFF, 8, true,
+       {{519.6, -300, 60, 103.9, true}, {500, -288.7, 57.7, 100, true}, {450, -259.8, 52, 90, true},
+        {450, -259.8, 52, 90, false}}},
+      {"turned, within a clip, tinted", 100, 300, SDL_Rect{130, 40, 301, 217}, 0x80FF40, 100, true,
+       {{400, -200, 50, 100, true}, {390, -195, 49, 98, true}}},
+      {"turned, unsmoothed", 20, 250, all, 0xFFFFFF, 255, false,
+       {{600, -150, 30, 120, true}, {590, -148, 29, 118, true}}},
+      {"turned, swaying between two places", 300, 300, all, 0xFFFFFF, 255, true,
+       {{600, -150, 30, 120, true}, {590, -160, 32, 118, true}, {600, -150, 30, 120, false},
+        {590, -160, 32, 118, false}}},
+      {"upright, zooming", -100, -30, all, 0xFFFFFF, 40, true,
+       {{900, 0, 0, 180, false}, {880, 0, 0, 176, false}, {860, 0, 0, 172, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureCache cache;
+    std::vector<Uint32> start(static_cast<std::size_t>(SW) * SH);
+    for (std::size_t i = 0; i < start.size(); ++i) start[i] = static_cast<Uint32>(i * 2654435761u);
+    for (std::size_t n = 0; n < c.steps.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << "frame " << n);
+      const Step& st = c.steps[n];
+      const bool upright = st.ey == 0 && st.fx == 0;
+      std::vector<Uint32> ours = start, tiles = start;
+      SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormatFrom(ours.data(), SW, SH, 32, SW * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+      const bool passed = cache.drawPassing(screen, c.clip, c.x, c.y, *tex, src, Point(st.ex, st.ey),
+                                            Point(st.fx, st.fy), c.color, c.alpha, c.smooth, upright);
+      SDL_FreeSurface(screen);
+      EXPECT_EQ(passed, st.passes);
+      if (!passed) {
+        ASSERT_TRUE(cache.get(*tex, src, Point(st.ex, st.ey), Point(st.fx, st.fy), c.color, c.alpha, c.smooth,
+                              nullptr, upright));
+        EXPECT_EQ(ours, start) << "nothing drawn";
+      } else {
+        // the same picture made whole by a cache of its own, its tiles
+        // blended as the renderer blends them
+        PictureCache made;
+        const PictureCache::Picture* p = made.get(*tex, src, Point(st.ex, st.ey), Point(st.fx, st.fy), c.color,
+                                                  c.alpha, c.smooth, nullptr, upright);
+        ASSERT_TRUE(p);
+        ASSERT_EQ(p->drawAlpha, 255);
+        SDL_Surface* reference =
+            SDL_CreateRGBSurfaceWithFormatFrom(tiles.data(), SW, SH, 32, SW * 4, SDL_PIXELFORMAT_ARGB8888);
+        for (int r = 0; r < p->rows; ++r)
+          for (int col = 0; col < p->columns; ++col) {
+            const PictureCache::Tile& t = p->tile(col, r);
+            if (!t.texture) continue;
+            const SDL_Rect part = p->tileRect(col, r);
+            blendPicture(reference, c.clip, t.texture->softwarePixels(), SDL_Rect{0, 0, part.w, part.h},
+                         c.x + p->offsetX + part.x, c.y + p->offsetY + part.y);
+          }
+        SDL_FreeSurface(reference);
+        int differ = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i) differ += ours[i] != tiles[i];
+        EXPECT_EQ(differ, 0);
+        EXPECT_NE(ours, start) << "something shows";
+      }
+      cache.endFrame();
+    }
+    const auto kept = std::count_if(c.steps.begin(), c.steps.end(), [](const Step& st) { return !st.passes; });
+    EXPECT_EQ(cache.made(), static_cast<std::uint64_t>(kept)) << "only the pictures not drawn so are made";
+  }
 }
 
 TEST_F(PictureCacheTest, AFadingLargePictureIsFadedByTheRendererAndMadeAtMostTwice) {
