@@ -527,9 +527,14 @@ bool PictureCache::request(const Texture& texture, const SDL_Rect& src, const Po
 
   // ---- the key: edges to the quantum, alpha to its step (never rounded
   // away to nothing), large pictures without their alpha
-  const double step = wholePixels ? 1 : quantum_, q = 1 / step;
-  const int qex = static_cast<int>(std::lround(edgeX.x * q)), qey = static_cast<int>(std::lround(edgeX.y * q));
-  const int qfx = static_cast<int>(std::lround(edgeY.x * q)), qfy = static_cast<int>(std::lround(edgeY.y * q));
+  // (upright ones to an eighth of a pixel, away from nought, so that the
+  // picture reaches as far as the quad does wherever its corners snap)
+  const double step = wholePixels ? 0.125 : quantum_, q = 1 / step;
+  auto keyed = [&](double v) {
+    if (!wholePixels) return static_cast<int>(std::lround(v * q));
+    return static_cast<int>(v >= 0 ? std::ceil(v * q - 1e-6) : std::floor(v * q + 1e-6));
+  };
+  const int qex = keyed(edgeX.x), qey = keyed(edgeX.y), qfx = keyed(edgeY.x), qfy = keyed(edgeY.y);
   const double ex = qex * step, ey = qey * step, fx = qfx * step, fy = qfy * step;
   if (std::abs(ex * fy - fx * ey) < 1e-9) return false;
   const double xs[4] = {0, ex, fx, ex + fx}, ys[4] = {0, ey, fy, ey + fy};

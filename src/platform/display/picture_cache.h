@@ -100,8 +100,10 @@ class PictureCache {
   // by `color` and faded by `alpha`. Every tile that meets `visible` (screen
   // pixels relative to the quad's first corner; nullptr: the whole picture)
   // is made; nullptr when they cannot be made now.
-  // `wholePixels`: the edges are whole pixels and keyed as they are, not
-  // to the quantum (so that the picture ends exactly where they say).
+  // `wholePixels`: the edges are upright and keyed to an eighth of a pixel
+  // (rounded away from nought), not to the quantum; the picture is then as
+  // many whole pixels wide and high as they reach, and the caller cuts it
+  // where its quad's corners snap.
   // `now`: the tiles are made even past the frame's allowance (what they
   // show was counted on as drawn from them).
   const Picture* get(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,

@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VK_BLEND_AVX2 1
+#endif
 
 namespace disp {
 
@@ -49,6 +53,57 @@ void blendRow(Uint32* d, const Uint32* s, int n) {
   for (; i < n; ++i) d[i] = blendPixel(s[i], d[i]);
 }
 
+#if defined(VK_BLEND_AVX2)
+// The same, eight pixels at a time, where the processor has AVX2 (the
+// build's baseline has SSE2 only).
+__attribute__((target("avx2"))) void blendRowAvx2(Uint32* d, const Uint32* s, int n) {
+  int i = 0;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opaque = _mm256_set1_epi32(255);
+  const __m256i ff = _mm256_set1_epi16(0xFF);
+  const __m256i alphaLanes = _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i a32 = _mm256_srli_epi32(sv, 24);
+    const __m256i clear = _mm256_cmpeq_epi32(a32, zero);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    const __m256i full = _mm256_cmpeq_epi32(a32, opaque);
+    if (_mm256_movemask_epi8(full) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+      continue;
+    }
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    // unpacking and packing stay within each half of the register, so the
+    // alphas are spread the same way
+    const __m256i a16 = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
+    const __m256i aLo = _mm256_unpacklo_epi32(a16, a16), aHi = _mm256_unpackhi_epi32(a16, a16);
+    const __m256i sLo = _mm256_unpacklo_epi8(sv, zero), dLo = _mm256_unpacklo_epi8(dv, zero);
+    const __m256i sHi = _mm256_unpackhi_epi8(sv, zero), dHi = _mm256_unpackhi_epi8(dv, zero);
+    const __m256i lo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sLo, _mm256_or_si256(aLo, alphaLanes)), 8),
+                                        _mm256_srli_epi16(_mm256_mullo_epi16(dLo, _mm256_xor_si256(aLo, ff)), 8));
+    const __m256i hi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sHi, _mm256_or_si256(aHi, alphaLanes)), 8),
+                                        _mm256_srli_epi16(_mm256_mullo_epi16(dHi, _mm256_xor_si256(aHi, ff)), 8));
+    __m256i out = _mm256_packus_epi16(lo, hi);
+    out = _mm256_blendv_epi8(out, sv, full);
+    out = _mm256_blendv_epi8(out, dv, clear);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  blendRow(d + i, s + i, n - i);
+}
+#endif
+
+using RowFn = void (*)(Uint32*, const Uint32*, int);
+
+RowFn fastestBlendRow() {
+#if defined(VK_BLEND_AVX2)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return blendRowAvx2;
+#endif
+  return blendRow;
+}
+
+const RowFn g_blendRow = fastestBlendRow();
+
 // Calls row(d, s, n) for each row of the picture's `src` placed at (x, y)
 // that lies within the screen and `clip`.
 template <class Row>
@@ -70,7 +125,7 @@ void eachRow(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* pictu
 
 void blendPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
                   int y) {
-  eachRow(screen, clip, picture, src, x, y, blendRow);
+  eachRow(screen, clip, picture, src, x, y, g_blendRow);
 }
 
 void copyPicturePixels(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,

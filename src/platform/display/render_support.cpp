@@ -45,13 +45,14 @@ bool sourceRect(const Texture& texture, SDL_Rect& out) {
 // How a quad asks the picture cache for its picture. An upright picture
 // ends where its far corner snaps, as a plain copy does: pictures laid side
 // by side (a tiled strip, scaled) then meet on one pixel edge, with no gap
-// or overlap between them. It is made as wide as the quad's whole extent
-// and cut there, so that a copy in a moving strip, whose snapped width
-// changes by a pixel with its place, finds the same picture wherever it is.
+// or overlap between them. It is made at the quad's own size (to an eighth
+// of a pixel, as far as it reaches) and cut there, so that a copy in a
+// moving strip, whose snapped width changes by a pixel with its place,
+// finds the same picture wherever it is.
 struct PictureQuad {
   int x0 = 0, y0 = 0;  // the first corner, snapped: the picture's origin
   Point edgeX, edgeY;
-  bool upright = false;  // edges in whole pixels
+  bool upright = false;  // edges keyed finely, the picture cut where the quad ends
   SDL_Rect cut{0, 0, -1, -1};  // upright: the pixels it may cover (w < 0: any)
 };
 
@@ -66,13 +67,8 @@ PictureQuad pictureQuad(const Point s[4]) {
     q.edgeY = Point(s[2].x - s[0].x, s[2].y - s[0].y);
     return q;
   }
-  auto extent = [](double from, double to) {
-    const int snapped = snap(to) - snap(from);
-    const int whole = static_cast<int>(std::ceil(std::abs(to - from) - 1e-6));
-    return snapped >= 0 ? std::max(snapped, whole) : std::min(snapped, -whole);
-  };
-  q.edgeX = Point(extent(s[0].x, s[1].x), 0);
-  q.edgeY = Point(0, extent(s[0].y, s[2].y));
+  q.edgeX = Point(s[1].x - s[0].x, 0);
+  q.edgeY = Point(0, s[2].y - s[0].y);
   const int cx = snap(s[1].x), cy = snap(s[2].y);
   q.cut = SDL_Rect{std::min(q.x0, cx), std::min(q.y0, cy), std::abs(cx - q.x0), std::abs(cy - q.y0)};
   return q;

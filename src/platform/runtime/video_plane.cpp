@@ -412,7 +412,9 @@ void NetStream::close() { impl_->close(); }
 // ------------------------------------------------------------------ plane
 
 StageVideo::StageVideo(Runtime& runtime) : runtime_(&runtime) {
-  layer_ = runtime.addRenderLayer(LAYER_VIDEO, [this](SDL_Renderer* r) { draw(r); });
+  // A plane showing nothing leaves the clear to the layers above (a stage
+  // painting every pixel saves it); one showing a picture clears first.
+  layer_ = runtime.addRenderLayer(LAYER_VIDEO, [this](SDL_Renderer* r) { draw(r); }, /*settlesClear*/ true);
   shutdown_ = runtime.addShutdownHook([this] { release(); });
 }
 
@@ -462,6 +464,7 @@ void StageVideo::draw(SDL_Renderer* renderer) {
   }
   SDL_FRect dst{static_cast<float>(viewPort_.x), static_cast<float>(viewPort_.y), static_cast<float>(viewPort_.width),
                 static_cast<float>(viewPort_.height)};
+  if (runtime_) runtime_->settleClear(false);
   SDL_RenderCopyF(renderer, texture_, nullptr, &dst);
 }
 

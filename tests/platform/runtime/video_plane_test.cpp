@@ -140,6 +140,38 @@ TEST_F(VideoPlane, ThePlaneDrawsTheStreamInItsViewPortOnly) {
   EXPECT_EQ(pixel(160, 54), (std::vector<int>{0, 0, 0})) << "a closed stream leaves the plane empty";
 }
 
+// A plane showing nothing leaves the clear to the layers above it: a layer
+// painting every pixel saves the frame's clear (a probe between them sees
+// the last frame's picture), and the plane clears once it shows a film.
+TEST_F(VideoPlane, APlaneShowingNothingLeavesTheClearToTheLayersAbove) {
+  rt::Runtime& r = start();
+  auto plane = r.stageVideos()[0];
+  plane->setViewPort({100, 20, 120, 68});
+  plane->attachNetStream(stream);
+  auto pixel = [&](int x, int y) {
+    std::uint8_t px[4] = {0, 0, 0, 0};
+    SDL_Rect rect{x, y, 1, 1};
+    SDL_RenderReadPixels(r.renderer(), &rect, SDL_PIXELFORMAT_RGBA32, px, 4);
+    return std::vector<int>{px[0], px[1], px[2]};
+  };
+  std::vector<int> seen;  // what the probe finds at (20, 54) before the cover draws
+  r.addRenderLayer(rt::LAYER_VIDEO + 1, [&](SDL_Renderer*) { seen = pixel(20, 54); }, /*settlesClear*/ true);
+  r.addRenderLayer(
+      rt::LAYER_VIDEO + 2,
+      [&](SDL_Renderer* renderer) {
+        r.settleClear(true);
+        SDL_SetRenderDrawColor(renderer, 0, 200, 255, 255);
+        SDL_RenderFillRect(renderer, nullptr);
+      },
+      /*settlesClear*/ true);
+  r.step(0.01);
+  r.step(0.01);
+  EXPECT_EQ(seen, (std::vector<int>{0, 200, 255})) << "not cleared under a covering layer";
+  stream->play("videos/film.mov");
+  r.step(0.01);
+  EXPECT_EQ(seen, (std::vector<int>{0, 0, 0})) << "cleared around the film";
+}
+
 TEST_F(VideoPlane, MissingAndBrokenFilesEndInOneErrorStatus) {
   auto good = film();
   write("videos/noise.mov", std::vector<std::uint8_t>(4096, 0x5a));
