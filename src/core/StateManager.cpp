@@ -273,7 +273,14 @@ void StateManager::_changeState() {
   _currentState = object;
   if (wanted._container) wanted._container->addChild(object);
 
-  if (wanted._type == STATE_TYPE_SCENE) return;  // sceneIsReady ends the change
+  if (wanted._type == STATE_TYPE_SCENE) {
+    // Until the curtain opens on it, each frame goes through the scene's
+    // drawing out of sight, so that its first frame in sight finds its
+    // pictures made and its atlases decoded.
+    disp::SceneGraph* graph = disp::SceneGraph::current();
+    if (graph && wanted._container && !wanted._container->visible()) graph->prepareOutOfSight(wanted._container);
+    return;  // sceneIsReady ends the change
+  }
   letGoOfReadAhead();
   curtains->hideLoader();
   changingState = false;

@@ -661,9 +661,11 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   if (area > 0) {
     // The first picture of a frame may be as large as the whole budget:
     // SDL's own triangles would be slower still for it.
-    if (area > budget_ || (madeThisFrame_ && area > allowance_ && !now) || !trim(area)) return nullptr;
-    madeThisFrame_ = true;
-    allowance_ = std::max<std::int64_t>(0, allowance_ - area);
+    if (area > budget_ || (!outOfSight_ && madeThisFrame_ && area > allowance_ && !now) || !trim(area)) return nullptr;
+    if (!outOfSight_) {
+      madeThisFrame_ = true;
+      allowance_ = std::max<std::int64_t>(0, allowance_ - area);
+    }
   }
   if (!known) {
     order_.push_front(Entry{key, std::move(fresh), ex, ey, fx, fy, color & 0xFFFFFF, stepped, smooth});

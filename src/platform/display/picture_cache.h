@@ -127,6 +127,10 @@ class PictureCache {
                    bool smooth, bool wholePixels = false);
   // Called once a frame: forgets what was not used for a while.
   void endFrame();
+  // While on, pictures are made for a tree drawn out of sight (see
+  // SceneGraph::prepareOutOfSight): no frame waits on them, so making them
+  // is not limited to the frame's allowance and takes none of it.
+  void setOutOfSight(bool on) { outOfSight_ = on; }
 
   int size() const { return static_cast<int>(pictures_.size()); }
   // Pixels of the tiles made and kept.
@@ -188,6 +192,7 @@ class PictureCache {
   std::int64_t frameBudget_;
   std::int64_t allowance_;  // pixels that may be made now
   bool madeThisFrame_ = false;
+  bool outOfSight_ = false;
   double quantum_ = 1;
   std::int64_t pixels_ = 0;
   std::uint64_t frame_ = 0;

@@ -214,6 +214,7 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   const PictureCache::Picture* p =
       pictures_->get(texture, src, q.edgeX, q.edgeY, color, alpha, smooth, &visible, q.upright, counted);
   if (!p) return false;
+  if (!drawing_) return true;
   const Uint8 fade = p->drawAlpha;
   int c0, c1, r0, r1;
   p->tilesIn(SDL_Rect{visible.x - p->offsetX, visible.y - p->offsetY, visible.w, visible.h}, c0, c1, r0, r1);
@@ -347,8 +348,10 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
     // from the picture cache while it has room.
     const bool unscaled = snap(s[3].x) - snap(s[0].x) == src.w && snap(s[3].y) - snap(s[0].y) == src.h;
     if (!(plain && unscaled && !modulated) && copyPicture(s, texture, src, smooth, color, alpha)) return true;
+    if (!drawing_) return true;
     if (!plain) return false;
   } else {
+    if (!drawing_) return true;
     if (!plain && !rotatedCopies_) return false;
     if (!upright && std::abs(ex * fx + ey * fy) > 1e-4 * lenE * lenF) return false;  // skewed
   }
@@ -627,12 +630,13 @@ void RenderSupport::send(const Piece& p) {
       if (copyQuad(screen, tex, *texture, smooth, colors[0], a0)) return;
     } else if (std::abs(screen[1].y - screen[0].y) < 1e-6 && std::abs(screen[2].x - screen[0].x) < 1e-6) {
       flush();
-      fillQuad(screen, colors[0], a0);
+      if (drawing_) fillQuad(screen, colors[0], a0);
       return;
     }
   }
 
   // ---- triangles, batched
+  if (!drawing_) return;
   const SDL_BlendMode mode = drawMode_;
   if (!vertices_.empty() && (tex != batchTexture_ || mode != batchBlend_ || (tex && smooth != batchSmooth_))) flush();
   batchTexture_ = tex;

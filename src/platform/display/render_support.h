@@ -53,6 +53,10 @@ class RenderSupport {
   ~RenderSupport();
 
   SDL_Renderer* renderer() const { return renderer_; }
+  // Draws nothing: the quads only make what drawing them would (the
+  // picture cache's pictures, textures decoded on first use), for a tree
+  // about to come into sight.
+  void prepareOnly() { drawing_ = false; }
   // The renderer's own pixels when it draws straight into them (the
   // runtime's screen surface): the picture cache's pictures are then
   // blended there without SDL's blit, and rectangles filled there without
@@ -157,6 +161,7 @@ class RenderSupport {
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   bool batchSmooth_ = true;
   bool software_ = false;
+  bool drawing_ = true;  // see prepareOnly
   SDL_Surface* screen_ = nullptr;  // see blendInto
   SDL_Surface* fillScreen_ = nullptr;  // likewise, for rectangle fills
   bool rotatedCopies_ = false;  // turned and mirrored quads as rotating copies

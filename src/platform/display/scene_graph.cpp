@@ -106,9 +106,43 @@ void SceneGraph::advanceTime(double seconds) {
   native->advanceTime(seconds);
 }
 
+void SceneGraph::prepareOutOfSight(const DisplayObjectPtr& object) { outOfSight_ = object; }
+
+void SceneGraph::prepareHidden(SDL_Renderer* renderer) {
+  auto object = outOfSight_.lock();
+  if (!object) return;
+  // The chain from the stage down to the object's parent.
+  std::vector<DisplayObject*> chain;
+  bool shows = object->visible();
+  for (DisplayObject* o = object->parent(); o; o = o->parent()) {
+    chain.push_back(o);
+    shows = shows && o->visible();
+  }
+  if (chain.empty() || chain.back() != stage_.get() || shows) {
+    outOfSight_.reset();
+    return;
+  }
+  SDL_RendererInfo info{};
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+  RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get(), coverage_.get());
+  support.prepareOnly();
+  // As renderChildren passes it down: the parents' alpha, the stage's too.
+  double alpha = 1;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    alpha *= (*it)->alpha();
+    support.pushObject(**it);
+  }
+  support.pushObject(*object);
+  pictures_->setOutOfSight(true);
+  object->render(support, alpha);
+  support.finish();
+  pictures_->setOutOfSight(false);
+}
+
 void SceneGraph::renderStage(SDL_Renderer* renderer) {
   auto stage = stage_;
   pictures_->setQuantum(contentScaleFactor());
+  prepareHidden(renderer);
   RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get(), coverage_.get());
   support.blendInto(runtime_.screenSurface());
   if (stage->hasVisibleArea()) {

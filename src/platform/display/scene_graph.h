@@ -78,6 +78,15 @@ class SceneGraph {
   const StatsDisplay* stats() const { return stats_.get(); }
   // The software renderer's turned and tinted pictures (see picture_cache.h).
   const PictureCache& pictures() const { return *pictures_; }
+  // Until `object` shows (it and every parent visible, on the stage), each
+  // frame goes through it as drawing it would, drawing nothing: what its
+  // first frame in sight would make, the software renderer's pictures and
+  // the textures decoded on first use, is made while it is hidden (a scene
+  // built behind a closed curtain). The accelerated renderer makes no
+  // pictures: nothing is done there. One object at a time; let go once it
+  // shows or leaves the stage.
+  void prepareOutOfSight(const DisplayObjectPtr& object);
+
   // Lets go of every cached picture and region map (a scene left: what it
   // showed is not drawn again, and its textures may be gone). Not while the
   // stage is being drawn.
@@ -92,8 +101,10 @@ class SceneGraph {
   bool started_ = false;
   double elapsed_ = 0;
   int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0, lastCopies_ = 0, lastHidden_ = 0;
+  void prepareHidden(SDL_Renderer* renderer);
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<CoverageMap> coverage_;
+  std::weak_ptr<DisplayObject> outOfSight_;
   rt::Token frameToken_ = 0, stageLayer_ = 0, nativeLayer_ = 0, stageHook_ = 0, nativeHook_ = 0,
             resizeToken_ = 0;
   std::unique_ptr<StatsDisplay> stats_;  // last: it goes first, its layer off the live runtime

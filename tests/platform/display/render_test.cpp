@@ -597,6 +597,90 @@ TEST_F(FrameworkTest, TurnedPicturesAreMadeOncePerPose) {
   EXPECT_EQ(graph->pictures().size(), 2);
 }
 
+// A scene prepared out of sight (built behind a cover): its turned
+// picture is made while it is hidden, under a scaled parent, without a
+// pixel of it on the screen, and found again when it shows; once it has
+// shown it is not drawn while hidden again. Prepared as the hidden layer
+// itself, or as a scene inside the hidden layer.
+TEST_F(FrameworkTest, APicturePreparedOutOfSightIsMadeUnseenAndFoundWhenShown) {
+  for (const bool sceneInLayer : {false, true}) {
+    SCOPED_TRACE(sceneInLayer ? "a scene in the hidden layer" : "the hidden layer");
+    graph->releasePictures();
+    graph->stage()->removeChildren(0, -1, true);
+    auto layer = Sprite::create();
+    layer->setScale(1.5);
+    layer->setPosition(2, 1);
+    auto scene = Sprite::create();
+    layer->addChild(scene);
+    auto img = Image::create(quadrants());
+    img->setRotation(0.3);
+    img->setPosition(6, 4);
+    scene->addChild(img);
+    graph->stage()->addChild(layer);
+    const Rectangle b = img->getBounds(graph->stage().get());
+    const int cx = static_cast<int>(b.x + b.width / 2) * 2, cy = static_cast<int>(b.y + b.height / 2) * 2;
+    layer->setVisible(false);
+    graph->prepareOutOfSight(sceneInLayer ? DisplayObjectPtr(scene) : DisplayObjectPtr(layer));
+
+    const auto centre = [&] {
+      auto out = vktest::scratchPath("display_out_of_sight.png");
+      EXPECT_TRUE(runtime->screenshot(out));
+      SDL_Surface* shot = loadRgb(out);
+      EXPECT_TRUE(shot);
+      const auto px = shot ? pixelAt(shot, cx, cy) : std::array<int, 3>{};
+      SDL_FreeSurface(shot);
+      return px;
+    };
+    runtime->step(1.0 / 60);
+    EXPECT_EQ(graph->pictures().made(), 1u);
+    EXPECT_EQ(centre(), (std::array<int, 3>{0, 0, 0})) << "nothing of it shows";
+    layer->setVisible(true);
+    runtime->step(1.0 / 60);
+    EXPECT_EQ(graph->pictures().made(), 1u) << "its picture found, not made again";
+    EXPECT_NE(centre(), (std::array<int, 3>{0, 0, 0}));
+    layer->setVisible(false);
+    img->setRotation(1.2);
+    runtime->step(1.0 / 60);
+    EXPECT_EQ(graph->pictures().made(), 1u) << "not drawn while hidden once it has shown";
+  }
+}
+
+// Out of sight, making pictures is not held to a frame's allowance (no
+// frame in sight waits on it): two turned pictures the size of the screen,
+// of which a frame in sight makes one, are both made in one hidden frame,
+// and the first frame in sight makes none.
+TEST(PreparedOutOfSight, PicturesPastAFramesAllowanceAreAllMade) {
+  rt::Runtime runtime(vktest::headlessOptions(1024, 768));
+  SceneGraph graph(runtime, 1024, 768);
+  graph.start();
+  const auto scene = [&] {
+    auto layer = Sprite::create();
+    for (double turn : {0.3, 0.7}) {
+      auto img = Image::create(Texture::fromColor(1200, 1000, 0xFF3366CC));
+      img->alignPivot();
+      img->setPosition(512, 384);
+      img->setRotation(turn);
+      layer->addChild(img);
+    }
+    graph.stage()->addChild(layer);
+    return layer;
+  };
+  auto shown = scene();
+  runtime.step(1.0 / 60);
+  EXPECT_EQ(graph.pictures().made(), 1u) << "in sight, one frame makes one of them";
+  shown->removeFromParent(true);
+
+  graph.releasePictures();
+  auto hidden = scene();
+  hidden->setVisible(false);
+  graph.prepareOutOfSight(hidden);
+  runtime.step(1.0 / 60);
+  EXPECT_EQ(graph.pictures().made(), 2u);
+  hidden->setVisible(true);
+  runtime.step(1.0 / 60);
+  EXPECT_EQ(graph.pictures().made(), 2u) << "nothing left to make in sight";
+}
+
 // Root textures are counted while they hold pixels; a sub-texture adds
 // none. Releasing the framework's pictures lets go of theirs, and the next
 // frame makes what it needs again.
