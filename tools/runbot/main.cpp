@@ -13,37 +13,43 @@
 // the screen only through the runtime's touch events, then presses the
 // result dialog's Next button and follows its route (with --no-route it
 // stops once the result dialog has arrived, "route next -> none": the run
-// alone, for its peak memory). Prints two lines:
+// alone, for its peak memory). Prints two lines (and, with --paced, the
+// frame times after them):
 //   result <empire> <challenge> <star> won|lost frames=<n> coins=<n> kills=<n> message="<text>"
 //   route next -> <the state reached, or none>
 // Exit 0 whatever the result; 2 on a bad command line or a run that could
 // not start.
 //
-// --paced plays the run in real time: each frame starts at its 60 Hz tick
-// (the game still sees exact 1/60 s frames), and a second line gives the
-// frames' times:
+// --paced plays in real time from the run's first frame to twenty seconds
+// of the summary the result's Next leads to: each frame starts at its 60 Hz
+// tick (the game still sees exact 1/60 s frames). At the end come the
+// frames' times, of every frame the game shows (the run, the result dialog
+// and the summary; not the loading screen behind the closed curtain), then
+// of each phase, then each frame whose main-thread CPU time went over 1/60 s:
 //   paced frames=<n> mean_ms=<t> p50_ms=<t> p99_ms=<t> max_ms=<t> over_budget=<n> late=<n>
 //         cpu_mean_ms=<t> cpu_p99_ms=<t> cpu_max_ms=<t> cpu_over_budget=<n> bot_mean_ms=<t>
+//   paced run|result|summary|loading frames=<n> ... (the same fields)
+//   paced hitch <phase> frames=<first>-<last> cpu_max_ms=<t>   (a run of such frames)
 // over_budget counts frames whose work took longer than 1/60 s; late
-// counts ticks whose frame could not start in time (a dropped frame); the
-// cpu_ figures are the main thread's CPU time of a frame, which a busy
-// machine does not inflate as it does the wall-clock ones. The bot's own
-// thinking (bot_mean_ms a frame) stands in for a player's finger: the
-// clock stands still while it thinks, and no frame time includes it.
+// counts ticks whose frame could not start in time (a dropped frame, put
+// against the frame before it); the cpu_ figures are the main thread's CPU
+// time of a frame, which a busy machine does not inflate as it does the
+// wall-clock ones. The bot's own thinking (bot_mean_ms a frame) stands in
+// for a player's finger: the clock stands still while it thinks, and no
+// frame time includes it.
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdlib>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "bot.h"
+#include "pacer.h"
+#include "screen_cover.h"
 #include "core/Config.h"
 #include "core/GameProcess.h"
 #include "core/StateManager.h"
@@ -53,6 +59,7 @@
 #include "platform/runtime/trace.h"
 #include "states/scene/EmpireSummary.h"
 #include "states/scene/Game.h"
+#include "ui/Curtains.h"
 #include "ui/modal/ChallengeEnd.h"
 #include "ui/modal/GameInstructionsModal.h"
 #include "utils/RandomNumber.h"
@@ -226,30 +233,52 @@ bool launchFromSummary(rt::Runtime& runtime, Args& a, int& f) {
   return true;
 }
 
-// With --from-summary, after the route: pictures of the summary's reaction
-// for twenty seconds.
-void shootSummary(rt::Runtime& runtime, const Args& a) {
-  using vostrelka::StateManager;
-  for (int f = 0, shown = 0; f < START_FRAMES && shown <= 1200; ++f) {
-    runtime.step(FRAME);
-    if (!std::dynamic_pointer_cast<vostrelka::EmpireSummary>(StateManager::currentScene()) ||
-        StateManager::isChanging())
-      continue;
-    shot(runtime, a, shown++, "after");
-  }
-}
-
 // The frames from the request of the game scene on (the countdown, the run,
-// the result and its route), each one a possible picture.
+// the result, its route and what it leads to), each one a possible picture.
+// From the run's first frame on, with --paced, each frame starts on its tick
+// and its times are kept under `phase`, or under the loading screen's when
+// that was all it showed.
 struct SceneClock {
   rt::Runtime& runtime;
   const Args& args;
+  runbot::Pacer& pacer;
   int frame = 0;
-  void step() {
+  bool pacing = false;
+  runbot::Phase phase = runbot::Phase::Run;
+  void begin() {
+    if (pacing) pacer.begin();
+  }
+  // The frame begun last; its picture with --shots unless `shoot` is false.
+  void finish(bool shoot = true) {
     runtime.step(FRAME);
-    shot(runtime, args, frame++);
+    if (pacing) {
+      const auto* machine = vostrelka::StateManager::instance.get();
+      pacer.end(runbot::loadingScreenOnly(machine ? machine->curtains.get() : nullptr) ? runbot::Phase::Loading
+                                                                                         : phase);
+    }
+    if (shoot) shot(runtime, args, frame++);
+  }
+  void step() {
+    begin();
+    finish();
   }
 };
+
+// After the route: twenty seconds of the summary's reaction, with --shots
+// and --from-summary its pictures.
+void watchSummary(SceneClock& clock, bool shoot) {
+  using vostrelka::StateManager;
+  clock.phase = runbot::Phase::Summary;
+  for (int f = 0, shown = 0; f < START_FRAMES && shown <= 1200; ++f) {
+    clock.begin();
+    clock.finish(false);
+    if (!std::dynamic_pointer_cast<vostrelka::EmpireSummary>(StateManager::currentScene()) ||
+        StateManager::isChanging())
+      continue;
+    if (shoot) shot(clock.runtime, clock.args, shown, "after");
+    ++shown;
+  }
+}
 
 // A tap whose frame is one of the scene's pictures.
 void tapOn(SceneClock& clock, const disp::DisplayObject& o) {
@@ -276,83 +305,6 @@ std::string followRoute(SceneClock& clock, vostrelka::Game& game, bool press) {
   }
   return "none";
 }
-
-// Real-time 60 Hz ticks around the frames, and the frames' times.
-class Pacer {
- public:
-  explicit Pacer(bool on) : on_(on) {}
-  // Waits for the next tick (none when the frame is late).
-  void begin() {
-    if (!on_) return;
-    auto now = Clock::now();
-    if (times_.empty()) next_ = now;
-    if (now < next_) {
-      std::this_thread::sleep_until(next_);
-    } else if (!times_.empty() && now - next_ > TICK) {
-      late_ += static_cast<int>((now - next_) / TICK);
-      next_ = now;  // behind: do not try to catch up
-    }
-    start_ = Clock::now();
-    cpuStart_ = threadCpuMs();
-  }
-  // Runs `work` (the bot's thinking, which stands in for a player's finger
-  // and is no part of the game's frame) as if the clock stood still.
-  template <typename Work>
-  auto aside(Work&& work) {
-    const auto wall0 = Clock::now();
-    const double cpu0 = threadCpuMs();
-    auto result = work();
-    if (on_) {
-      const auto spent = Clock::now() - wall0;
-      start_ += spent;
-      next_ += spent;
-      cpuStart_ += threadCpuMs() - cpu0;
-      aside_ += std::chrono::duration<double, std::milli>(spent).count();
-    }
-    return result;
-  }
-  void end() {
-    if (!on_) return;
-    times_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
-    cpu_.push_back(threadCpuMs() - cpuStart_);
-    next_ += std::chrono::duration_cast<Clock::duration>(TICK);
-  }
-  void report() const {
-    if (!on_ || times_.empty()) return;
-    std::vector<double> t = times_;
-    std::sort(t.begin(), t.end());
-    double sum = 0;
-    for (double x : t) sum += x;
-    const double budget = 1000.0 / 60;
-    const auto over = std::count_if(t.begin(), t.end(), [&](double x) { return x > budget; });
-    std::vector<double> c = cpu_;
-    std::sort(c.begin(), c.end());
-    double cpuSum = 0;
-    for (double x : c) cpuSum += x;
-    const auto cpuOver = std::count_if(c.begin(), c.end(), [&](double x) { return x > budget; });
-    const auto p99 = [](const std::vector<double>& v) { return v[std::min(v.size() - 1, v.size() * 99 / 100)]; };
-    std::printf(
-        "paced frames=%zu mean_ms=%.2f p50_ms=%.2f p99_ms=%.2f max_ms=%.2f over_budget=%ld late=%d cpu_mean_ms=%.2f "
-        "cpu_p99_ms=%.2f cpu_max_ms=%.2f cpu_over_budget=%ld bot_mean_ms=%.2f\n",
-        t.size(), sum / t.size(), t[t.size() / 2], p99(t), t.back(), static_cast<long>(over), late_,
-        cpuSum / c.size(), p99(c), c.back(), static_cast<long>(cpuOver), aside_ / t.size());
-  }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::duration<double> TICK{1.0 / 60};
-  bool on_;
-  Clock::time_point next_{}, start_{};
-  static double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-  }
-  std::vector<double> times_, cpu_;  // wall and main-thread CPU ms of each frame
-  double cpuStart_ = 0;
-  double aside_ = 0;  // ms spent aside, over the run
-  int late_ = 0;
-};
 
 }  // namespace
 
@@ -398,7 +350,8 @@ int main(int argc, char** argv) {
                                                              val::Value::object({{"empire", a.empire},
                                                                                  {"challenge", a.challenge},
                                                                                  {"star", a.star}}));
-      SceneClock clock{runtime, a};
+      runbot::Pacer pacer(a.paced);
+      SceneClock clock{runtime, a, pacer};
       std::shared_ptr<vostrelka::Game> game;
       for (; asked && f < START_FRAMES; ++f) {
         clock.step();
@@ -416,9 +369,9 @@ int main(int argc, char** argv) {
         if (std::getenv("RUNBOT_BOT_DEBUG")) std::fprintf(stderr, "runbot: the run starts at picture frame %d\n", clock.frame);
         runbot::Bot bot;
         int frames = 0;
-        Pacer pacer(a.paced);
+        clock.pacing = pacer.on();
         for (; frames < RUN_FRAMES && !game->isOver(); ++frames) {
-          pacer.begin();
+          clock.begin();
           if (!a.noInput) {
             const auto gestures = pacer.aside([&] { return bot.decide(*world, game->gameHUD.get(), FRAME); });
             for (const auto& g : gestures)
@@ -427,9 +380,9 @@ int main(int argc, char** argv) {
                                                                  : "touchEnd",
                     g.x, g.y);
           }
-          clock.step();
-          pacer.end();
+          clock.finish();
         }
+        clock.phase = runbot::Phase::Result;
         // The result as the result dialog over the frozen run has it.
         for (int i = 0; i < 60 && game->isOver() && !game->recap(); ++i) clock.step();
         const vostrelka::ChallengeRun* run = game->recap() ? &game->recap()->run() : nullptr;
@@ -439,7 +392,6 @@ int main(int argc, char** argv) {
         std::printf("result %s %s %d %s frames=%d coins=%d kills=%d message=\"%s\"\n", a.empire.c_str(),
                     a.challenge.c_str(), a.star, won ? "won" : "lost", frames, coins, world->enemiesKilled,
                     message.c_str());
-        pacer.report();
         std::fflush(stdout);
         const std::string reached = game->isOver() ? followRoute(clock, *game, a.route) : "none";
         std::printf("route next -> %s\n", reached.c_str());
@@ -448,7 +400,9 @@ int main(int argc, char** argv) {
         // follows is measured without it.
         world.reset();
         game.reset();
-        if (a.fromSummary && reached == StateManager::SCENE_EMPIRE_SUMMARY) shootSummary(runtime, a);
+        if (reached == StateManager::SCENE_EMPIRE_SUMMARY && (a.fromSummary || a.paced))
+          watchSummary(clock, a.fromSummary);
+        pacer.report(stdout);
       }
     }
   } catch (const std::exception& e) {

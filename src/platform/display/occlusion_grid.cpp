@@ -12,7 +12,8 @@ OcclusionGrid::OcclusionGrid(int width, int height)
       cells_(static_cast<std::size_t>(columns_) * rows_, 0),
       left_(static_cast<std::int64_t>(columns_) * rows_) {}
 
-void OcclusionGrid::cover(const SDL_Rect& opaque) {
+void OcclusionGrid::cover(const SDL_Rect& opaque, int owner) {
+  const int mark = owner == LAST ? LAST : owner + 1;
   const int x0 = std::max(0, opaque.x), y0 = std::max(0, opaque.y);
   const int x1 = std::min(width_, opaque.x + opaque.w), y1 = std::min(height_, opaque.y + opaque.h);
   if (x1 <= x0 || y1 <= y0) return;
@@ -20,10 +21,11 @@ void OcclusionGrid::cover(const SDL_Rect& opaque) {
   const int c0 = (x0 + CELL - 1) / CELL, r0 = (y0 + CELL - 1) / CELL;
   const int c1 = x1 == width_ ? columns_ : x1 / CELL, r1 = y1 == height_ ? rows_ : y1 / CELL;
   for (int r = r0; r < r1; ++r) {
-    std::uint8_t* row = cells_.data() + static_cast<std::size_t>(r) * columns_;
+    int* row = cells_.data() + static_cast<std::size_t>(r) * columns_;
     for (int c = c0; c < c1; ++c) {
-      left_ -= row[c] == 0;
-      row[c] = 1;
+      if (row[c] != 0) continue;
+      --left_;
+      row[c] = mark;
     }
   }
 }
@@ -55,6 +57,42 @@ SDL_Rect OcclusionGrid::uncovered(const SDL_Rect& box) const {
   x1 = std::min(x1, c1 * CELL);
   y1 = std::min(y1, r1 * CELL);
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void OcclusionGrid::showing(const SDL_Rect& box, int owner, std::vector<SDL_Rect>& out) const {
+  const int x0 = std::max(0, box.x), y0 = std::max(0, box.y);
+  const int x1 = std::min(width_, box.x + box.w), y1 = std::min(height_, box.y + box.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  const int mark = owner == LAST ? LAST : owner + 1;
+  const int c0 = x0 / CELL, c1 = (x1 - 1) / CELL + 1, r0 = y0 / CELL, r1 = (y1 - 1) / CELL + 1;
+  // the rectangles reaching down to the row being walked, which a run of
+  // the same columns in it extends
+  std::vector<std::size_t> open, next;
+  for (int r = r0; r < r1; ++r) {
+    const int* row = cells_.data() + static_cast<std::size_t>(r) * columns_;
+    const int top = std::max(y0, r * CELL), bottom = std::min(y1, (r + 1) * CELL);
+    next.clear();
+    for (int c = c0; c < c1;) {
+      if (row[c] > mark) {
+        ++c;
+        continue;
+      }
+      int e = c + 1;
+      while (e < c1 && row[e] <= mark) ++e;
+      const int left = std::max(x0, c * CELL), right = std::min(x1, e * CELL);
+      auto same = std::find_if(open.begin(), open.end(),
+                               [&](std::size_t i) { return out[i].x == left && out[i].w == right - left; });
+      if (same != open.end()) {
+        out[*same].h += bottom - top;
+        next.push_back(*same);
+      } else {
+        next.push_back(out.size());
+        out.push_back(SDL_Rect{left, top, right - left, bottom - top});
+      }
+      c = e;
+    }
+    open.swap(next);
+  }
 }
 
 }  // namespace disp

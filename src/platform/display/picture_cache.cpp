@@ -305,11 +305,10 @@ void PictureCache::Picture::tilesIn(const SDL_Rect& area, int& c0, int& c1, int&
   r1 = (y1 - 1) / TILE + 1;
 }
 
-const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL_Rect& src, const Point& edgeX,
-                                               const Point& edgeY, std::uint32_t color, Uint8 alpha, bool smooth,
-                                               const SDL_Rect* visible, bool wholePixels) {
+bool PictureCache::request(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
+                           std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels, Request& out) const {
   const SDL_Surface* pixels = texture.softwarePixels();
-  if (!pixels || src.x < 0 || src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h) return nullptr;
+  if (!pixels || src.x < 0 || src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h) return false;
 
   // ---- the key: edges to the quantum, alpha to its step (never rounded
   // away to nothing), large pictures without their alpha
@@ -317,13 +316,13 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   const int qex = static_cast<int>(std::lround(edgeX.x * q)), qey = static_cast<int>(std::lround(edgeX.y * q));
   const int qfx = static_cast<int>(std::lround(edgeY.x * q)), qfy = static_cast<int>(std::lround(edgeY.y * q));
   const double ex = qex * step, ey = qey * step, fx = qfx * step, fy = qfy * step;
-  if (std::abs(ex * fy - fx * ey) < 1e-9) return nullptr;
+  if (std::abs(ex * fy - fx * ey) < 1e-9) return false;
   const double xs[4] = {0, ex, fx, ex + fx}, ys[4] = {0, ey, fy, ey + fy};
   const int ox = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
   const int oy = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
   const int w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - ox;
   const int h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - oy;
-  if (w <= 0 || h <= 0) return nullptr;
+  if (w <= 0 || h <= 0) return false;
   // A large picture has one entry whatever its alpha: made with the alpha
   // it is first drawn at (a steady translucency blits fastest from its own
   // pixels), made again opaque once that alpha changes, and from then on
@@ -332,8 +331,33 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   const Uint8 stepped =
       alpha == 255 ? 255
                    : static_cast<Uint8>(std::clamp((alpha + kAlphaStep / 2) / kAlphaStep * kAlphaStep, kAlphaStep, 255));
-  const Key key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF,
-                large ? Uint8{0} : stepped, smooth, wholePixels};
+  out = Request{Key{texture.pixelsId(), src.x, src.y, src.w, src.h, qex, qey, qfx, qfy, color & 0xFFFFFF,
+                    large ? Uint8{0} : stepped, smooth, wholePixels},
+                ex, ey, fx, fy, ox, oy, w, h, large, stepped};
+  return true;
+}
+
+const PictureCache::Picture* PictureCache::find(const Texture& texture, const SDL_Rect& src, const Point& edgeX,
+                                                const Point& edgeY, std::uint32_t color, Uint8 alpha, bool smooth,
+                                                bool wholePixels) const {
+  Request req;
+  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, req)) return nullptr;
+  const auto found = pictures_.find(req.key);
+  if (found == pictures_.end() || found->second->alpha != req.stepped) return nullptr;
+  return &found->second->picture;
+}
+
+const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL_Rect& src, const Point& edgeX,
+                                               const Point& edgeY, std::uint32_t color, Uint8 alpha, bool smooth,
+                                               const SDL_Rect* visible, bool wholePixels, bool now) {
+  Request req;
+  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, req)) return nullptr;
+  const SDL_Surface* pixels = texture.softwarePixels();
+  const Key& key = req.key;
+  const double ex = req.ex, ey = req.ey, fx = req.fx, fy = req.fy;
+  const int ox = req.ox, oy = req.oy, w = req.w, h = req.h;
+  const bool large = req.large;
+  const Uint8 stepped = req.stepped;
 
   const auto found = pictures_.find(key);
   Entry* known = found == pictures_.end() ? nullptr : &*found->second;
@@ -379,7 +403,7 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
   if (area > 0) {
     // The first picture of a frame may be as large as the whole budget:
     // SDL's own triangles would be slower still for it.
-    if (area > budget_ || (madeThisFrame_ && area > allowance_) || !trim(area)) return nullptr;
+    if (area > budget_ || (madeThisFrame_ && area > allowance_ && !now) || !trim(area)) return nullptr;
     madeThisFrame_ = true;
     allowance_ = std::max<std::int64_t>(0, allowance_ - area);
   }

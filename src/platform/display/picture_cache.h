@@ -102,9 +102,16 @@ class PictureCache {
   // is made; nullptr when they cannot be made now.
   // `wholePixels`: the edges are whole pixels and keyed as they are, not
   // to the quantum (so that the picture ends exactly where they say).
+  // `now`: the tiles are made even past the frame's allowance (what they
+  // show was counted on as drawn from them).
   const Picture* get(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
                      std::uint32_t color, Uint8 alpha, bool smooth, const SDL_Rect* visible = nullptr,
-                     bool wholePixels = false);
+                     bool wholePixels = false, bool now = false);
+  // The picture `get` would answer for the same arguments when it is kept
+  // and its pixels hold the alpha asked for (drawn as they are); nothing is
+  // made, and it does not count as used.
+  const Picture* find(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
+                      std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels = false) const;
   // Called once a frame: forgets what was not used for a while.
   void endFrame();
 
@@ -130,6 +137,17 @@ class PictureCache {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+  // What a call asks for: its key, the edges it stands for, the picture's
+  // place and size, whether it is large, its alpha to the step.
+  struct Request {
+    Key key;
+    double ex = 0, ey = 0, fx = 0, fy = 0;
+    int ox = 0, oy = 0, w = 0, h = 0;
+    bool large = false;
+    Uint8 stepped = 255;
+  };
+  bool request(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
+               std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels, Request& out) const;
   struct Entry;
   using Order = std::list<Entry>;  // most recently used first
   using Trial = std::list<Order::iterator>;  // oldest first

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -60,20 +61,34 @@ void blendRow(Uint32* d, const Uint32* s, int n) {
   for (; i < n; ++i) d[i] = mixed(s[i], d[i]);
 }
 
-}  // namespace
-
-void blendPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
-                  int y) {
+// Calls row(d, s, n) for each row of the picture's `src` placed at (x, y)
+// that lies within the screen and `clip`.
+template <class Row>
+void eachRow(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x, int y,
+             Row row) {
   SDL_Rect to{x, y, src.w, src.h};
   SDL_Rect bounds{0, 0, screen->w, screen->h};
   if (!SDL_IntersectRect(&to, &bounds, &to) || !SDL_IntersectRect(&to, &clip, &to)) return;
   const int sx = src.x + (to.x - x), sy = src.y + (to.y - y);
-  for (int row = 0; row < to.h; ++row) {
-    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + (to.y + row) * screen->pitch) + to.x;
+  for (int r = 0; r < to.h; ++r) {
+    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + (to.y + r) * screen->pitch) + to.x;
     const auto* s =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + (sy + row) * picture->pitch) + sx;
-    blendRow(d, s, to.w);
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + (sy + r) * picture->pitch) + sx;
+    row(d, s, to.w);
   }
+}
+
+}  // namespace
+
+void blendPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
+                  int y) {
+  eachRow(screen, clip, picture, src, x, y, blendRow);
+}
+
+void copyPicturePixels(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
+                int y) {
+  eachRow(screen, clip, picture, src, x, y,
+          [](Uint32* d, const Uint32* s, int n) { std::memcpy(d, s, static_cast<std::size_t>(n) * 4); });
 }
 
 bool blendMatchesRenderer() {

@@ -20,6 +20,11 @@ namespace disp {
 void blendPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
                   int y);
 
+// Copies them instead, alpha and all: what SDL's blit gives for pixels that
+// are opaque, or for blend mode "none".
+void copyPicturePixels(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
+                int y);
+
 // Whether blendPicture gives what SDL's blit of an ARGB8888 surface with
 // blend mode "blend" gives (found once per process).
 bool blendMatchesRenderer();

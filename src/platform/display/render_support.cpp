@@ -41,6 +41,42 @@ bool sourceRect(const Texture& texture, SDL_Rect& out) {
   return out.w > 0 && out.h > 0;
 }
 
+// How a quad asks the picture cache for its picture. An upright picture
+// ends where its far corner snaps, as a plain copy does: pictures laid side
+// by side (a tiled strip, scaled) then meet on one pixel edge, with no gap
+// or overlap between them. It is made as wide as the quad's whole extent
+// and cut there, so that a copy in a moving strip, whose snapped width
+// changes by a pixel with its place, finds the same picture wherever it is.
+struct PictureQuad {
+  int x0 = 0, y0 = 0;  // the first corner, snapped: the picture's origin
+  Point edgeX, edgeY;
+  bool upright = false;  // edges in whole pixels
+  SDL_Rect cut{0, 0, -1, -1};  // upright: the pixels it may cover (w < 0: any)
+};
+
+PictureQuad pictureQuad(const Point s[4]) {
+  PictureQuad q;
+  q.x0 = snap(s[0].x);
+  q.y0 = snap(s[0].y);
+  const double tol = 1e-4 * (std::hypot(s[1].x - s[0].x, s[1].y - s[0].y) + std::hypot(s[2].x - s[0].x, s[2].y - s[0].y));
+  q.upright = std::abs(s[1].y - s[0].y) <= tol && std::abs(s[2].x - s[0].x) <= tol;
+  if (!q.upright) {
+    q.edgeX = Point(s[1].x - s[0].x, s[1].y - s[0].y);
+    q.edgeY = Point(s[2].x - s[0].x, s[2].y - s[0].y);
+    return q;
+  }
+  auto extent = [](double from, double to) {
+    const int snapped = snap(to) - snap(from);
+    const int whole = static_cast<int>(std::ceil(std::abs(to - from) - 1e-6));
+    return snapped >= 0 ? std::max(snapped, whole) : std::min(snapped, -whole);
+  };
+  q.edgeX = Point(extent(s[0].x, s[1].x), 0);
+  q.edgeY = Point(0, extent(s[0].y, s[2].y));
+  const int cx = snap(s[1].x), cy = snap(s[2].y);
+  q.cut = SDL_Rect{std::min(q.x0, cx), std::min(q.y0, cy), std::abs(cx - q.x0), std::abs(cy - q.y0)};
+  return q;
+}
+
 }  // namespace
 
 RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::optional<Rectangle> area,
@@ -154,18 +190,14 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   // "none" replaces what is below with the whole box, corners included
   if (!pictures_ || mode == SDL_BLENDMODE_NONE) return false;
   // only the tiles inside the target and the clip are made and sent
-  const int x0 = snap(s[0].x), y0 = snap(s[0].y);
-  SDL_Rect visible = visibleArea();
-  visible.x -= x0;
-  visible.y -= y0;
-  // An upright picture ends where its far corner snaps, as a plain copy
-  // does: pictures laid side by side (a tiled strip, scaled) then meet on
-  // one pixel edge, with no gap or overlap between them.
-  const double tol = 1e-4 * (std::hypot(s[1].x - s[0].x, s[1].y - s[0].y) + std::hypot(s[2].x - s[0].x, s[2].y - s[0].y));
-  const bool upright = std::abs(s[1].y - s[0].y) <= tol && std::abs(s[2].x - s[0].x) <= tol;
-  const Point edgeX = upright ? Point(snap(s[1].x) - x0, 0) : Point(s[1].x - s[0].x, s[1].y - s[0].y);
-  const Point edgeY = upright ? Point(0, snap(s[2].y) - y0) : Point(s[2].x - s[0].x, s[2].y - s[0].y);
-  const PictureCache::Picture* p = pictures_->get(texture, src, edgeX, edgeY, color, alpha, smooth, &visible, upright);
+  const PictureQuad q = pictureQuad(s);
+  SDL_Rect shown = visibleArea();
+  if (q.cut.w >= 0 && !SDL_IntersectRect(&shown, &q.cut, &shown)) return true;  // collapsed to nothing
+  SDL_Rect visible{shown.x - q.x0, shown.y - q.y0, shown.w, shown.h};
+  const bool counted = sending_ >= 0 && sending_ < static_cast<int>(pieces_.size()) &&
+                       pieces_[static_cast<std::size_t>(sending_)].coversFromPicture;
+  const PictureCache::Picture* p =
+      pictures_->get(texture, src, q.edgeX, q.edgeY, color, alpha, smooth, &visible, q.upright, counted);
   if (!p) return false;
   const Uint8 fade = p->drawAlpha;
   int c0, c1, r0, r1;
@@ -176,25 +208,82 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
       SDL_Texture* tex = tile.texture ? tile.texture->sdlTexture() : nullptr;
       if (!tex) continue;
       const SDL_Rect part = p->tileRect(c, r);
-      SDL_Rect dst{x0 + p->offsetX + part.x, y0 + p->offsetY + part.y, part.w, part.h};
+      SDL_Rect dst{q.x0 + p->offsetX + part.x, q.y0 + p->offsetY + part.y, part.w, part.h};
       if (screen_ && mode == SDL_BLENDMODE_BLEND && fade == 255) {
         if (const SDL_Surface* pixels = tile.texture->softwarePixels()) {
-          SDL_RenderFlush(renderer_);  // what SDL has queued lies below
-          blendPicture(screen_, visibleArea(), pixels, SDL_Rect{0, 0, part.w, part.h}, dst.x, dst.y);
+          drawPixels(pixels, SDL_Rect{0, 0, part.w, part.h}, &tile.bands, dst.x, dst.y, shown, false);
           ++copies_;
           ++drawCalls_;
           continue;
         }
       }
+      SDL_Rect inside;
+      if (!SDL_IntersectRect(&dst, &shown, &inside)) continue;
       SDL_SetTextureBlendMode(tex, mode);
       SDL_SetTextureAlphaMod(tex, fade);
-      if (!coverage_ || !copyCovered(tex, &tile.bands, SDL_Rect{0, 0, part.w, part.h}, dst.x, dst.y, mode, smooth, fade))
+      if (q.cut.w >= 0 && !SDL_RectEquals(&inside, &dst)) {
+        // a tile along the cut: only its part inside the quad
+        const SDL_Rect from{inside.x - dst.x, inside.y - dst.y, inside.w, inside.h};
+        SDL_RenderCopy(renderer_, tex, &from, &inside);
+      } else if (!coverage_ ||
+                 !copyCovered(tex, &tile.bands, SDL_Rect{0, 0, part.w, part.h}, dst.x, dst.y, mode, smooth, fade)) {
         SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+      }
       ++copies_;
       ++drawCalls_;
     }
   }
   return true;
+}
+
+void RenderSupport::drawPixels(const SDL_Surface* pixels, const SDL_Rect& src,
+                               const std::vector<CoverageMap::Band>* bands, int x, int y, const SDL_Rect& clip,
+                               bool straight) {
+  SDL_Rect box{x, y, src.w, src.h};
+  if (!SDL_IntersectRect(&box, &clip, &box)) return;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+  spans_.clear();
+  if (grid_) {
+    grid_->showing(box, sending_, spans_);
+  } else {
+    spans_.push_back(box);
+  }
+  if (bands && bands->empty()) bands = nullptr;
+  for (const SDL_Rect& span : spans_) {
+    if (straight) {
+      copyPicturePixels(screen_, span, pixels, src, x, y);
+      continue;
+    }
+    if (!bands) {
+      blendPicture(screen_, span, pixels, src, x, y);
+      continue;
+    }
+    // band by band: its clear columns left out, its opaque run copied
+    const int first = std::max(0, (span.y - y) / CoverageMap::BAND_ROWS);
+    for (std::size_t i = static_cast<std::size_t>(first); i < bands->size(); ++i) {
+      const CoverageMap::Band& b = (*bands)[i];
+      const int by = y + static_cast<int>(i) * CoverageMap::BAND_ROWS;
+      if (by >= span.y + span.h) break;
+      const int rows = std::min(CoverageMap::BAND_ROWS, src.h - static_cast<int>(i) * CoverageMap::BAND_ROWS);
+      auto part = [&](int from, int to, bool copy) {
+        if (to <= from) return;
+        SDL_Rect r{x + from, by, to - from, rows};
+        if (!SDL_IntersectRect(&r, &span, &r)) return;
+        if (copy) {
+          copyPicturePixels(screen_, r, pixels, src, x, y);
+        } else {
+          blendPicture(screen_, r, pixels, src, x, y);
+        }
+      };
+      if (b.opaque1 > b.opaque0) {
+        part(b.x0, b.opaque0, false);
+        part(b.opaque0, b.opaque1, true);
+        part(b.opaque1, b.x1, false);
+      } else {
+        part(b.x0, b.x1, false);
+      }
+    }
+  }
 }
 
 bool RenderSupport::copyCovered(SDL_Texture* tex, const std::vector<CoverageMap::Band>* bands, const SDL_Rect& src,
@@ -261,6 +350,19 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
     // renderer, and pictures stay sharp under smoothing
     int x0 = snap(s[0].x), y0 = snap(s[0].y), x1 = snap(s[3].x), y1 = snap(s[3].y);
     if (x1 <= x0 || y1 <= y0) return true;
+    if (screen_ && !modulated && x1 - x0 == src.w && y1 - y0 == src.h &&
+        (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE)) {
+      const SDL_Surface* pixels = texture.softwarePixels();
+      if (pixels && pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && src.x + src.w <= pixels->w &&
+          src.y + src.h <= pixels->h) {
+        const bool straight = mode == SDL_BLENDMODE_NONE;
+        drawPixels(pixels, src, straight || !coverage_ ? nullptr : coverage_->bands(texture, src), x0, y0,
+                   visibleArea(), straight);
+        ++copies_;
+        ++drawCalls_;
+        return true;
+      }
+    }
     if (software_ && x1 - x0 == src.w && y1 - y0 == src.h && coverage_ &&
         copyCovered(tex, coverage_->bands(texture, src), src, x0, y0, mode, smooth, alpha)) {
       ++copies_;
@@ -346,7 +448,7 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
   resolved_ = false;
 }
 
-void RenderSupport::opaqueParts(const Piece& p, std::vector<SDL_Rect>& out) {
+void RenderSupport::opaqueParts(Piece& p, std::vector<SDL_Rect>& out) {
   if (p.mode != SDL_BLENDMODE_BLEND && p.mode != SDL_BLENDMODE_NONE) return;
   // one colour (a copy or a fill: triangles may leave edge pixels), full alpha
   for (int i = 0; i < 4; ++i)
@@ -354,43 +456,71 @@ void RenderSupport::opaqueParts(const Piece& p, std::vector<SDL_Rect>& out) {
   const Point* s = p.screen;
   const double ex = s[1].x - s[0].x, ey = s[1].y - s[0].y, fx = s[2].x - s[0].x, fy = s[2].y - s[0].y;
   const double tol = 1e-4 * (std::abs(ex) + std::abs(fy));
-  if (std::abs(ey) > tol || std::abs(fx) > tol || ex <= 0 || fy <= 0) return;  // upright, not mirrored
+  const bool plain = std::abs(ey) <= tol && std::abs(fx) <= tol && ex > 0 && fy > 0;  // upright, not mirrored
   const int x0 = snap(s[0].x), y0 = snap(s[0].y), x1 = snap(s[3].x), y1 = snap(s[3].y);
-  if (x1 <= x0 || y1 <= y0) return;
   if (!p.texture) {  // a fill of those whole pixels (as `send` tells a fill)
-    if (std::abs(ey) < 1e-6 && std::abs(fx) < 1e-6) out.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    if (plain && x1 > x0 && y1 > y0 && std::abs(ey) < 1e-6 && std::abs(fx) < 1e-6)
+      out.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
     return;
   }
   SDL_Rect src;
   if (!sourceRect(*p.texture, src)) return;
-  const bool unscaled = x1 - x0 == src.w && y1 - y0 == src.h;
-  if (p.texture->opaque()) {
+  const bool unscaled = plain && x1 - x0 == src.w && y1 - y0 == src.h;
+  if (plain && p.texture->opaque()) {
     // a scaled picture's edge pixels mix in the clear outside its region,
     // and its edges are kept to a stage point
     const int m = unscaled ? 0 : pictureMargin();
     if (x1 - x0 > 2 * m && y1 - y0 > 2 * m) out.push_back(SDL_Rect{x0 + m, y0 + m, x1 - x0 - 2 * m, y1 - y0 - 2 * m});
     return;
   }
-  // an unscaled copy: the opaque runs of its bands, those of consecutive
-  // bands alike as one rectangle (the grid counts a cell only when one
-  // rectangle holds it, and bands need not line up with its cells)
-  if (!unscaled || !software_ || !coverage_) return;
-  const std::vector<CoverageMap::Band>* bands = coverage_->bands(*p.texture, src);
-  if (!bands) return;
-  int by = 0;
-  bool extending = false;
-  for (const auto& b : *bands) {
-    const int rows = std::min(CoverageMap::BAND_ROWS, src.h - by);
-    if (b.opaque1 <= b.opaque0) {
-      extending = false;
-    } else if (extending && out.back().x == x0 + b.opaque0 && out.back().w == b.opaque1 - b.opaque0) {
-      out.back().h += rows;
-    } else {
-      out.push_back(SDL_Rect{x0 + b.opaque0, y0 + by, b.opaque1 - b.opaque0, rows});
-      extending = true;
+  if (!software_ || !coverage_) return;
+  auto runs = [&out](const std::vector<CoverageMap::Band>& bands, int x, int y, int h) {
+    // the opaque runs of the bands, those of consecutive bands alike as one
+    // rectangle (the grid counts a cell only when one rectangle holds it,
+    // and bands need not line up with its cells)
+    int by = 0;
+    bool extending = false;
+    for (const auto& b : bands) {
+      const int rows = std::min(CoverageMap::BAND_ROWS, h - by);
+      if (b.opaque1 <= b.opaque0) {
+        extending = false;
+      } else if (extending && out.back().x == x + b.opaque0 && out.back().w == b.opaque1 - b.opaque0) {
+        out.back().h += rows;
+      } else {
+        out.push_back(SDL_Rect{x + b.opaque0, y + by, b.opaque1 - b.opaque0, rows});
+        extending = true;
+      }
+      by += rows;
     }
-    by += rows;
+  };
+  if (unscaled) {
+    if (const std::vector<CoverageMap::Band>* bands = coverage_->bands(*p.texture, src)) runs(*bands, x0, y0, src.h);
+    return;
   }
+  // A picture of the cache, as it was made in an earlier frame: the opaque
+  // runs of its tiles (those not made yet count for nothing). It is then
+  // drawn from those tiles whatever the frame's allowance.
+  if (!pictures_ || p.mode != SDL_BLENDMODE_BLEND) return;
+  const PictureQuad q = pictureQuad(p.screen);
+  const PictureCache::Picture* picture =
+      pictures_->find(*p.texture, src, q.edgeX, q.edgeY, p.colors[0], 255, p.smooth, q.upright);
+  if (!picture) return;
+  const std::size_t before = out.size();
+  for (int r = 0; r < picture->rows; ++r)
+    for (int c = 0; c < picture->columns; ++c) {
+      const PictureCache::Tile& tile = picture->tile(c, r);
+      if (!tile.texture || tile.bands.empty()) continue;
+      const SDL_Rect t = picture->tileRect(c, r);
+      runs(tile.bands, q.x0 + picture->offsetX + t.x, q.y0 + picture->offsetY + t.y, t.h);
+    }
+  if (q.cut.w >= 0) {
+    // the picture is cut where the quad's far corner snaps
+    auto kept = out.begin() + static_cast<std::ptrdiff_t>(before);
+    for (auto it = kept; it != out.end(); ++it)
+      if (SDL_IntersectRect(&*it, &q.cut, &*kept)) ++kept;
+    out.erase(kept, out.end());
+  }
+  p.coversFromPicture = out.size() > before;
 }
 
 int RenderSupport::pictureMargin() const {
@@ -401,6 +531,7 @@ bool RenderSupport::cullHidden() {
   resolved_ = true;
   if (targetWidth_ <= 0 || targetHeight_ <= 0) return false;
   OcclusionGrid grid(targetWidth_, targetHeight_);
+  grid_.reset();
   std::vector<SDL_Rect> parts;
   const int m = pictureMargin();  // how far a cached picture may reach past its quad
   for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
@@ -432,10 +563,13 @@ bool RenderSupport::cullHidden() {
       p.clip = shows;  // within the quad's own clip: box was cut to it
     parts.clear();
     opaqueParts(p, parts);
+    const int index = static_cast<int>(&p - pieces_.data());
     for (SDL_Rect part : parts)
-      if (p.clip.w < 0 || SDL_IntersectRect(&part, &p.clip, &part)) grid.cover(part);
+      if (p.clip.w < 0 || SDL_IntersectRect(&part, &p.clip, &part)) grid.cover(part, index);
   }
-  return grid.full();
+  const bool full = grid.full();
+  grid_ = std::move(grid);
+  return full;
 }
 
 namespace {
@@ -554,9 +688,14 @@ void RenderSupport::flush() {
 void RenderSupport::finish() {
   if (renderer_ && !pieces_.empty()) {
     if (!resolved_) cullHidden();
-    for (const Piece& p : pieces_)
-      if (!p.hidden) send(p);
+    for (const Piece& p : pieces_) {
+      if (p.hidden) continue;
+      sending_ = static_cast<int>(&p - pieces_.data());
+      send(p);
+    }
   }
+  sending_ = OcclusionGrid::LAST;
+  grid_.reset();
   pieces_.clear();
   resolved_ = false;
   flush();

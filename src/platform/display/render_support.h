@@ -17,7 +17,12 @@
 // A frame's quads are kept until `finish` and then sent in order, without
 // those that opaque quads drawn after them hide wholly (an occlusion grid,
 // walked from the last quad to the first): a backdrop under a panel, the
-// stage's colour under a backdrop, a ground strip's hidden part.
+// stage's colour under a backdrop, a ground strip's hidden part. Where the
+// software renderer draws into the runtime's screen surface, unscaled
+// copies and the picture cache's pictures are drawn by our own code, which
+// also leaves out the cells inside a quad that later opaque ones paint
+// over (the sky behind a scaled backdrop's opaque hills), copies opaque
+// runs of pixels straight and skips the clear ones.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +32,7 @@
 
 #include "platform/display/coverage_map.h"
 #include "platform/display/geom.h"
+#include "platform/display/occlusion_grid.h"
 
 namespace disp {
 
@@ -97,6 +103,9 @@ class RenderSupport {
     SDL_Texture* tex;
     bool smooth;
     bool hidden;
+    // its opaque parts were taken from a kept picture's tiles: they must be
+    // drawn from them
+    bool coversFromPicture;
     SDL_BlendMode mode;
     SDL_Rect clip;  // w < 0: none
   };
@@ -104,7 +113,13 @@ class RenderSupport {
   // Pixels a cached picture may reach past its quad's edges.
   int pictureMargin() const;
   // The rectangles of target pixels that `piece` paints opaque, to `out`.
-  void opaqueParts(const Piece& piece, std::vector<SDL_Rect>& out);
+  void opaqueParts(Piece& piece, std::vector<SDL_Rect>& out);
+  // The pixels `src` of `pixels` (ARGB8888) placed at (x, y), drawn into the
+  // screen surface within `clip` and the cells that later pieces leave
+  // showing: blended, with the opaque runs and clear columns `bands` gives
+  // (may be null) copied and skipped; `straight`: copied whole.
+  void drawPixels(const SDL_Surface* pixels, const SDL_Rect& src, const std::vector<CoverageMap::Band>* bands, int x,
+                  int y, const SDL_Rect& clip, bool straight);
   void flush();
   void prepareTexture(SDL_Texture* tex, SDL_BlendMode mode, bool smooth);
   bool copyQuad(const Point screen[4], SDL_Texture* tex, const Texture& texture, bool smooth,
@@ -122,6 +137,9 @@ class RenderSupport {
   SDL_Renderer* renderer_;
   std::vector<Piece> pieces_;
   bool resolved_ = false;  // cullHidden ran over pieces_
+  std::optional<OcclusionGrid> grid_;  // what cullHidden found, while sending
+  int sending_ = OcclusionGrid::LAST;  // the piece being sent (its place in pieces_)
+  std::vector<SDL_Rect> spans_;
   // while sending: the piece's blend mode and clip, and the clip SDL has
   SDL_BlendMode drawMode_ = SDL_BLENDMODE_BLEND;
   SDL_Rect drawClip_{0, 0, -1, -1};

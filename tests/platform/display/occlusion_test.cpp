@@ -1,16 +1,22 @@
-// Quads hidden by opaque quads drawn after them are not sent, and a stage
-// painted opaque to every edge is not cleared first: the screen shows what
-// drawing everything would show.
+// Quads hidden by opaque quads drawn after them are not sent, the cells of
+// a quad that later ones paint over are left out, and a stage painted
+// opaque to every edge is not cleared first: the screen shows what drawing
+// everything would show.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/display/coverage_map.h"
 #include "platform/display/image.h"
 #include "platform/display/occlusion_grid.h"
+#include "platform/display/picture_cache.h"
 #include "platform/display/quad.h"
+#include "platform/display/render_support.h"
 #include "platform/display/scene_graph.h"
 #include "platform/display/sprite.h"
 #include "platform/display/texture.h"
@@ -177,4 +183,167 @@ TEST_F(OcclusionTest, TheScreenIsClearedWhereverTheStageLeavesIt) {
   px = frame();
   EXPECT_EQ(px[5 * W + 5], 0x00FF00u);
   EXPECT_EQ(px[50 * W + 50], 0x000000u);  // not last frame's red
+}
+
+TEST(OcclusionGrid, ShowsAPieceOnlyTheCellsNoLaterPieceCovers) {
+  // 64 x 48: four columns and three rows of cells, covered from the last
+  // piece to the first: a cover drawn after every piece holds the top-right
+  // cell, piece 5 the left half, piece 2 the bottom row (where piece 5 has
+  // not covered it already)
+  OcclusionGrid grid(64, 48);
+  grid.cover(SDL_Rect{52, 0, 12, 16});  // part of a cell: no cell
+  grid.cover(SDL_Rect{48, 0, 16, 16});
+  grid.cover(SDL_Rect{0, 0, 32, 48}, 5);
+  grid.cover(SDL_Rect{0, 32, 64, 16}, 2);
+  struct Case {
+    const char* what;
+    SDL_Rect box;
+    int owner;
+    std::vector<SDL_Rect> shows;
+  };
+  const Case cases[] = {
+      {"an earlier piece: the right half but the bottom row and the top-right cell", {0, 0, 64, 48}, 1,
+       {{32, 0, 16, 16}, {32, 16, 32, 16}}},
+      {"the bottom row's own piece: its row's right half too", {0, 0, 64, 48}, 2,
+       {{32, 0, 16, 16}, {32, 16, 32, 32}}},
+      {"the left half's own piece: all but the top-right cell", {0, 0, 64, 48}, 5, {{0, 0, 48, 16}, {0, 16, 64, 32}}},
+      {"a box within cells, cut to itself", {36, 20, 20, 6}, 1, {{36, 20, 20, 6}}},
+      {"a box wholly covered", {2, 2, 20, 20}, 4, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SDL_Rect> shows;
+    grid.showing(c.box, c.owner, shows);
+    ASSERT_EQ(shows.size(), c.shows.size());
+    for (std::size_t i = 0; i < shows.size(); ++i) {
+      EXPECT_EQ(shows[i].x, c.shows[i].x) << "rectangle " << i;
+      EXPECT_EQ(shows[i].y, c.shows[i].y) << "rectangle " << i;
+      EXPECT_EQ(shows[i].w, c.shows[i].w) << "rectangle " << i;
+      EXPECT_EQ(shows[i].h, c.shows[i].h) << "rectangle " << i;
+    }
+  }
+}
+
+namespace {
+
+// A 160 x 80 picture with clear patches, half-clear texels and an opaque
+// lower half: bands with clear columns, blended parts and opaque runs.
+TexturePtr patchyPicture() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 160, 80, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 160; ++x) {
+      Uint32 a = y >= 40 ? 255 : (x / 9 + y / 7) % 4 == 0 ? 0 : (x + y) % 3 == 0 ? 0x70 : 255;
+      if (x < 6 || x >= 150) a = 0;  // clear columns at both ends
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+          a << 24 | static_cast<Uint32>(x * 255 / 160) << 16 | static_cast<Uint32>(y * 3) << 8 | ((x * 7 + y) % 256);
+    }
+  TexturePtr t = Texture::fromSurface(s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+TexturePtr plainPicture(int w, int h, Uint32 argb) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, argb);
+  TexturePtr t = Texture::fromSurface(s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+struct Piece {
+  TexturePtr texture;  // nullptr: a fill of `color`
+  double x0, y0, x1, y1;
+  double alpha = 1;
+  const char* mode = blend::NORMAL;
+  std::uint32_t color = 0xFFFFFF;
+  bool clipped = false;  // to the rectangle (40, 20) - (200, 100)
+};
+
+// The screen after the pieces, drawn through RenderSupport with its own
+// copies into the screen surface or through SDL's blits alone; `alone`:
+// each piece in a frame of its own, so that nothing of it is left out.
+std::vector<Uint32> drawPieces(rt::Runtime& runtime, const std::vector<Piece>& pieces, bool direct, bool alone,
+                               PictureCache& pictures, CoverageMap& coverage) {
+  SDL_Renderer* r = runtime.renderer();
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0x30, 0x50, 0x70, 255);
+  SDL_RenderClear(r);
+  std::optional<RenderSupport> support;
+  for (const Piece& p : pieces) {
+    if (!support || alone) {
+      support.reset();
+      support.emplace(r, Matrix(), std::nullopt, &pictures, &coverage);
+      if (direct) support->blendInto(runtime.screenSurface());
+    }
+    auto parent = Sprite::create();
+    parent->setBlendMode(p.mode);
+    support->pushObject(*parent);
+    if (p.clipped) support->pushClipRect(Rectangle(40, 20, 160, 80));
+    const Point corners[4] = {{p.x0, p.y0}, {p.x1, p.y0}, {p.x0, p.y1}, {p.x1, p.y1}};
+    const std::uint32_t colors[4] = {p.color, p.color, p.color, p.color};
+    const double alphas[4] = {p.alpha, p.alpha, p.alpha, p.alpha};
+    support->drawQuad(corners, colors, alphas, p.texture.get(), true);
+    if (p.clipped) support->popClipRect();
+    support->popObject();
+  }
+  support.reset();
+  std::vector<Uint32> px(W * H);
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4);
+  pictures.endFrame();
+  return px;
+}
+
+}  // namespace
+
+// Where the renderer draws into the screen surface with its own code, the
+// screen shows what SDL's blits show of every piece drawn whole: copies
+// with their clear columns left out and opaque runs copied straight,
+// pictures of the cache, the pieces, edges and cells that later opaque
+// pieces (a picture's opaque tiles among them) paint over left out.
+TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
+  rt::Runtime runtime(vktest::headlessOptions(W, H));
+  ASSERT_TRUE(runtime.screenSurface());
+  const TexturePtr patchy = patchyPicture();
+  const TexturePtr solid = plainPicture(96, 64, 0xFF20C040);
+  struct Case {
+    const char* what;
+    std::vector<Piece> pieces;
+  };
+  const Case cases[] = {
+      {"an unscaled picture, whole and across the screen's corner",
+       {{patchy, 13, 9, 173, 89}, {patchy, 180, 70, 340, 150}}},
+      {"unscaled, clipped; tinted; faded", {{patchy, 20, 10, 180, 90, 1, blend::NORMAL, 0xFFFFFF, true},
+                                            {patchy, 90, 30, 250, 110, 1, blend::NORMAL, 0x80FF40},
+                                            {patchy, -40, 50, 120, 130, 0.5}}},
+      {"opaque copies and blend mode none", {{solid, 7, 5, 103, 69}, {patchy, 60, 40, 220, 120, 1, blend::NONE}}},
+      {"added over a picture", {{patchy, 10, 10, 170, 90}, {patchy, 50, 30, 210, 110, 1, blend::ADD}}},
+      {"a scaled picture, partly under later opaque pieces",
+       {{patchy, 5, 3, 245, 123}, {solid, 32, 32, 128, 96}, {nullptr, 150, 16, 230, 80, 1, blend::NORMAL, 0xC02020}}},
+      {"pieces behind a scaled picture's opaque half",
+       {{solid, 40, 50, 136, 114}, {patchy, 100, 80, 180, 120}, {patchy, 0, 8, 256, 136},
+        {patchy, 150, 17, 310, 97, 1, blend::NORMAL, 0xFFFFFF, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureCache ownPictures, sdlPictures, allPictures;
+    CoverageMap ownCoverage, sdlCoverage, allCoverage;
+    // twice: the second frame finds the pictures the first made, and the
+    // opaque parts of their tiles
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      const auto all = drawPieces(runtime, c.pieces, false, true, allPictures, allCoverage);
+      for (const bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "our own copies" : "SDL's blits");
+        const auto shown = drawPieces(runtime, c.pieces, direct, false, direct ? ownPictures : sdlPictures,
+                                      direct ? ownCoverage : sdlCoverage);
+        int differ = 0, first = -1;
+        for (int i = 0; i < W * H; ++i)
+          if (shown[i] != all[i]) {
+            if (first < 0) first = i;
+            ++differ;
+          }
+        EXPECT_EQ(differ, 0) << "first at x " << first % W << " y " << first / W;
+      }
+    }
+  }
 }

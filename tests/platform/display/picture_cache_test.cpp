@@ -161,38 +161,50 @@ TEST_F(PictureCacheTest, UprightPicturesShowPlainBilinearFiltering) {
 
 // A strip of copies of one tile, scaled, as the home screen lays its fog: on
 // a screen of two pixels a point each copy must still end where the next
-// begins, wherever the strip has moved to.
+// begins, wherever the strip has moved to; and the copies, whose snapped
+// widths differ by a pixel from place to place, share one picture (two
+// would hold the strip's pixels twice over in the cache).
 TEST_F(PictureCacheTest, ScaledCopiesSideBySideMeetWithoutAGap) {
-  pictures.setQuantum(2);
   auto tex = painted(50, 10, [](int, int) { return 0xFFFFFFFFu; });
   constexpr double WIDTH = 84.7;  // each copy 1.694 times the tile
-  for (double offset = 0; offset < 4; offset += 0.125) {
-    SCOPED_TRACE("strip at x " + std::to_string(offset));
-    SDL_Renderer* r = runtime->renderer();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0x28, 0x5A, 0xC8, 255);
-    SDL_RenderClear(r);
-    {
-      RenderSupport support(r, Matrix(), std::nullopt, &pictures, nullptr);
-      auto parent = Sprite::create();
-      support.pushObject(*parent);
-      for (int i = 0; i < 3; ++i) {
-        const double x0 = offset + i * WIDTH, x1 = x0 + WIDTH;
-        const Point corners[4] = {{x0, 10}, {x1, 10}, {x0, 30}, {x1, 30}};
-        const std::uint32_t colors[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-        const double alphas[4] = {1, 1, 1, 1};
-        support.drawQuad(corners, colors, alphas, tex.get(), false);
+  for (const bool direct : {false, true}) {
+    SCOPED_TRACE(direct ? "blended into the screen" : "through SDL's blit");
+    PictureCache strip;
+    strip.setQuantum(2);
+    for (double offset = 0; offset < 4; offset += 0.125) {
+      SCOPED_TRACE("strip at x " + std::to_string(offset));
+      SDL_Renderer* r = runtime->renderer();
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, 0x28, 0x5A, 0xC8, 255);
+      SDL_RenderClear(r);
+      {
+        RenderSupport support(r, Matrix(), std::nullopt, &strip, nullptr);
+        if (direct) support.blendInto(runtime->screenSurface());
+        auto parent = Sprite::create();
+        support.pushObject(*parent);
+        for (int i = 0; i < 3; ++i) {
+          const double x0 = offset + i * WIDTH, x1 = x0 + WIDTH;
+          const Point corners[4] = {{x0, 10}, {x1, 10}, {x0, 30}, {x1, 30}};
+          const std::uint32_t colors[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+          const double alphas[4] = {1, 1, 1, 1};
+          support.drawQuad(corners, colors, alphas, tex.get(), false);
+        }
+        support.popObject();
+        support.finish();
       }
-      support.popObject();
-      support.finish();
+      std::vector<Uint32> px(W * H);
+      SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4);
+      strip.endFrame();
+      std::vector<int> gaps, over;
+      const int x0 = static_cast<int>(std::floor(offset + 0.5)), x1 = static_cast<int>(std::floor(offset + 3 * WIDTH + 0.5));
+      for (int X = x0; X < x1; ++X)
+        if (px[20 * W + X] != 0xFFFFFFFFu) gaps.push_back(X);
+      for (int X : {x0 - 1, x1})
+        if (X >= 0 && X < W && px[20 * W + X] != BACKGROUND) over.push_back(X);
+      EXPECT_TRUE(gaps.empty()) << "background shows at x " << gaps.front();
+      EXPECT_TRUE(over.empty()) << "the strip reaches x " << over.front();
     }
-    std::vector<Uint32> px(W * H);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4);
-    pictures.endFrame();
-    std::vector<int> gaps;
-    for (int X = static_cast<int>(std::ceil(offset)); X < static_cast<int>(offset + 3 * WIDTH); ++X)
-      if (px[20 * W + X] != 0xFFFFFFFFu) gaps.push_back(X);
-    EXPECT_TRUE(gaps.empty()) << "background shows at x " << gaps.front();
+    EXPECT_EQ(strip.made(), 1u);
   }
 }
 
