@@ -1,6 +1,7 @@
 #include "platform/physics/body.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 #include <chipmunk/chipmunk_unsafe.h>
 
 #include <cmath>
@@ -106,7 +107,12 @@ double Shape::momentAboutOrigin(double mass) const {
 Body::Body(BodyType type) : type_(type) {
   cp_ = type == BodyType::Dynamic ? cpBodyNew(1, INFINITY) : cpBodyNewKinematic();
   cpBodySetUserData(cp_, this);
-  if (type == BodyType::Dynamic) cpBodySetVelocityUpdateFunc(cp_, &Engine::velocityUpdate);
+  if (type == BodyType::Dynamic) {
+    cpBodySetVelocityUpdateFunc(cp_, &Engine::velocityUpdate);
+  } else {
+    cpBodySetVelocityUpdateFunc(cp_, &Engine::kinematicVelocityUpdate);
+    cpBodySetPositionUpdateFunc(cp_, &Engine::kinematicPositionUpdate);
+  }
 }
 
 BodyPtr Body::create(BodyType type) { return BodyPtr(new Body(type)); }
@@ -234,6 +240,28 @@ void Engine::velocityUpdate(cpBody* body, cpVect gravity, cpFloat damping, cpFlo
   auto* self = static_cast<Body*>(cpBodyGetUserData(body));
   double scale = self ? self->gravityScale() : 1;
   cpBodyUpdateVelocity(body, cpvmult(gravity, scale), damping, dt);
+}
+
+void Engine::kinematicVelocityUpdate(cpBody*, cpVect, cpFloat, cpFloat) {}
+
+namespace {
+// x + 0 == x, bit for bit: every x but -0.
+bool keptByAddingZero(double x) { return x != 0 || !std::signbit(x); }
+}  // namespace
+
+void Engine::kinematicPositionUpdate(cpBody* body, cpFloat dt) {
+  // The level's pieces are kinematic bodies at rest, dozens of them: the
+  // engine's own update would work out the same place and transformation
+  // again (a sine, a cosine and its debug build's checks) for each, every
+  // step. Only when that sum is sure to change nothing is it skipped.
+  const bool rest = body->v.x == 0 && body->v.y == 0 && body->w == 0 && body->v_bias.x == 0 &&
+                    body->v_bias.y == 0 && body->w_bias == 0;
+  if (rest && keptByAddingZero(body->p.x) && keptByAddingZero(body->p.y) && keptByAddingZero(body->a)) {
+    body->v_bias = cpvzero;
+    body->w_bias = 0;
+    return;
+  }
+  cpBodyUpdatePosition(body, dt);
 }
 
 }  // namespace phys

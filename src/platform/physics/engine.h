@@ -18,6 +18,10 @@ struct Engine {
   static void reconcile(Body& body);
   static cpBool begin(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
   static void velocityUpdate(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt);
+  // A kinematic body's updates: its velocity never changes in a step, and
+  // at rest it ends the step exactly where it was.
+  static void kinematicVelocityUpdate(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt);
+  static void kinematicPositionUpdate(cpBody* body, cpFloat dt);
 };
 
 }  // namespace phys

@@ -47,6 +47,7 @@ AnimationState* Animation::gotoAndPlay(std::string_view name, double fadeInTime,
 
   auto st = std::make_unique<AnimationState>();
   st->data_ = anim;
+  st->keyHints_.assign(anim->timelines.size() * kPropCount, 0);
   st->layer_ = layer;
   st->group_ = std::string(group);
   st->playTimes_ = std::isnan(playTimes) ? anim->playTimes

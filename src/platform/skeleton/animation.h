@@ -95,8 +95,13 @@ class AnimationState {
 
  private:
   friend class Animation;
+  friend class Armature;
   enum class Fade : std::uint8_t { None, In, Out };
+  // Where the pose's key searches on timeline i's tracks begin (see
+  // sampleTrack), kPropCount of them from i * kPropCount.
+  std::uint32_t* keyHints(std::size_t timeline) { return &keyHints_[timeline * kPropCount]; }
   const AnimationData* data_ = nullptr;
+  std::vector<std::uint32_t> keyHints_;
   int layer_ = 0;
   std::string group_;
   double time_ = 0;

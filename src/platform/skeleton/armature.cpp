@@ -1,10 +1,14 @@
 #include "platform/skeleton/armature.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/display/image.h"
+#include "platform/skeleton/placement.h"
+#include "platform/skeleton/track_sampling.h"
 #include "platform/runtime/trace.h"
 
 namespace skel {
@@ -19,23 +23,6 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 double wrapDegrees(double d) { return std::remainder(d, 360.0); }
 
-// The value of a track at `frame`; `rest` when the track is empty.
-double sample(const std::vector<Key>& track, double frame, double rest) {
-  if (track.empty()) return rest;
-  if (frame <= track.front().frame) return track.front().value;
-  if (frame >= track.back().frame) return track.back().value;
-  auto next = std::upper_bound(track.begin(), track.end(), frame,
-                               [](double f, const Key& k) { return f < k.frame; });
-  const Key& b = *next;
-  const Key& a = *(next - 1);
-  if (a.step) return a.value;
-  double span = b.frame - a.frame;
-  if (span <= 0) return b.value;
-  double t = (frame - a.frame) / span;
-  if (a.curve) t = a.curve(t);
-  return a.value + (b.value - a.value) * t;
-}
-
 disp::Matrix placementMatrix(const DisplayPlacement& p, double pivotX, double pivotY) {
   disp::Matrix m(1, 0, 0, 1, -pivotX, -pivotY);
   m.scale(p.scaleX, p.scaleY);
@@ -44,30 +31,8 @@ disp::Matrix placementMatrix(const DisplayPlacement& p, double pivotX, double pi
   return m;
 }
 
-// Sets an object's properties so that its transformation is m.
-void applyMatrix(disp::DisplayObject& o, const disp::Matrix& m) {
-  // Absurd content values (overflowing scales) leave the object where it was.
-  if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
-  o.setPivotX(0);
-  o.setPivotY(0);
-  o.setX(m.tx);
-  o.setY(m.ty);
-  double sx = std::hypot(m.a, m.b);
-  double sy = std::hypot(m.c, m.d);
-  double skewY = std::atan2(m.b, m.a);
-  double skewX = std::atan2(-m.c, m.d);
-  o.setScaleX(sx);
-  o.setScaleY(sy);
-  if (std::abs(std::remainder(skewX - skewY, 2 * std::numbers::pi)) < 1e-9) {
-    o.setSkewX(0);
-    o.setSkewY(0);
-    o.setRotation(skewY);
-  } else {
-    o.setRotation(0);
-    o.setSkewX(skewX);
-    o.setSkewY(skewY);
-  }
-}
+// Bit for bit: the sine of -0 is -0.
+bool same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 val::Value eventData(const std::string& animationName, const std::string& frameLabel) {
   val::Value v = val::Value::object();
@@ -238,7 +203,7 @@ void Armature::updatePose() {
       double lacc[6] = {0, 0, 0, 0, 0, 0};
       double lw = 0;
       for (; si < states.size() && states[si]->layer() == layer; ++si) {
-        const AnimationState& s = *states[si];
+        AnimationState& s = *states[si];
         double w = s.weight() * s.fadeWeight();
         if (!(w > 0)) continue;
         const AnimationData& ad = s.data();
@@ -247,8 +212,9 @@ void Armature::updatePose() {
         if (ti < 0) continue;
         const Timeline& tl = ad.timelines[ti];
         double frame = s.currentTime() * ad.effectiveFrameRate;
+        std::uint32_t* hints = s.keyHints(static_cast<std::size_t>(ti));
         for (int p = 0; p < 6; ++p) {
-          double v = sample(tl.tracks[p], frame, rest[p]);
+          double v = sampleTrack(tl.tracks[p], frame, rest[p], hints[p]);
           if (p == static_cast<int>(Prop::Rotation)) {
             // Blend angles the short way round the first one.
             if (!haveRotRef) {
@@ -264,7 +230,8 @@ void Armature::updatePose() {
         const auto& di = tl.track(Prop::DisplayIndex);
         if (s.displayControl() && !di.empty() && w * remaining >= shownWeight) {
           shownWeight = w * remaining;
-          shownIndex = static_cast<int>(std::floor(sample(di, frame, 0)));
+          shownIndex = static_cast<int>(
+              std::floor(sampleTrack(di, frame, 0, hints[static_cast<std::size_t>(Prop::DisplayIndex)])));
         }
       }
       if (lw > 0 && remaining > 0) {
@@ -283,8 +250,13 @@ void Armature::updatePose() {
 
     bone.pose_ = Transform{acc[0], acc[1], acc[2], acc[3], acc[4]};
     bone.alpha_ = std::clamp(acc[5], 0.0, 1.0);
-    double r = acc[2] * kDegToRad;
-    double cs = std::cos(r), sn = std::sin(r);
+    const double r = acc[2] * kDegToRad;
+    if (!same(r, bone.turn_)) {
+      bone.turn_ = r;
+      bone.cos_ = std::cos(r);
+      bone.sin_ = std::sin(r);
+    }
+    const double cs = bone.cos_, sn = bone.sin_;
     disp::Matrix local(acc[3] * cs, acc[3] * sn, -acc[4] * sn, acc[4] * cs, acc[0], acc[1]);
     if (bone.parent_) local.concat(bone.parent_->world_);
     bone.world_ = local;

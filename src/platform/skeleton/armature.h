@@ -74,6 +74,9 @@ class Bone {
   Transform pose_;
   double alpha_ = 1;
   disp::Matrix world_;
+  // The cosine and sine of the turn (radians) the pose had last: many bones
+  // keep theirs from step to step, and the two are a good share of a pose.
+  double turn_ = 0, cos_ = 1, sin_ = 0;
 };
 
 class Slot {

@@ -234,6 +234,49 @@ TEST_F(JugglerFixture, RemoveAndContainTweensByTarget) {
   EXPECT_FALSE(juggler->containsTweens(ref));
 }
 
+TEST_F(JugglerFixture, TweensAreFoundByTargetWhereverTheirSlotsMoved) {
+  // Tweens among other objects, holes closed by a pass, slots removed and
+  // added during a pass, a purge during a pass: removeTweens and
+  // containsTweens must find exactly the target's tweens each time.
+  anim::TweenableValue a, b;
+  auto first = probe("p");
+  auto ta = juggler->tween(a, 1, {.to = {{"value", 1}}});
+  auto tb = juggler->tween(b, 1, {.to = {{"value", 1}}});
+  auto second = probe("q");
+  juggler->remove(first);
+  pass();  // closes the hole: every slot moves down
+  EXPECT_TRUE(juggler->containsTweens(a));
+  EXPECT_TRUE(juggler->containsTweens(b));
+  juggler->removeTweens(b);
+  EXPECT_FALSE(juggler->containsTweens(b));
+  EXPECT_TRUE(juggler->contains(ta));
+  EXPECT_TRUE(juggler->contains(second));
+
+  std::shared_ptr<anim::Tween> late;
+  second->action = [&] {
+    juggler->removeTweens(a);
+    late = juggler->tween(b, 1, {.to = {{"value", 2}}});  // into a new slot during the pass
+  };
+  pass();
+  second->action = nullptr;
+  EXPECT_FALSE(juggler->containsTweens(a));
+  EXPECT_TRUE(juggler->containsTweens(b));
+  juggler->remove(late);
+  EXPECT_FALSE(juggler->containsTweens(b)) << "a removed tween is not found";
+
+  juggler->tween(a, 1, {.to = {{"value", 3}}});
+  second->action = [&] {
+    juggler->purge();
+    juggler->tween(b, 1, {.to = {{"value", 4}}});
+  };
+  pass();
+  EXPECT_FALSE(juggler->containsTweens(a)) << "purged";
+  EXPECT_TRUE(juggler->containsTweens(b)) << "added after the purge";
+  pass();
+  juggler->removeTweens(b);
+  EXPECT_TRUE(juggler->empty());
+}
+
 TEST_F(JugglerFixture, PurgeDropsTweensAndCalls) {
   anim::TweenableValue v;
   int calls = 0;

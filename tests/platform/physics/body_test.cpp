@@ -1,10 +1,14 @@
 // Bodies: membership of spaces (also during a step and past a space's
 // end), mass, impulses, gravity mass, the stretched rectangle, user data.
+#include <chipmunk/chipmunk.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/physics/space.h"
 #include "test_support.h"
@@ -108,6 +112,76 @@ TEST(PhysicsBody, BodiesLeavingAndJoiningDuringAStepDoSoWhenItEnds) {
   double vy = faller->velocity().y;
   other.step(kFrame);  // no gravity there
   EXPECT_NEAR(faller->velocity().y, vy, 1e-6);
+}
+
+TEST(PhysicsBody, KinematicBodiesMoveAsTheEnginesOwnUpdateMovesThem) {
+  // Each case drives a kit body and a bare Chipmunk one (the engine's own
+  // updates) through the same calls; after every step both must be in the
+  // same place, bit for bit, whether the body rests, moves, turns or stops.
+  struct Action {
+    enum { Step, Place, Turn, Move, Spin } what;
+    double x = 0, y = 0;
+  };
+  using A = Action;
+  struct Case {
+    const char* name;
+    std::vector<Action> actions;
+  };
+  const Case cases[] = {
+      {"at rest", {{A::Place, 40, 500}, {A::Step}, {A::Step}, {A::Step}}},
+      {"at rest on negative zeros", {{A::Place, -0.0, -0.0}, {A::Turn, -0.0}, {A::Step}, {A::Step}}},
+      {"moving then stopped",
+       {{A::Place, 10, 20}, {A::Move, 30, -12}, {A::Step}, {A::Step}, {A::Move, 0, 0}, {A::Step}, {A::Step}}},
+      {"moving back to the origin", {{A::Place, 1, -1}, {A::Move, -60, 60}, {A::Step}, {A::Move, 0, 0}, {A::Step}}},
+      {"turning then stopped",
+       {{A::Place, 5, 5}, {A::Turn, 0.25}, {A::Spin, 2}, {A::Step}, {A::Step}, {A::Spin, 0}, {A::Step}}},
+      {"placed again at rest", {{A::Place, 5, 5}, {A::Step}, {A::Place, 900, -3}, {A::Step}, {A::Step}}},
+  };
+  const double times[] = {kFrame, 1.0 / 57};
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const Case& c : cases) {
+    for (double dt : times) {
+      Space space;
+      auto kit = Body::create(BodyType::Kinematic);
+      kit->addRectangle(10, 10);
+      kit->setSpace(&space);
+      SpacePtr bareSpace = newSpace();
+      cpBody* bare = cpSpaceAddBody(bareSpace.get(), cpBodyNewKinematic());
+      int step = 0;
+      for (const Action& a : c.actions) {
+        switch (a.what) {
+          case A::Place:
+            kit->setPosition({a.x, a.y});
+            cpBodySetPosition(bare, cpv(a.x, a.y));
+            break;
+          case A::Turn:
+            kit->setRotation(a.x);
+            cpBodySetAngle(bare, a.x);
+            break;
+          case A::Move:
+            kit->setVelocity({a.x, a.y});
+            cpBodySetVelocity(bare, cpv(a.x, a.y));
+            break;
+          case A::Spin:
+            kit->setAngularVelocity(a.x);
+            cpBodySetAngularVelocity(bare, a.x);
+            break;
+          case A::Step:
+            space.step(dt);
+            cpSpaceStep(bareSpace.get(), dt);
+            ++step;
+            const cpVect p = cpBodyGetPosition(bare);
+            ASSERT_EQ(bits(kit->x()), bits(p.x)) << c.name << ", step " << step << ", dt " << dt;
+            ASSERT_EQ(bits(kit->y()), bits(p.y)) << c.name << ", step " << step << ", dt " << dt;
+            ASSERT_EQ(bits(kit->rotation()), bits(cpBodyGetAngle(bare))) << c.name << ", step " << step;
+            ASSERT_EQ(kit->velocity().x, cpBodyGetVelocity(bare).x) << c.name << ", step " << step;
+            break;
+        }
+      }
+      cpSpaceRemoveBody(bareSpace.get(), bare);
+      cpBodyFree(bare);
+    }
+  }
 }
 
 TEST(PhysicsBody, ImpulsesChangeVelocityByImpulseOverMass) {
