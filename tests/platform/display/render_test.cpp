@@ -647,7 +647,7 @@ TEST_F(FrameworkTest, APicturePreparedOutOfSightIsMadeUnseenAndFoundWhenShown) {
 
 // Out of sight, making pictures is not held to a frame's allowance (no
 // frame in sight waits on it): two turned pictures the size of the screen,
-// of which a frame in sight makes one, are both made in one hidden frame,
+// of which a frame in sight makes one at most, are both made in one hidden frame,
 // and the first frame in sight makes none.
 TEST(PreparedOutOfSight, PicturesPastAFramesAllowanceAreAllMade) {
   rt::Runtime runtime(vktest::headlessOptions(1024, 768));
@@ -667,7 +667,9 @@ TEST(PreparedOutOfSight, PicturesPastAFramesAllowanceAreAllMade) {
   };
   auto shown = scene();
   runtime.step(1.0 / 60);
-  EXPECT_EQ(graph.pictures().made(), 1u) << "in sight, one frame makes one of them";
+  // In sight a frame makes at most one of them (a new large turned picture
+  // may also be drawn straight onto the screen and not kept at all).
+  EXPECT_LT(graph.pictures().made(), 2u) << "in sight, one frame does not make both";
   shown->removeFromParent(true);
 
   graph.releasePictures();
