@@ -305,6 +305,7 @@ TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
   ASSERT_TRUE(runtime.screenSurface());
   const TexturePtr patchy = patchyPicture();
   const TexturePtr solid = plainPicture(96, 64, 0xFF20C040);
+  const TexturePtr tiny = plainPicture(4, 3, 0xFFC08020);
   struct Case {
     const char* what;
     std::vector<Piece> pieces;
@@ -322,6 +323,9 @@ TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
       {"pieces behind a scaled picture's opaque half",
        {{solid, 40, 50, 136, 114}, {patchy, 100, 80, 180, 120}, {patchy, 0, 8, 256, 136},
         {patchy, 150, 17, 310, 97, 1, blend::NORMAL, 0xFFFFFF, true}}},
+      {"an opaque picture stretched far over a picture, its edges on the screen (half a texel of it mixes in the "
+       "clear)",
+       {{patchy, 0, 0, 160, 80}, {patchy, 150, 40, 310, 120}, {tiny, 40, 20, 232, 110}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -343,6 +347,46 @@ TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
             ++differ;
           }
         EXPECT_EQ(differ, 0) << "first at x " << first % W << " y " << first / W;
+      }
+    }
+  }
+}
+
+// A sky stretched over the whole stage, its edges a fraction of a pixel past
+// the screen's, paints every pixel opaque: the stage's own colour under it is
+// left out and the screen not cleared. Where its edge lies nearer the screen
+// than half a texel, the pixels its filter mixes with the clear beyond its
+// texels still show what lies below.
+TEST_F(OcclusionTest, AStretchedOpaquePictureHidesAllButTheEdgeItsFilterMixes) {
+  struct Case {
+    const char* what;
+    double x, y;  // its top-left corner; it is 16 x 64 texels drawn 288 x 131 pixels
+    int hidden;
+    int mixedX;  // a column of it mixed with what lies below (-1: none on the screen)
+  };
+  const Case cases[] = {
+      {"past every edge of the screen", -10, -1.5, 1, -1},
+      {"its left edge two pixels past the screen's: the half texel beyond it mixes", -2, -1.5, 0, 3},
+  };
+  auto stage = graph->stage();
+  stage->setColor(0xFF0000);
+  stage->setDrawsBackground(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage->removeChildren();
+    auto sky = Image::create(plainPicture(16, 64, 0xFF4080C0));
+    sky->setPosition(c.x, c.y);
+    sky->setScaleX(288.0 / 16);
+    sky->setScaleY(131.0 / 64);
+    stage->addChild(sky);
+    const auto px = frame();
+    EXPECT_EQ(graph->lastHidden(), c.hidden);
+    for (int y : {0, 64, H - 1}) {
+      EXPECT_EQ(px[y * W + 100], 0x4080C0u) << "at y " << y;
+      if (c.mixedX >= 0) {
+        const Uint32 mixed = px[y * W + c.mixedX];
+        EXPECT_GT(mixed >> 16, 0x40u) << "the stage's red below shows at y " << y;
+        EXPECT_LT(mixed >> 16, 0xFFu) << "at y " << y;
       }
     }
   }
