@@ -603,6 +603,12 @@ bool RenderSupport::cullHidden() {
   return full;
 }
 
+bool RenderSupport::bare(std::vector<SDL_Rect>& out) const {
+  if (!grid_) return false;
+  grid_->bare(out);
+  return true;
+}
+
 namespace {
 
 SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
