@@ -364,6 +364,9 @@ void Runtime::Impl::initVideo() {
     screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!screen) throw std::runtime_error(std::string("cannot create the screen target: ") + SDL_GetError());
     SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
+    // The window shows the screen's colours as a screenshot does, whatever a
+    // layer left in its alpha; and a plain copy spares the driver a blend.
+    SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
   }
   frameTarget = screen;
   SDL_SetRenderTarget(renderer, screen);
