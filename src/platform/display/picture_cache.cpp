@@ -742,10 +742,20 @@ bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x,
                                Uint8 alpha, bool smooth, bool wholePixels) {
   Request sh;
   if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh) || !sh.large) return false;
-  // Upright ones are made and kept: a scrolling backdrop's snapped edges
-  // step back and forth between a few widths, and each is drawn again soon.
-  if (sh.ey == 0 && sh.fx == 0) return false;
   const Key& key = sh.key;
+  const bool upright = sh.ey == 0 && sh.fx == 0;
+  if (upright) {
+    // An upright one passes only while it zooms: a backdrop that scrolls or
+    // stands still keeps its edges from frame to frame, and is made and kept
+    // (were it passed in its first frame, it would be sampled twice).
+    Key region = key;
+    region.ex = region.ey = region.fx = region.fy = 0;
+    region.alpha = 0;
+    const auto [last, first] = lastEdges_.try_emplace(region, LastEdges{frame_, key});
+    const bool zooming = !first && last->second.frame + 1 == frame_ && !(last->second.key == key);
+    if (last->second.frame != frame_) last->second = LastEdges{frame_, key};
+    if (!zooming) return false;
+  }
   if (pictures_.count(key)) return false;
   // Asked for with these edges a little while ago (it stands still, or
   // sways between a few places): made and kept.
@@ -763,6 +773,14 @@ bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x,
   auto screenRow = [&](int sy) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + sy * screen->pitch) + to.x;
   };
+  if (upright) {
+    // a pixel's taps depend on its place in the picture only, not on the
+    // tile it falls in
+    const UprightSampler sampler(pixels, src, sh.ex, sh.fy, sh.ox + left, to.w, key.color, sh.stepped, smooth);
+    const Taps rows = sampler.rows(sh.oy + top, to.h);
+    for (int j = 0; j < to.h; ++j) sampler.row(rows, j, screenRow(to.y + j), true);
+    return true;
+  }
   // each tile's stretch of a row stepped from the tile's own left edge
   const TurnedSampler sampler(pixels, src, sh.ex, sh.ey, sh.fx, sh.fy, key.color, sh.stepped, smooth);
   for (int j = top; j < top + to.h; ++j) {
@@ -941,6 +959,8 @@ void PictureCache::endFrame() {
     drop(std::prev(order_.end()));
   ++frame_;
   for (auto it = seen_.begin(); it != seen_.end();) it = frame_ - it->second > kSeenFrames ? seen_.erase(it) : std::next(it);
+  for (auto it = lastEdges_.begin(); it != lastEdges_.end();)
+    it = frame_ - it->second.frame > 1 ? lastEdges_.erase(it) : std::next(it);
   while (!trial_.empty() && frame_ - trial_.front()->picture.lastUsed > kTrialFrames) drop(trial_.front());
   madeThisFrame_ = false;
   allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);

@@ -114,11 +114,12 @@ class PictureCache {
   // made, and it does not count as used.
   const Picture* find(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
                       std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels = false) const;
-  // A large turned picture whose edges change from frame to frame (a step
-  // of a zoom or a turn) shows once: made and kept, it would cost a blit
-  // more and memory for nothing. When the picture `get` would answer is such
-  // a one (turned, not kept, and not asked for with these edges in the last
-  // two seconds of frames), its pixels are blended straight onto `screen`
+  // A large picture whose edges change from frame to frame (a step of a
+  // zoom or a turn) shows once: made and kept, it would cost a blit more and
+  // memory for nothing. When the picture `get` would answer is such a one
+  // (not kept, not asked for with these edges in the last two seconds of
+  // frames, and turned, or upright with its region drawn with other edges
+  // in the frame before), its pixels are blended straight onto `screen`
   // (ARGB8888, as blendPicture blends a kept one's tiles), within `clip`,
   // the quad's first corner at (x, y), and nothing is kept; false: nothing
   // drawn (`get` it).
@@ -200,9 +201,15 @@ class PictureCache {
   std::uint64_t made_ = 0;
   std::uint64_t tilesMade_ = 0;
   std::uint64_t passed_ = 0;
-  // the frame drawPassing was last asked for each large turned picture not
-  // kept
+  // the frame drawPassing was last asked for each large picture not kept
   std::unordered_map<Key, std::uint64_t, KeyHash> seen_;
+  // each large upright picture's region (its key without edges or alpha):
+  // the frame it was last drawn in, and its key then (the first asked for)
+  struct LastEdges {
+    std::uint64_t frame = 0;
+    Key key;
+  };
+  std::unordered_map<Key, LastEdges, KeyHash> lastEdges_;
 };
 
 }  // namespace disp

@@ -6,9 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/display/picture_cache.h"
@@ -342,8 +344,13 @@ TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldSh
       {"turned, swaying between two places", 300, 300, all, 0xFFFFFF, 255, true,
        {{600, -150, 30, 120, true}, {590, -160, 32, 118, true}, {600, -150, 30, 120, false},
         {590, -160, 32, 118, false}}},
-      {"upright, zooming", -100, -30, all, 0xFFFFFF, 40, true,
-       {{900, 0, 0, 180, false}, {880, 0, 0, 176, false}, {860, 0, 0, 172, false}}},
+      {"upright, zooming past the screen's edges, then standing still", -100, -30, all, 0xFFFFFF, 40, true,
+       {{900, 0, 0, 180, false}, {880, 0, 0, 176, true}, {860.5, 0, 0, 172.25, true}, {860.5, 0, 0, 172.25, false}}},
+      {"upright, mirrored and zooming within a clip, tinted", 600, 20, SDL_Rect{90, 35, 333, 250}, 0xC0FFA0, 200,
+       true, {{-700, 0, 0, 160, false}, {-690, 0, 0, 158, true}, {-680, 0, 0, 156, true}}},
+      {"upright, standing still, then swaying between two sizes", 50, 60, all, 0xFFFFFF, 255, true,
+       {{600, 0, 0, 120, false}, {600, 0, 0, 120, false}, {590, 0, 0, 118, true}, {600, 0, 0, 120, false},
+        {590, 0, 0, 118, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,8 +398,10 @@ TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldSh
       }
       cache.endFrame();
     }
-    const auto kept = std::count_if(c.steps.begin(), c.steps.end(), [](const Step& st) { return !st.passes; });
-    EXPECT_EQ(cache.made(), static_cast<std::uint64_t>(kept)) << "only the pictures not drawn so are made";
+    std::set<std::array<double, 4>> kept;
+    for (const Step& st : c.steps)
+      if (!st.passes) kept.insert({st.ex, st.ey, st.fx, st.fy});
+    EXPECT_EQ(cache.made(), kept.size()) << "only the pictures not drawn so are made, each once";
   }
 }
 
