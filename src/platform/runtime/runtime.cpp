@@ -134,6 +134,12 @@ struct Runtime::Impl {
   // headless software drawing the renderer's own surface (and then null).
   SDL_Texture* screen = nullptr;
   SDL_Surface* screenSurface = nullptr;
+  // Where the last frame's layers drew: `screen`, or null when they drew
+  // straight into the window (its drawable is the device's size: the copy
+  // of the screen onto it would change no pixel, and costs a full-screen
+  // pass and a second target each frame).
+  SDL_Texture* frameTarget = nullptr;
+  bool drawsIntoWindow() const;
   bool accelerated = false;
   bool vsync = false;
   bool drewFrame = false;
@@ -233,7 +239,7 @@ struct Runtime::Impl {
   void deliverRead(const std::string& rel, const ReadDone& done, std::optional<std::vector<std::uint8_t>> data,
                    const std::string& why);
   void queueJob(std::function<void()> job);
-  void render();
+  void render(SDL_Texture* target);
   void present();
   void reapChildren();
   void startWorker();
@@ -358,7 +364,11 @@ void Runtime::Impl::initVideo() {
     screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!screen) throw std::runtime_error(std::string("cannot create the screen target: ") + SDL_GetError());
     SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
+    // The window shows the screen's colours as a screenshot does, whatever a
+    // layer left in its alpha; and a plain copy spares the driver a blend.
+    SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
   }
+  frameTarget = screen;
   SDL_SetRenderTarget(renderer, screen);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -518,7 +528,7 @@ void Runtime::step(double seconds) {
     if (live) (*e.fn)(seconds);
   }
   m.runReadsDone();
-  m.render();
+  m.render(m.drawsIntoWindow() ? nullptr : m.screen);
   m.present();
   m.reapChildren();
   ++m.frames;
@@ -571,6 +581,16 @@ void Runtime::settleClear(bool covered) {
   else if (impl_->clearOwed) impl_->clearScreen();
 }
 
+void Runtime::settleClear(const std::vector<SDL_Rect>& bare) {
+  if (!impl_->clearOwed) return;
+  impl_->clearOwed = false;
+  if (bare.empty()) return;
+  SDL_Renderer* renderer = impl_->renderer;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderFillRects(renderer, bare.data(), static_cast<int>(bare.size()));
+}
+
 void Runtime::Impl::clearScreen() {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -582,8 +602,16 @@ void Runtime::removeRenderLayer(Token token) {
   std::erase_if(impl_->layers, [&](const auto& e) { return e.token == token; });
 }
 
-void Runtime::Impl::render() {
-  SDL_SetRenderTarget(renderer, screen);
+bool Runtime::Impl::drawsIntoWindow() const {
+  if (options.headless || !screen) return false;
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) return false;
+  return ow == device.screenResolutionX && oh == device.screenResolutionY;
+}
+
+void Runtime::Impl::render(SDL_Texture* target) {
+  frameTarget = target;
+  SDL_SetRenderTarget(renderer, target);
   // The clear waits for the first layer that draws: one that paints every
   // pixel itself says so and saves it.
   clearOwed = true;
@@ -593,7 +621,7 @@ void Runtime::Impl::render() {
     if (!live) continue;
     if (clearOwed && !e.settlesClear) clearScreen();
     (*e.fn)(renderer);
-    if (SDL_GetRenderTarget(renderer) != screen) SDL_SetRenderTarget(renderer, screen);
+    if (SDL_GetRenderTarget(renderer) != target) SDL_SetRenderTarget(renderer, target);
   }
   if (clearOwed) clearScreen();
   drewFrame = true;
@@ -606,19 +634,21 @@ void Runtime::Impl::present() {
     SDL_RenderFlush(renderer);
     return;
   }
-  SDL_SetRenderTarget(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer, &ow, &oh);
-  const int w = device.screenResolutionX, h = device.screenResolutionY;
-  ScreenFit f = fitScreen(ow, oh, w, h);
-  SDL_Rect dst{static_cast<int>(f.offsetX), static_cast<int>(f.offsetY), static_cast<int>(w * f.scale),
-               static_cast<int>(h * f.scale)};
-  SDL_RenderCopy(renderer, screen, nullptr, &dst);
+  if (frameTarget) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    const int w = device.screenResolutionX, h = device.screenResolutionY;
+    ScreenFit f = fitScreen(ow, oh, w, h);
+    SDL_Rect dst{static_cast<int>(f.offsetX), static_cast<int>(f.offsetY), static_cast<int>(w * f.scale),
+                 static_cast<int>(h * f.scale)};
+    SDL_RenderCopy(renderer, frameTarget, nullptr, &dst);
+  }
   SDL_RenderPresent(renderer);
-  // Layers always find the screen target set.
-  SDL_SetRenderTarget(renderer, screen);
+  // Whatever draws between frames finds the frame's target set.
+  SDL_SetRenderTarget(renderer, frameTarget);
 }
 
 double Runtime::windowScale() const {
@@ -646,7 +676,9 @@ bool Runtime::Impl::windowToScreen(int wx, int wy, double& x, double& y) const {
 
 bool Runtime::screenshot(const fs::path& file) {
   Impl& m = *impl_;
-  if (!m.drewFrame) m.render();
+  // A frame drawn into the window is gone with its present: draw it again
+  // into the screen, which keeps it.
+  if (!m.drewFrame || m.frameTarget != m.screen) m.render(m.screen);
   const int w = m.device.screenResolutionX, h = m.device.screenResolutionY;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
   if (!surface) {

@@ -4,6 +4,10 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -341,6 +345,118 @@ TEST_F(RuntimeTest, LayersDrawBottomToTopIntoADeviceSizedScreenshot) {
 
   EXPECT_FALSE(r.screenshot(base / "no-such-folder" / "shot.png"));
   EXPECT_TRUE(traced("screenshot"));
+}
+
+// A layer that paints all but some parts of the screen has only those
+// cleared, and nothing when a layer below has drawn (the screen is cleared
+// already then).
+TEST_F(RuntimeTest, ALayerLeavingPartsBareHasOnlyThemCleared) {
+  rt::Options o;
+  o.device = "iphone5";
+  rt::Runtime& r = start(o);
+  auto pixel = [&](int x, int y) {
+    Uint8 px[4] = {0, 0, 0, 0};
+    SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(r.renderer(), &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+    return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
+  };
+  bool bareOnly = false, below = false;
+  const std::vector<SDL_Rect> bare{{10, 10, 20, 5}, {300, 200, 3, 40}};
+  r.addRenderLayer(
+      rt::LAYER_VIDEO,
+      [&](SDL_Renderer* ren) {
+        if (!below) return;  // leaves the clear to the layer above
+        r.settleClear(false);
+        SDL_SetRenderDrawColor(ren, 0, 255, 0, 255);
+        SDL_RenderFillRect(ren, nullptr);
+      },
+      /*settlesClear*/ true);
+  r.addRenderLayer(
+      rt::LAYER_STAGE,
+      [&](SDL_Renderer* ren) {
+        if (!bareOnly) {
+          r.settleClear(true);
+          SDL_SetRenderDrawColor(ren, 255, 0, 0, 255);
+          SDL_RenderFillRect(ren, nullptr);
+        } else {
+          r.settleClear(bare);  // and draws nothing itself: last frame's red stays elsewhere
+        }
+      },
+      /*settlesClear*/ true);
+  r.step(1.0 / 60);
+  bareOnly = true;
+  r.step(1.0 / 60);
+  for (const auto& [x, y] : {std::pair{10, 10}, {29, 14}, {300, 239}, {302, 200}}) EXPECT_EQ(pixel(x, y), "0,0,0") << x << "," << y;
+  for (const auto& [x, y] : {std::pair{9, 10}, {30, 14}, {10, 15}, {303, 220}, {600, 400}})
+    EXPECT_EQ(pixel(x, y), "255,0,0") << x << "," << y;
+  below = true;
+  r.step(1.0 / 60);
+  EXPECT_EQ(pixel(12, 12), "0,255,0") << "a layer below drew: not cleared again";
+}
+
+// A window shows the device's screen at its own size where the display has
+// room for it, else scaled down to fit; the screenshot is the last frame at
+// the device's size either way, though a window of the device's size is
+// drawn into straight and keeps no copy of the frame.
+TEST_F(RuntimeTest, WindowScreenshotIsTheLastFrameWhetherTheWindowIsScaledOrNot) {
+  // A GL driver keeps allocations for the process (see the render tests).
+  struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#endif
+  };
+  [[maybe_unused]] DriverAllocations driver;
+  struct Case {
+    int width, height;
+    bool scaled;
+  };
+  for (const Case c : {Case{64, 48, false}, Case{2000, 1500, true}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    rt::Options o;
+    o.headless = false;
+    o.manualClock = true;
+    o.quiet = true;
+    o.width = c.width;
+    o.height = c.height;
+    o.bundleDir = (base / "bundle").string();
+    o.dataDir = (base / "data").string();
+    try {
+      runtime = std::make_unique<rt::Runtime>(o);
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << e.what();
+    }
+    rt::Runtime& r = *runtime;
+    ASSERT_EQ(r.windowScale() > 1.0, c.scaled);
+    const SDL_Rect corner{0, 0, c.width / 4, c.height / 4};
+    int frame = 0;
+    r.addRenderLayer(rt::LAYER_STAGE, [&](SDL_Renderer* ren) {
+      SDL_SetRenderDrawColor(ren, 0, 200, 0, 255);
+      SDL_RenderFillRect(ren, nullptr);
+      SDL_SetRenderDrawColor(ren, 0, 0, frame == 0 ? 100 : 255, 255);  // the second frame's own
+      SDL_RenderFillRect(ren, &corner);
+    });
+    r.step(1.0 / 60);
+    ++frame;
+    r.step(1.0 / 60);
+    fs::path png = base / "window.png";
+    ASSERT_TRUE(r.screenshot(png));
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_EQ(rgb->w, c.width);
+    EXPECT_EQ(rgb->h, c.height);
+    auto pixel = [&](int x, int y) {
+      const Uint8* p = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch + x * 3;
+      return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    };
+    EXPECT_EQ(pixel(1, 1), "0,0,255");
+    EXPECT_EQ(pixel(c.width - 2, c.height - 2), "0,200,0");
+    SDL_FreeSurface(rgb);
+    runtime.reset();
+  }
 }
 
 TEST_F(RuntimeTest, RunStopsAfterFramesAndWritesTheScreenshot) {
