@@ -77,6 +77,7 @@ class Pacer {
     for (; w.frames < runbench::GameSession::MINUTE_FRAMES && !w.ended; ++w.frames) {
       std::this_thread::sleep_until(due_);
       const auto begin = Clock::now();
+      const double frameCpu0 = threadCpuMs();
       const double dt = std::chrono::duration<double>(due_ - last_).count();
       last_ = due_;
       if (everyFrame) everyFrame();
@@ -85,8 +86,8 @@ class Pacer {
       const double workMs = std::chrono::duration<double, std::milli>(end - begin).count();
       w.maxFrameMs = std::max(w.maxFrameMs, workMs);
       if (std::getenv("VK_BENCH_FRAMES"))
-        std::fprintf(stderr, "        frame %llu: %.1f ms of work\n",
-                     static_cast<unsigned long long>(runtime_.frameCount()) - 1, workMs);
+        std::fprintf(stderr, "        frame %llu: %.1f ms of work (%.1f ms cpu)\n",
+                     static_cast<unsigned long long>(runtime_.frameCount()) - 1, workMs, threadCpuMs() - frameCpu0);
       w.ended = done();
       due_ += TICK;
       if (due_ < end) due_ = end;  // behind: no catching up

@@ -886,6 +886,7 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
     for (int c = c0; c < c1; ++c) {
       Tile& tile = p.tiles[r * p.columns + c];
       if (tile.texture || tile.clear) continue;
+      if (outOfSight_ && outOfSightLeft_ <= 0) return nullptr;  // the rest in a later hidden frame
       const SDL_Rect t = p.tileRect(c, r);
       SDL_Surface* out = makeTile(pixels, src, entry.ex, entry.ey, entry.fx, entry.fy, p.offsetX + t.x,
                                   p.offsetY + t.y, t.w, t.h, entry.color, entry.alpha, entry.smooth);
@@ -901,6 +902,7 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
       }
       pixels_ += static_cast<std::int64_t>(t.w) * t.h;
       ++tilesMade_;
+      if (outOfSight_) outOfSightLeft_ -= static_cast<std::int64_t>(t.w) * t.h;
     }
   }
   return &p;
@@ -964,6 +966,7 @@ void PictureCache::endFrame() {
   while (!trial_.empty() && frame_ - trial_.front()->picture.lastUsed > kTrialFrames) drop(trial_.front());
   madeThisFrame_ = false;
   allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);
+  outOfSightLeft_ = outOfSightPixels();
   while (!order_.empty() && frame_ - order_.back().picture.lastUsed > kKeepFrames) drop(std::prev(order_.end()));
 }
 

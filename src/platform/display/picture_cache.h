@@ -88,7 +88,10 @@ class PictureCache {
   };
 
   explicit PictureCache(std::int64_t pixelBudget = 16 << 20, std::int64_t framePixels = 1 << 19)
-      : budget_(pixelBudget), frameBudget_(framePixels), allowance_(framePixels) {}
+      : budget_(pixelBudget),
+        frameBudget_(framePixels),
+        allowance_(framePixels),
+        outOfSightLeft_(OUT_OF_SIGHT_SHARE * framePixels) {}
 
   // Screen pixels per key step of the edges (the stage's point; at least 1).
   void setQuantum(double pixels) { quantum_ = pixels >= 1 ? pixels : 1; }
@@ -129,9 +132,17 @@ class PictureCache {
   // Called once a frame: forgets what was not used for a while.
   void endFrame();
   // While on, pictures are made for a tree drawn out of sight (see
-  // SceneGraph::prepareOutOfSight): no frame waits on them, so making them
-  // is not limited to the frame's allowance and takes none of it.
+  // SceneGraph::prepareOutOfSight): no frame in sight waits on them, so
+  // making them is not limited to the frame's allowance and takes none of
+  // it. A hidden frame makes OUT_OF_SIGHT_SHARE frames' allowances of tiles
+  // (and at least one tile), the rest in the hidden frames after it: a
+  // scene built behind a cover is made ready over the frames it stays
+  // covered, none of them held up long (a picture left half made is
+  // answered as not made).
   void setOutOfSight(bool on) { outOfSight_ = on; }
+  static constexpr std::int64_t OUT_OF_SIGHT_SHARE = 2;
+  // Pixels of tiles a hidden frame makes (past its first tile).
+  std::int64_t outOfSightPixels() const { return OUT_OF_SIGHT_SHARE * frameBudget_; }
 
   int size() const { return static_cast<int>(pictures_.size()); }
   // Pixels of the tiles made and kept.
@@ -194,6 +205,7 @@ class PictureCache {
   std::int64_t allowance_;  // pixels that may be made now
   bool madeThisFrame_ = false;
   bool outOfSight_ = false;
+  std::int64_t outOfSightLeft_;  // pixels a hidden frame may still make
   double quantum_ = 1;
   std::int64_t pixels_ = 0;
   std::uint64_t frame_ = 0;

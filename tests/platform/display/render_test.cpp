@@ -646,41 +646,68 @@ TEST_F(FrameworkTest, APicturePreparedOutOfSightIsMadeUnseenAndFoundWhenShown) {
 }
 
 // Out of sight, making pictures is not held to a frame's allowance (no
-// frame in sight waits on it): two turned pictures the size of the screen,
-// of which a frame in sight makes one at most, are both made in one hidden frame,
-// and the first frame in sight makes none.
-TEST(PreparedOutOfSight, PicturesPastAFramesAllowanceAreAllMade) {
+// frame in sight waits on it), only to a hidden frame's own share: two
+// turned pictures the size of the screen, of which a frame in sight makes
+// one at most, are made over the first hidden frames, none of which makes
+// more than its share and a tile (a scene built behind the curtain must
+// not hold one frame up for all of its pictures), and the first frame in
+// sight makes none. A scene of many small pictures is made the same way.
+TEST(PreparedOutOfSight, PicturesPastAFramesAllowanceAreMadeOverTheHiddenFrames) {
   rt::Runtime runtime(vktest::headlessOptions(1024, 768));
   SceneGraph graph(runtime, 1024, 768);
   graph.start();
-  const auto scene = [&] {
-    auto layer = Sprite::create();
-    for (double turn : {0.3, 0.7}) {
-      auto img = Image::create(Texture::fromColor(1200, 1000, 0xFF3366CC));
-      img->alignPivot();
-      img->setPosition(512, 384);
-      img->setRotation(turn);
-      layer->addChild(img);
-    }
-    graph.stage()->addChild(layer);
-    return layer;
+  struct Case {
+    const char* what;
+    int pictures, width, height;
   };
-  auto shown = scene();
-  runtime.step(1.0 / 60);
-  // In sight a frame makes at most one of them (a new large turned picture
-  // may also be drawn straight onto the screen and not kept at all).
-  EXPECT_LT(graph.pictures().made(), 2u) << "in sight, one frame does not make both";
-  shown->removeFromParent(true);
+  for (const Case& c : {Case{"two large", 2, 1200, 1000}, Case{"forty small", 40, 300, 200}}) {
+    SCOPED_TRACE(c.what);
+    const auto scene = [&] {
+      auto layer = Sprite::create();
+      for (int i = 0; i < c.pictures; ++i) {
+        auto img = Image::create(Texture::fromColor(c.width, c.height, 0xFF3366CC));
+        img->alignPivot();
+        img->setPosition(100 + (i * 97) % 824, 100 + (i * 61) % 568);
+        if (c.pictures == 2) img->setPosition(512, 384);
+        img->setRotation(0.3 + 0.4 * i);
+        layer->addChild(img);
+      }
+      graph.stage()->addChild(layer);
+      return layer;
+    };
+    graph.releasePictures();
+    auto shown = scene();
+    runtime.step(1.0 / 60);
+    // In sight a frame makes at most one of the large ones (a new large
+    // turned picture may also be drawn straight onto the screen and not
+    // kept at all).
+    if (c.pictures == 2) EXPECT_LT(graph.pictures().made(), 2u) << "in sight, one frame does not make both";
+    shown->removeFromParent(true);
 
-  graph.releasePictures();
-  auto hidden = scene();
-  hidden->setVisible(false);
-  graph.prepareOutOfSight(hidden);
-  runtime.step(1.0 / 60);
-  EXPECT_EQ(graph.pictures().made(), 2u);
-  hidden->setVisible(true);
-  runtime.step(1.0 / 60);
-  EXPECT_EQ(graph.pictures().made(), 2u) << "nothing left to make in sight";
+    graph.releasePictures();
+    auto hidden = scene();
+    hidden->setVisible(false);
+    graph.prepareOutOfSight(hidden);
+    const std::int64_t share = graph.pictures().outOfSightPixels();
+    const std::int64_t tile = static_cast<std::int64_t>(PictureCache::TILE) * PictureCache::TILE;
+    std::int64_t before = graph.pictures().pixels();
+    int hiddenFrames = 0;
+    for (; hiddenFrames < 30; ++hiddenFrames) {
+      runtime.step(1.0 / 60);
+      const std::int64_t made = graph.pictures().pixels() - before;
+      before = graph.pictures().pixels();
+      EXPECT_LE(made, share + tile) << "hidden frame " << hiddenFrames;
+      if (made == 0) break;
+    }
+    EXPECT_GT(hiddenFrames, 1) << "more than a share: made over more than one frame";
+    EXPECT_LT(hiddenFrames, 30) << "all made while hidden";
+    EXPECT_EQ(graph.pictures().made(), static_cast<std::uint64_t>(c.pictures));
+    const std::uint64_t tiles = graph.pictures().tilesMade();
+    hidden->setVisible(true);
+    runtime.step(1.0 / 60);
+    EXPECT_EQ(graph.pictures().tilesMade(), tiles) << "nothing left to make in sight";
+    hidden->removeFromParent(true);
+  }
 }
 
 // Root textures are counted while they hold pixels; a sub-texture adds
