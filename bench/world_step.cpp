@@ -14,6 +14,10 @@
 // kept out of the others. With VK_BENCH_WORST=N in the environment the N
 // dearest steps are printed on stderr: index, ms and their span on the
 // monotonic clock (to find them in `perf record -k CLOCK_MONOTONIC`).
+// Under callgrind (--collect-atstart=no), VK_BENCH_CALLGRIND=all or a list
+// of step indices (e.g. 0,259,545) collects those steps only and dumps each
+// to its own file, named "step <index>": what a step costs in instructions,
+// whatever the machine's load.
 // Target (Release, quiet machine): p99 at most 0.15 ms and max at most
 // 0.3 ms for every empire.
 #include <benchmark/benchmark.h>
@@ -26,6 +30,13 @@
 #include <utility>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name) (void)(name)
+#endif
+
 #include "frame_measure.h"
 #include "platform/anim/juggler.h"
 #include "platform/display/scene_graph.h"
@@ -33,6 +44,37 @@
 #include "states/scene/Game.h"
 
 namespace {
+
+// The steps VK_BENCH_CALLGRIND names: "all", or indices separated by commas.
+class ProfiledSteps {
+ public:
+  ProfiledSteps() {
+    const char* listed = std::getenv("VK_BENCH_CALLGRIND");
+    if (!listed) return;
+    if (std::string(listed) == "all") {
+      all_ = true;
+      return;
+    }
+    for (const char* p = listed; *p;) {
+      char* end = nullptr;
+      const unsigned long index = std::strtoul(p, &end, 10);
+      if (end == p) {
+        std::fprintf(stderr, "VK_BENCH_CALLGRIND: \"%s\" is not a list of step indices: no step profiled\n", listed);
+        picked_.clear();
+        return;
+      }
+      picked_.push_back(index);
+      p = *end ? end + 1 : end;
+    }
+  }
+  bool has(std::size_t index) const {
+    return all_ || std::find(picked_.begin(), picked_.end(), index) != picked_.end();
+  }
+
+ private:
+  bool all_ = false;
+  std::vector<std::size_t> picked_;
+};
 
 // Stands in the framework's juggler for the game scene's juggler and times
 // each pass of it.
@@ -42,16 +84,24 @@ class TimedStep : public anim::IAnimatable {
       : steps_(steps), spans_(spans) {}
   void advanceTime(double seconds) override {
     const auto juggler = vostrelka::Game::juggler;
+    const std::size_t index = steps_.size();
+    const bool profiled = profiled_.has(index);
+    if (profiled) CALLGRIND_TOGGLE_COLLECT;
     const double m0 = runbench::monotonicSeconds();
     const double t0 = runbench::threadCpuSeconds();
     juggler->advanceTime(seconds);
-    steps_.push_back((runbench::threadCpuSeconds() - t0) * 1000);
-    spans_.emplace_back(m0, runbench::monotonicSeconds());
+    const double t1 = runbench::threadCpuSeconds();
+    const double m1 = runbench::monotonicSeconds();
+    if (profiled) CALLGRIND_TOGGLE_COLLECT;
+    steps_.push_back((t1 - t0) * 1000);
+    spans_.emplace_back(m0, m1);
+    if (profiled) CALLGRIND_DUMP_STATS_AT(("step " + std::to_string(index)).c_str());
   }
 
  private:
   std::vector<double>& steps_;
   std::vector<std::pair<double, double>>& spans_;
+  ProfiledSteps profiled_;
 };
 
 // A simulated two minutes: longer than any run of the level data.

@@ -19,8 +19,11 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
 
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
   if (!child) return nullptr;
-  if (child.get() == this || (dynamic_cast<DisplayObjectContainer*>(child.get()) &&
-                              static_cast<DisplayObjectContainer*>(child.get())->contains(this))) {
+  // The child must not be this container or one of its ancestors (found
+  // by walking up, with no cast per added child).
+  bool ancestor = false;
+  for (const DisplayObject* o = this; o && !ancestor; o = o->parent()) ancestor = o == child.get();
+  if (ancestor) {
     rt::trace("[display] addChild: an object cannot be added to itself or its descendant");
     return nullptr;
   }

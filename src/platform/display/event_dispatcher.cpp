@@ -86,7 +86,7 @@ void EventDispatcher::dispatchEvent(Event& event) {
   event.stopsPropagation_ = event.stopsImmediatePropagation_ = false;
   if (!event.bubbles()) {
     invokeListeners(event);
-  } else {
+  } else if (heardOnTheWayUp(event.type())) {
     // The chain as it stands now; each link is kept alive for the dispatch.
     std::vector<std::pair<EventDispatcher*, std::shared_ptr<void>>> chain;
     for (EventDispatcher* d = this; d; d = d->bubbleParent()) chain.emplace_back(d, d->keepAlive());
@@ -97,6 +97,15 @@ void EventDispatcher::dispatchEvent(Event& event) {
   }
   event.currentTarget_ = nullptr;
   event.target_ = previousTarget ? previousTarget : this;
+}
+
+bool EventDispatcher::heardOnTheWayUp(std::string_view type) {
+  // Most tree events (a piece added to a layer) have no listener anywhere
+  // up the chain; then no link needs keeping alive. Nothing runs either way,
+  // so nothing can add a listener on the way.
+  for (EventDispatcher* d = this; d; d = d->bubbleParent())
+    if (!d->entries_.empty() && d->hasEventListener(type)) return true;
+  return false;
 }
 
 void EventDispatcher::dispatchEventWith(std::string type, bool bubbles, val::Value data) {

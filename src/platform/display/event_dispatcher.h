@@ -50,6 +50,8 @@ class EventDispatcher {
   void invokeListeners(Event& event);
 
  private:
+  // True when this object or one up its bubble chain listens to `type`.
+  bool heardOnTheWayUp(std::string_view type);
   struct Entry {
     ListenerId id;
     std::string type;

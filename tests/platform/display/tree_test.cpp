@@ -221,6 +221,40 @@ TEST(Events, BubblingAndStopping) {
   EXPECT_EQ(log, (std::vector<std::string>{"leaf:self"}));
 }
 
+TEST(Events, ABubblingEventReachesItsOnlyListenerWhereverItIsOnTheWayUp) {
+  // Four links; the one listener of "ping" sits on one of them, the others
+  // listen to other types or had a "ping" listener removed.
+  struct Case {
+    int listener;  // 0: the leaf ... 3: the stage
+    int removedAt;  // a removed "ping" listener here (-1: none)
+  };
+  for (Case c : {Case{0, -1}, Case{1, 0}, Case{2, 3}, Case{3, -1}, Case{3, 2}}) {
+    SCOPED_TRACE(testing::Message() << "listener at " << c.listener << ", removed at " << c.removedAt);
+    auto stage = Stage::create(10, 10);
+    auto outer = Sprite::create();
+    auto inner = Sprite::create();
+    auto leaf = Quad::create(1, 1);
+    stage->addChild(outer);
+    outer->addChild(inner);
+    inner->addChild(leaf);
+    const std::vector<DisplayObject*> links = {leaf.get(), inner.get(), outer.get(), stage.get()};
+    for (auto* l : links) l->addEventListener("pong", [](Event&) { ADD_FAILURE() << "another type"; });
+    if (c.removedAt >= 0) {
+      auto id = links[c.removedAt]->addEventListener("ping", [](Event&) { ADD_FAILURE() << "removed"; });
+      links[c.removedAt]->removeEventListener("ping", id);
+    }
+    std::vector<const EventDispatcher*> heard;
+    links[c.listener]->addEventListener("ping", [&](Event& e) {
+      heard.push_back(e.currentTarget());
+      EXPECT_EQ(e.target(), leaf.get());
+    });
+    leaf->dispatchEventWith("ping", true);
+    EXPECT_EQ(heard, std::vector<const EventDispatcher*>{links[c.listener]});
+    leaf->dispatchEventWith("ping", false);
+    EXPECT_EQ(heard.size(), c.listener == 0 ? 2u : 1u) << "without bubbling only the leaf hears it";
+  }
+}
+
 TEST(Events, AddingAndRemovingDuringDispatch) {
   auto q = Quad::create(1, 1);
   std::vector<int> calls;
@@ -327,6 +361,15 @@ TEST(Tree, ChildOrderOperations) {
   EXPECT_EQ(s->numChildren(), 2);
   EXPECT_EQ(b->parent(), other.get());
   EXPECT_EQ(other->addChild(other), nullptr);
+  // Nor an ancestor into its descendant (the tree stays as it was).
+  auto inner = Sprite::create();
+  other->addChild(inner);
+  EXPECT_EQ(inner->addChild(other), nullptr);
+  EXPECT_EQ(inner->addChildAt(other, 0), nullptr);
+  EXPECT_EQ(other->parent(), nullptr);
+  EXPECT_EQ(inner->parent(), other.get());
+  EXPECT_EQ(inner->numChildren(), 0);
+  EXPECT_EQ(inner->addChild(s), s) << "an unrelated container may go in";
   s->removeChildren();
   EXPECT_EQ(s->numChildren(), 0);
   EXPECT_EQ(a->parent(), nullptr);
