@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "CoreHarness.h"
-#include "ui/modal/MapModal.h"
+#include "MapArt.h"
 
 namespace vostrelka::testing {
 namespace {
@@ -20,10 +20,7 @@ class CurtainFlow : public MachineFixture {
   void SetUp() override {
     MachineFixture::SetUp();
     recordAll();
-    std::map<std::string, std::pair<int, int>> map = {{"map/common/map_book", {900, 420}},
-                                                      {"map/common/txt_LOADING", {260, 50}}};
-    for (const auto& [e, place] : MapModal::places()) map["map/" + e + "/map"] = {120, 90};
-    addEmptyAtlas("ui", map);
+    addEmptyAtlas("ui", mapPictures());
     // Watch what the curtain shows at each scene's construction.
     curtains = sm->curtains;
   }

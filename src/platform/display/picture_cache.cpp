@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VK_SAMPLE_AVX2 1
+#endif
 
 namespace disp {
 
@@ -133,6 +137,112 @@ inline bool mixOpaque4(__m128i tl, __m128i tr, __m128i bl, __m128i br, __m128i w
 }
 #endif
 
+#if defined(VK_SAMPLE_AVX2)
+// The same as opaque4 and mixOpaque4 give, eight pixels at a time, where the
+// processor has AVX2 (the build's baseline has SSE2 only): from pixel i
+// (whose place in the region is u, v, stepping du, dv a pixel) up to `end`,
+// while eight pixels' taps all lie inside the region and are all opaque or
+// all clear. Returns the first pixel not done.
+#define VK_AVX2 __attribute__((target("avx2")))
+// lerpPixels, eight pixels at once
+VK_AVX2 inline __m256i lerpPixels8(__m256i a, __m256i b, __m256i w) {
+  const __m256i low = _mm256_set1_epi16(0xFF), half = _mm256_set1_epi16(128);
+  const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+  const __m256i even = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), k),
+                                        _mm256_mullo_epi16(_mm256_and_si256(b, low), w)), half), 8);
+  const __m256i odd = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(a, 8), k),
+                                        _mm256_mullo_epi16(_mm256_srli_epi16(b, 8), w)), half), 8);
+  return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+}
+
+// Texel pairs (the left one in the low half) of pixels 0-3 in a and 4-7 in
+// b as the left and the right texels of pixels 0-7.
+VK_AVX2 inline void pairs8(__m256i a, __m256i b, __m256i& left, __m256i& right) {
+  const __m256 l = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+  const __m256 r = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
+  left = _mm256_permute4x64_epi64(_mm256_castps_si256(l), _MM_SHUFFLE(3, 1, 2, 0));
+  right = _mm256_permute4x64_epi64(_mm256_castps_si256(r), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// The low (pick 0, 2, ...) or high (1, 3, ...) halves of four 64-bit
+// places in a and four in b, as eight 32-bit lanes.
+VK_AVX2 inline __m256i halves8(__m256i a, __m256i b, __m256i pick) {
+  return _mm256_blend_epi32(_mm256_permutevar8x32_epi32(a, pick), _mm256_permutevar8x32_epi32(b, pick), 0xF0);
+}
+
+VK_AVX2 int opaqueRunAvx2(const SDL_Surface* s, const SDL_Rect& src, std::int64_t u,
+                                                  std::int64_t v, std::int64_t du, std::int64_t dv, int i, int end,
+                                                  Uint32 alpha, Uint32* o, bool onto) {
+  const __m256i pickLow = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6), pickHigh = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
+  const __m256i low = _mm256_set1_epi16(0xFF);
+  const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+  const __m256i lastX = _mm256_xor_si256(_mm256_set1_epi32(src.w - 1), bias);
+  const __m256i lastY = _mm256_xor_si256(_mm256_set1_epi32(src.h - 1), bias);
+  const __m256i pitch = _mm256_set1_epi32(s->pitch), srcX = _mm256_set1_epi32(src.x), srcY = _mm256_set1_epi32(src.y);
+  const auto* top = static_cast<const long long*>(s->pixels);
+  const auto* bottom = reinterpret_cast<const long long*>(static_cast<const Uint8*>(s->pixels) + s->pitch);
+  const __m256i step = _mm256_set1_epi64x(4 * du), stepV = _mm256_set1_epi64x(4 * dv);
+  __m256i ua = _mm256_setr_epi64x(u, u + du, u + 2 * du, u + 3 * du);
+  __m256i va = _mm256_setr_epi64x(v, v + dv, v + 2 * dv, v + 3 * dv);
+  const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha));
+  const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - alpha));
+  const __m256i oddFactor = _mm256_set1_epi32(static_cast<int>(alpha | 255u << 16));
+  const __m256i alphaTop = _mm256_set1_epi32(static_cast<int>(alpha << 24));
+  const __m256i colour = _mm256_set1_epi32(0xFFFFFF);
+  for (; i + 8 <= end; i += 8) {
+    const __m256i ub = _mm256_add_epi64(ua, step), vb = _mm256_add_epi64(va, stepV);
+    const __m256i x0 = halves8(ua, ub, pickHigh), y0 = halves8(va, vb, pickHigh);
+    const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(lastX, _mm256_xor_si256(x0, bias)),
+                                            _mm256_cmpgt_epi32(lastY, _mm256_xor_si256(y0, bias)));
+    if (_mm256_movemask_epi8(inside) != -1) break;
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(y0, srcY), pitch),
+                                        _mm256_slli_epi32(_mm256_add_epi32(x0, srcX), 2));
+    const __m128i at0 = _mm256_castsi256_si128(at), at1 = _mm256_extracti128_si256(at, 1);
+    __m256i tl, tr, bl, br;
+    pairs8(_mm256_i32gather_epi64(top, at0, 1), _mm256_i32gather_epi64(top, at1, 1), tl, tr);
+    pairs8(_mm256_i32gather_epi64(bottom, at0, 1), _mm256_i32gather_epi64(bottom, at1, 1), bl, br);
+    auto* to = reinterpret_cast<__m256i*>(o + i);
+    const __m256i all = _mm256_and_si256(_mm256_and_si256(tl, tr), _mm256_and_si256(bl, br));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(all, 24), _mm256_set1_epi32(255))) != -1) {
+      const __m256i any = _mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br));
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(any, 24), _mm256_setzero_si256())) != -1) break;
+      if (!onto) _mm256_storeu_si256(to, _mm256_setzero_si256());
+    } else {
+      const __m256i wx = _mm256_srli_epi32(halves8(ua, ub, pickLow), 24);
+      const __m256i wy = _mm256_srli_epi32(halves8(va, vb, pickLow), 24);
+      const __m256i wx16 = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
+      const __m256i wy16 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+      const __m256i c = lerpPixels8(lerpPixels8(tl, tr, wx16), lerpPixels8(bl, br, wx16), wy16);
+      if (!onto || alpha == 255) {
+        _mm256_storeu_si256(to, _mm256_or_si256(_mm256_and_si256(c, colour), alphaTop));
+      } else if (alpha != 0) {
+        const __m256i d = _mm256_loadu_si256(to);
+        const __m256i sEven = _mm256_and_si256(c, low);
+        const __m256i sOdd = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(c, 8), _mm256_set1_epi32(0xFFFF)),
+                                             _mm256_set1_epi32(static_cast<int>(alpha << 16)));
+        const __m256i even = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sEven, a16), 8),
+                                              _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), keep), 8));
+        const __m256i odd = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sOdd, oddFactor), 8),
+                                             _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), keep), 8));
+        _mm256_storeu_si256(to, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
+      }
+    }
+    ua = _mm256_add_epi64(ub, step);
+    va = _mm256_add_epi64(vb, stepV);
+  }
+  _mm256_zeroupper();
+  return i;
+}
+#undef VK_AVX2
+
+const bool g_wideSampling = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // Four straight-alpha texels, top-left, top-right, bottom-left,
 // bottom-right, mixed with weights out of 256 across (x0, x1) and down (y0,
 // y1) (a tap outside the region has weight 0), tinted: most pixels of a
@@ -238,9 +348,16 @@ class TurnedSampler {
 #if defined(__SSE2__)
     // inside the picture most taps are four opaque texels: four pixels at once
     if (smooth_ && !tint_.colored)
-      for (; i + 4 <= i1; i += 4)
+      for (; i + 4 <= i1; i += 4) {
+#if defined(VK_SAMPLE_AVX2)
+        if (g_wideSampling) {
+          i = opaqueRunAvx2(s_, src_, U + du_ * i, V + dv_ * i, du_, dv_, i, i1, tint_.a, o, onto);
+          if (i + 4 > i1) break;
+        }
+#endif
         if (!opaque4(U + du_ * i, V + dv_ * i, o + i, onto))
           for (int k = i; k < i + 4; ++k) one(k);
+      }
 #endif
     for (; i < i1; ++i) one(i);
   }

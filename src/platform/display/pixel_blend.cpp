@@ -88,6 +88,10 @@ __attribute__((target("avx2"))) void blendRowAvx2(Uint32* d, const Uint32* s, in
     out = _mm256_blendv_epi8(out, dv, clear);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
   }
+  // The compiler puts no vzeroupper before the tail call below: the wide
+  // registers' upper halves would stay dirty, and every SSE instruction
+  // after it (the rest of the frame's drawing) would run far slower.
+  _mm256_zeroupper();
   blendRow(d + i, s + i, n - i);
 }
 #endif

@@ -46,9 +46,11 @@ class RuntimeTest : public ::testing::Test {
     runtime.reset();
     fs::remove_all(base);
   }
-  rt::Runtime& start(rt::Options o = {}) {
+  enum class Clock { Manual, Real };
+  // On the real clock reads go to the worker.
+  rt::Runtime& start(rt::Options o = {}, Clock clock = Clock::Manual) {
     o.headless = true;
-    o.manualClock = true;
+    o.manualClock = clock == Clock::Manual;
     o.bundleDir = (base / "bundle").string();
     if (o.dataDir.empty()) o.dataDir = (base / "data").string();
     runtime = std::make_unique<rt::Runtime>(o);
@@ -563,11 +565,7 @@ TEST_F(RuntimeTest, AsyncReadsFinishedDuringAFrameCompleteInIt) {
 }
 
 TEST_F(RuntimeTest, AsyncReadsOnTheRealClockUseAWorker) {
-  rt::Options o;
-  o.headless = true;
-  o.bundleDir = (base / "bundle").string();
-  o.dataDir = (base / "data").string();
-  runtime = std::make_unique<rt::Runtime>(o);
+  start({}, Clock::Real);
   const auto mainThread = std::this_thread::get_id();
   bool done = false;
   runtime->readBundleFileAsync("html/terms.html", [&](auto data) {
@@ -639,11 +637,7 @@ TEST_F(RuntimeTest, ReadsTakeTheFilesReadAheadOnlyWhileTheSetHoldsThem) {
 // while it is still under way waits for it and completes on the main
 // thread, in the frame it arrived in, with the bytes as read ahead.
 TEST_F(RuntimeTest, AReadOfAFileStillBeingReadAheadWaitsForIt) {
-  rt::Options o;
-  o.headless = true;
-  o.bundleDir = (base / "bundle").string();
-  o.dataDir = (base / "data").string();
-  runtime = std::make_unique<rt::Runtime>(o);
+  start({}, Clock::Real);
   const auto mainThread = std::this_thread::get_id();
   std::vector<std::string> files;
   for (int i = 0; i < 20; ++i) {
@@ -687,11 +681,7 @@ TEST_F(RuntimeTest, SpecialFilesAreRefusedWithoutBlockingLoadsOrTheExit) {
     }
   });
   {
-    rt::Options o;
-    o.headless = true;
-    o.bundleDir = (base / "bundle").string();
-    o.dataDir = (base / "data").string();
-    runtime = std::make_unique<rt::Runtime>(o);  // the real clock: reads go to the worker
+    start({}, Clock::Real);
     EXPECT_FALSE(runtime->readBundleFile("html/pipe.html"));
     bool done = false;
     std::optional<std::vector<uint8_t>> result = bytes("unset");

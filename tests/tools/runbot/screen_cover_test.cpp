@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CoreHarness.h"
+#include "MapArt.h"
 #include "screen_cover.h"
-#include "ui/modal/MapModal.h"
 
 namespace vostrelka::testing {
 namespace {
@@ -24,10 +24,7 @@ class ScreenCover : public MachineFixture {
   void SetUp() override {
     MachineFixture::SetUp();
     recordAll();
-    std::map<std::string, std::pair<int, int>> map = {{"map/common/map_book", {900, 420}},
-                                                      {"map/common/txt_LOADING", {260, 50}}};
-    for (const auto& [e, place] : MapModal::places()) map["map/" + e + "/map"] = {120, 90};
-    addEmptyAtlas("ui", map);
+    addEmptyAtlas("ui", mapPictures());
   }
   // Steps until the change is over and the curtain open, holding each load
   // for `holdFrames` frames; what each frame showed.

@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the map loading screen at known sizes, for an atlas of
-// empty pictures (UiFixture::addAtlas).
+// empty pictures (addEmptyAtlas, addAtlas).
 #include <map>
 #include <string>
 #include <utility>
