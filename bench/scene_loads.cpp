@@ -1,6 +1,6 @@
 // Loads behind the curtain, timed as a player waits for them: the real game
-// on a real clock, each frame started on its 60 Hz tick as the game's own
-// loop starts it, bundle files read on the runtime's worker.
+// on a real clock, each frame started on its 60 Hz tick and given the time
+// of its tick (see Pacer), bundle files read on the runtime's worker.
 //
 //   StartUp/<device>: from the splash's end (the start-up's "stage" step,
 //     the splash skipped by a tap) to the story's ready frame (the change
@@ -48,38 +48,60 @@ rt::Options realClock(const std::string& device) {
   return o;
 }
 
-// Frames on 60 Hz ticks until `done` holds after one (at most a minute).
-struct Wait {
-  double ms = 0, cpuMs = 0, maxFrameMs = 0;
-  int frames = 0;
-  bool ended = false;
-};
-Wait paced(rt::Runtime& runtime, const std::function<bool()>& done, const std::function<void()>& everyFrame = {}) {
-  constexpr auto tick = std::chrono::microseconds(16667);
-  Wait w;
-  const auto start = Clock::now();
-  const double cpu0 = threadCpuMs();
-  auto next = start, last = start;
-  for (; w.frames < runbench::GameSession::MINUTE_FRAMES && !w.ended; ++w.frames) {
-    std::this_thread::sleep_until(next);
-    const auto begin = Clock::now();
-    const double dt = std::chrono::duration<double>(begin - last).count();
-    last = begin;
-    if (everyFrame) everyFrame();
-    runtime.step(std::min(dt, 0.1));
-    const auto end = Clock::now();
-    const double workMs = std::chrono::duration<double, std::milli>(end - begin).count();
-    w.maxFrameMs = std::max(w.maxFrameMs, workMs);
-    if (std::getenv("VK_BENCH_FRAMES"))
-      std::fprintf(stderr, "        frame %llu: %.1f ms of work\n", static_cast<unsigned long long>(runtime.frameCount()) - 1, workMs);
-    w.ended = done();
-    next += tick;
-    if (next < end) next = end;  // behind: no catching up
+// The game's frames on 60 Hz ticks, as a display link hands them over: a
+// frame's time is the tick it was due on (or its start, when the frame
+// before ran over), so the game's clock moves by whole ticks and not by
+// how late the thread woke up; and it runs on from one wait to the next, so
+// the first frame of a wait is given the time that really passed since the
+// frame before.
+class Pacer {
+ public:
+  static constexpr auto TICK = std::chrono::microseconds(16667);
+  explicit Pacer(rt::Runtime& runtime) : runtime_(runtime) {}
+
+  struct Wait {
+    double ms = 0, cpuMs = 0, maxFrameMs = 0;
+    int frames = 0;
+    bool ended = false;
+  };
+  // Frames until `done` holds after one (at most a minute).
+  Wait until(const std::function<bool()>& done, const std::function<void()>& everyFrame = {}) {
+    Wait w;
+    const auto start = Clock::now();
+    const double cpu0 = threadCpuMs();
+    if (!started_) {
+      due_ = start;
+      last_ = start;
+      started_ = true;
+    }
+    for (; w.frames < runbench::GameSession::MINUTE_FRAMES && !w.ended; ++w.frames) {
+      std::this_thread::sleep_until(due_);
+      const auto begin = Clock::now();
+      const double dt = std::chrono::duration<double>(due_ - last_).count();
+      last_ = due_;
+      if (everyFrame) everyFrame();
+      runtime_.step(std::min(dt, 0.1));
+      const auto end = Clock::now();
+      const double workMs = std::chrono::duration<double, std::milli>(end - begin).count();
+      w.maxFrameMs = std::max(w.maxFrameMs, workMs);
+      if (std::getenv("VK_BENCH_FRAMES"))
+        std::fprintf(stderr, "        frame %llu: %.1f ms of work\n",
+                     static_cast<unsigned long long>(runtime_.frameCount()) - 1, workMs);
+      w.ended = done();
+      due_ += TICK;
+      if (due_ < end) due_ = end;  // behind: no catching up
+    }
+    w.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    w.cpuMs = threadCpuMs() - cpu0;
+    return w;
   }
-  w.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  w.cpuMs = threadCpuMs() - cpu0;
-  return w;
-}
+
+ private:
+  rt::Runtime& runtime_;
+  bool started_ = false;
+  Clock::time_point due_, last_;
+};
+using Wait = Pacer::Wait;
 
 void report(benchmark::State& state, const Wait& w) {
   if (!w.ended) {
@@ -117,9 +139,10 @@ void startUp(benchmark::State& state, const std::string& device) {
     shown = runtime.get();
     {
       vostrelka::GameProcess process(*runtime);
+      Pacer pacer(*runtime);
       // the splash, skipped by a tap on its tenth frame
-      Wait splash = paced(
-          *runtime, [&] { return splashOver; },
+      Wait splash = pacer.until(
+          [&] { return splashOver; },
           [&, f = 0]() mutable {
             if (++f != 10) return;
             rt::NativeEvent e;
@@ -128,8 +151,8 @@ void startUp(benchmark::State& state, const std::string& device) {
             runtime->dispatchEvent(e);
           });
       if (splash.ended)
-        w = paced(*runtime,
-                  [] { return StateManager::stateName() == StateManager::SCENE_STORY && !StateManager::isChanging(); });
+        w = pacer.until(
+            [] { return StateManager::stateName() == StateManager::SCENE_STORY && !StateManager::isChanging(); });
     }
     rt::setTraceSink({});
     runbench::GameSession::forgetGame(runtime);
@@ -159,7 +182,8 @@ void mapToSummary(benchmark::State& state, const std::string& empire, const std:
       state.SkipWithError("the summary was refused");
       return;
     }
-    const Wait w = paced(session->runtime(), [] {
+    Pacer pacer(session->runtime());
+    const Wait w = pacer.until([] {
       return StateManager::stateName() == StateManager::SCENE_EMPIRE_SUMMARY && !StateManager::isChanging();
     });
     report(state, w);

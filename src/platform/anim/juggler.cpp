@@ -31,6 +31,7 @@ Juggler::~Juggler() {
   // removes itself from this juggler finds nothing to do.
   auto dropped = std::move(objects_);
   objects_.clear();
+  tweens_.clear();
   index_.clear();
   dropped.clear();
 }
@@ -40,6 +41,7 @@ void Juggler::add(std::shared_ptr<IAnimatable> object) {
   if (index_.count(object.get())) return;
   if (!advancing_ && holes_ && objects_.size() > 2 * index_.size() + 16) compact();
   index_.emplace(object.get(), objects_.size());
+  tweens_.push_back(dynamic_cast<Tween*>(object.get()));
   objects_.push_back(std::move(object));
 }
 
@@ -51,8 +53,12 @@ void Juggler::remove(const IAnimatable* object) {
   // Moved out first: the object's destructor may call back into this juggler.
   auto dropped = std::move(objects_[slot]);
   objects_[slot] = nullptr;
+  tweens_[slot] = nullptr;
   holes_ = true;
-  if (!advancing_ && slot + 1 == objects_.size()) objects_.pop_back();
+  if (!advancing_ && slot + 1 == objects_.size()) {
+    objects_.pop_back();
+    tweens_.pop_back();
+  }
 }
 
 bool Juggler::contains(const IAnimatable* object) const { return index_.count(object) != 0; }
@@ -64,9 +70,11 @@ void Juggler::purge() {
     // Keep the slots of this pass so that objects added from now on are
     // not advanced before the next pass.
     objects_.assign(dropped.size(), nullptr);
+    tweens_.assign(dropped.size(), nullptr);
     holes_ = true;
   } else {
     objects_.clear();
+    tweens_.clear();
     holes_ = false;
   }
   dropped.clear();
@@ -101,18 +109,16 @@ std::shared_ptr<Tween> Juggler::tween(TweenTarget target, double time, TweenProp
 
 void Juggler::removeTweens(const TweenTarget& target) {
   if (!target.get()) return;
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    auto* tw = dynamic_cast<Tween*>(objects_[i].get());
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    Tween* tw = tweens_[i];
     if (tw && tw->targetRef().sameAs(target)) remove(tw);
   }
 }
 
 bool Juggler::containsTweens(const TweenTarget& target) const {
   if (!target.get()) return false;
-  for (const auto& obj : objects_) {
-    auto* tw = dynamic_cast<Tween*>(obj.get());
+  for (const Tween* tw : tweens_)
     if (tw && tw->targetRef().sameAs(target)) return true;
-  }
   return false;
 }
 
@@ -139,11 +145,13 @@ void Juggler::compact() {
     if (!objects_[i]) continue;
     if (out != i) {
       objects_[out] = std::move(objects_[i]);
+      tweens_[out] = tweens_[i];
       index_[objects_[out].get()] = out;
     }
     ++out;
   }
   objects_.resize(out);
+  tweens_.resize(out);
   holes_ = false;
 }
 

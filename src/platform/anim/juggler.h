@@ -87,6 +87,10 @@ class Juggler : public IAnimatable {
   void compact();
 
   std::vector<std::shared_ptr<IAnimatable>> objects_;  // null slots: removed during a pass
+  // The tween in each slot of objects_ (nullptr: none, or not a tween),
+  // told once when it is added: finding a target's tweens among a game
+  // scene's hundreds of objects is asked for at every pick-up.
+  std::vector<Tween*> tweens_;
   std::unordered_map<const IAnimatable*, std::size_t> index_;
   double elapsedTime_ = 0;
   int advancing_ = 0;

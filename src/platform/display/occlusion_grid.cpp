@@ -10,6 +10,7 @@ OcclusionGrid::OcclusionGrid(int width, int height)
       columns_((width_ + CELL - 1) / CELL),
       rows_((height_ + CELL - 1) / CELL),
       cells_(static_cast<std::size_t>(columns_) * rows_, 0),
+      parts_(cells_.size(), 0),
       left_(static_cast<std::int64_t>(columns_) * rows_) {}
 
 void OcclusionGrid::cover(const SDL_Rect& opaque, int owner) {
@@ -17,17 +18,39 @@ void OcclusionGrid::cover(const SDL_Rect& opaque, int owner) {
   const int x0 = std::max(0, opaque.x), y0 = std::max(0, opaque.y);
   const int x1 = std::min(width_, opaque.x + opaque.w), y1 = std::min(height_, opaque.y + opaque.h);
   if (x1 <= x0 || y1 <= y0) return;
-  // the cells whose every pixel (within the target) the rectangle holds
-  const int c0 = (x0 + CELL - 1) / CELL, r0 = (y0 + CELL - 1) / CELL;
-  const int c1 = x1 == width_ ? columns_ : x1 / CELL, r1 = y1 == height_ ? rows_ : y1 / CELL;
+  // every cell the rectangle meets: those it holds are covered at once, the
+  // ones along its edges once their parts add up
+  const int c0 = x0 / CELL, c1 = (x1 - 1) / CELL + 1, r0 = y0 / CELL, r1 = (y1 - 1) / CELL + 1;
   for (int r = r0; r < r1; ++r) {
+    const int top = r * CELL, bottom = std::min(height_, top + CELL);
+    const bool rowHeld = y0 <= top && y1 >= bottom;
     int* row = cells_.data() + static_cast<std::size_t>(r) * columns_;
     for (int c = c0; c < c1; ++c) {
       if (row[c] != 0) continue;
+      const int left = c * CELL, right = std::min(width_, left + CELL);
+      if (!(rowHeld && x0 <= left && x1 >= right) && !fillPart(c, r, x0, y0, x1, y1)) continue;
       --left_;
       row[c] = mark;
     }
   }
+}
+
+bool OcclusionGrid::fillPart(int c, int r, int x0, int y0, int x1, int y1) {
+  const int left = c * CELL, top = r * CELL;
+  const int w = std::min(width_, left + CELL) - left, h = std::min(height_, top + CELL) - top;
+  int& part = parts_[static_cast<std::size_t>(r) * columns_ + c];
+  if (part == 0) {
+    held_.push_back(Rows{});
+    part = static_cast<int>(held_.size());
+  }
+  Rows& held = held_[static_cast<std::size_t>(part - 1)];
+  const int a = std::max(x0, left) - left, b = std::min(x1, left + w) - left;
+  const auto bits = static_cast<std::uint16_t>(((1u << b) - 1) & ~((1u << a) - 1));
+  for (int y = std::max(y0, top) - top, end = std::min(y1, top + h) - top; y < end; ++y) held[y] |= bits;
+  const auto full = static_cast<std::uint16_t>((1u << w) - 1);
+  for (int y = 0; y < h; ++y)
+    if (held[y] != full) return false;
+  return true;
 }
 
 SDL_Rect OcclusionGrid::uncovered(const SDL_Rect& box) const {
@@ -93,6 +116,11 @@ void OcclusionGrid::showing(const SDL_Rect& box, int owner, std::vector<SDL_Rect
     }
     open.swap(next);
   }
+}
+
+void OcclusionGrid::bare(std::vector<SDL_Rect>& out) const {
+  // a piece drawn before every covering one sees only the cells none covers
+  showing(SDL_Rect{0, 0, width_, height_}, -1, out);
 }
 
 }  // namespace disp

@@ -8,8 +8,11 @@
 // covers it, so that a piece drawn by the renderer's own code can leave out
 // the cells inside it that later pieces paint over, not only its edges.
 // The target is cut into CELL x CELL cells (the last row and column may be
-// smaller); a cell counts as covered only when one opaque rectangle holds
-// all of it, so the answers err on the side of drawing.
+// smaller); a cell counts as covered once the opaque rectangles given hold
+// every pixel of it between them (two backdrop pieces meeting inside a
+// cell, the stacked bands of a picture's opaque part): the owner is then
+// the earliest of them, whose drawing still shows there.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -26,9 +29,10 @@ class OcclusionGrid {
 
   OcclusionGrid(int width, int height);
 
-  // Marks the cells wholly inside `opaque` (target pixels) as covered by
-  // the piece `owner` (its place in the frame's order), unless a piece
-  // covered them before: covers come from the last piece to the first.
+  // Marks the cells that `opaque` (target pixels) fills, alone or with the
+  // rectangles given before, as covered by the piece `owner` (its place in
+  // the frame's order), unless they were covered before: covers come from
+  // the last piece to the first.
   void cover(const SDL_Rect& opaque, int owner = LAST);
   // `box` (within the target) less the covered rows and columns of cells
   // along its edges: the part of it that can still show, as a rectangle.
@@ -40,10 +44,22 @@ class OcclusionGrid {
   void showing(const SDL_Rect& box, int owner, std::vector<SDL_Rect>& out) const;
   // Whether the whole target is covered.
   bool full() const { return left_ == 0; }
+  // The cells no piece covers, as `showing` gives them, to `out`.
+  void bare(std::vector<SDL_Rect>& out) const;
 
  private:
   int width_, height_, columns_, rows_;
+  // The pixels of a cell not covered yet that rectangles hold, a bit a
+  // pixel, a word a row.
+  using Rows = std::array<std::uint16_t, 16>;
+  static_assert(CELL == 16);
+  // Adds the part [x0, x1) x [y0, y1) of the cell (c, r); whether the cell
+  // is then full.
+  bool fillPart(int c, int r, int x0, int y0, int x1, int y1);
+
   std::vector<int> cells_;  // the covering piece's owner + 1; 0: not covered
+  std::vector<int> parts_;  // per cell: 1 + its place in held_; 0: nothing held
+  std::vector<Rows> held_;
   std::int64_t left_;       // cells not covered yet
 };
 

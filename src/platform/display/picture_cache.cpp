@@ -138,11 +138,9 @@ inline bool mixOpaque4(__m128i tl, __m128i tr, __m128i bl, __m128i br, __m128i w
 #endif
 
 #if defined(VK_SAMPLE_AVX2)
-// The same as opaque4 and mixOpaque4 give, eight pixels at a time, where the
-// processor has AVX2 (the build's baseline has SSE2 only): from pixel i
-// (whose place in the region is u, v, stepping du, dv a pixel) up to `end`,
-// while eight pixels' taps all lie inside the region and are all opaque or
-// all clear. Returns the first pixel not done.
+// Eight pixels at a time where the processor has AVX2 (the build's baseline
+// has SSE2 only), with the four-pixel path's arithmetic: each group of four
+// gets what that path gives it.
 #define VK_AVX2 __attribute__((target("avx2")))
 // lerpPixels, eight pixels at once
 VK_AVX2 inline __m256i lerpPixels8(__m256i a, __m256i b, __m256i w) {
@@ -166,71 +164,108 @@ VK_AVX2 inline void pairs8(__m256i a, __m256i b, __m256i& left, __m256i& right) 
   right = _mm256_permute4x64_epi64(_mm256_castps_si256(r), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
+// The texel pairs at byte offsets `at` (eight of them) from `row`.
+VK_AVX2 inline void gatherPairs8(const void* row, __m256i at, __m256i& left, __m256i& right) {
+  const auto* base = static_cast<const long long*>(row);
+  pairs8(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(at), 1),
+         _mm256_i32gather_epi64(base, _mm256_extracti128_si256(at, 1), 1), left, right);
+}
+
 // The low (pick 0, 2, ...) or high (1, 3, ...) halves of four 64-bit
 // places in a and four in b, as eight 32-bit lanes.
 VK_AVX2 inline __m256i halves8(__m256i a, __m256i b, __m256i pick) {
   return _mm256_blend_epi32(_mm256_permutevar8x32_epi32(a, pick), _mm256_permutevar8x32_epi32(b, pick), 0xF0);
 }
 
-VK_AVX2 int opaqueRunAvx2(const SDL_Surface* s, const SDL_Rect& src, std::int64_t u,
-                                                  std::int64_t v, std::int64_t du, std::int64_t dv, int i, int end,
-                                                  Uint32 alpha, Uint32* o, bool onto) {
-  const __m256i pickLow = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6), pickHigh = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
+// mixOpaque4 for eight pixels (wx, wy: each pixel's weight in its lane).
+VK_AVX2 inline bool mixOpaque8(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i wx, __m256i wy, Uint32 alpha,
+                               Uint32* out, bool onto) {
+  auto* to = reinterpret_cast<__m256i*>(out);
+  const __m256i all = _mm256_and_si256(_mm256_and_si256(tl, tr), _mm256_and_si256(bl, br));
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(all, 24), _mm256_set1_epi32(255))) != -1) {
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(any, 24), _mm256_setzero_si256())) != -1)
+      return false;
+    if (!onto) _mm256_storeu_si256(to, _mm256_setzero_si256());
+    return true;
+  }
+  const __m256i wx16 = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
+  const __m256i wy16 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+  const __m256i c = lerpPixels8(lerpPixels8(tl, tr, wx16), lerpPixels8(bl, br, wx16), wy16);
+  if (!onto || alpha == 255) {
+    _mm256_storeu_si256(to, _mm256_or_si256(_mm256_and_si256(c, _mm256_set1_epi32(0xFFFFFF)),
+                                            _mm256_set1_epi32(static_cast<int>(alpha << 24))));
+    return true;
+  }
+  if (alpha == 0) return true;
   const __m256i low = _mm256_set1_epi16(0xFF);
+  const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha));
+  const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - alpha));
+  const __m256i oddFactor = _mm256_set1_epi32(static_cast<int>(alpha | 255u << 16));
+  const __m256i d = _mm256_loadu_si256(to);
+  const __m256i sEven = _mm256_and_si256(c, low);
+  const __m256i sOdd = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(c, 8), _mm256_set1_epi32(0xFFFF)),
+                                       _mm256_set1_epi32(static_cast<int>(alpha << 16)));
+  const __m256i even = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sEven, a16), 8),
+                                        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), keep), 8));
+  const __m256i odd = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sOdd, oddFactor), 8),
+                                       _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), keep), 8));
+  _mm256_storeu_si256(to, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
+  return true;
+}
+
+// A turned row from pixel i (whose place in the region is u, v, stepping
+// du, dv a pixel) up to `end`, to o[i...], while eight pixels' taps all lie
+// inside the region and are all opaque or all clear. Returns the first
+// pixel not done.
+VK_AVX2 int turnedRunAvx2(const SDL_Surface* s, const SDL_Rect& src, std::int64_t u, std::int64_t v, std::int64_t du,
+                          std::int64_t dv, int i, int end, Uint32 alpha, Uint32* o, bool onto) {
+  const __m256i pickLow = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6), pickHigh = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
   const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
   const __m256i lastX = _mm256_xor_si256(_mm256_set1_epi32(src.w - 1), bias);
   const __m256i lastY = _mm256_xor_si256(_mm256_set1_epi32(src.h - 1), bias);
   const __m256i pitch = _mm256_set1_epi32(s->pitch), srcX = _mm256_set1_epi32(src.x), srcY = _mm256_set1_epi32(src.y);
-  const auto* top = static_cast<const long long*>(s->pixels);
-  const auto* bottom = reinterpret_cast<const long long*>(static_cast<const Uint8*>(s->pixels) + s->pitch);
-  const __m256i step = _mm256_set1_epi64x(4 * du), stepV = _mm256_set1_epi64x(4 * dv);
+  const void* below = static_cast<const Uint8*>(s->pixels) + s->pitch;
+  const __m256i stepU = _mm256_set1_epi64x(4 * du), stepV = _mm256_set1_epi64x(4 * dv);
   __m256i ua = _mm256_setr_epi64x(u, u + du, u + 2 * du, u + 3 * du);
   __m256i va = _mm256_setr_epi64x(v, v + dv, v + 2 * dv, v + 3 * dv);
-  const __m256i a16 = _mm256_set1_epi16(static_cast<short>(alpha));
-  const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - alpha));
-  const __m256i oddFactor = _mm256_set1_epi32(static_cast<int>(alpha | 255u << 16));
-  const __m256i alphaTop = _mm256_set1_epi32(static_cast<int>(alpha << 24));
-  const __m256i colour = _mm256_set1_epi32(0xFFFFFF);
   for (; i + 8 <= end; i += 8) {
-    const __m256i ub = _mm256_add_epi64(ua, step), vb = _mm256_add_epi64(va, stepV);
+    const __m256i ub = _mm256_add_epi64(ua, stepU), vb = _mm256_add_epi64(va, stepV);
     const __m256i x0 = halves8(ua, ub, pickHigh), y0 = halves8(va, vb, pickHigh);
     const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(lastX, _mm256_xor_si256(x0, bias)),
                                             _mm256_cmpgt_epi32(lastY, _mm256_xor_si256(y0, bias)));
     if (_mm256_movemask_epi8(inside) != -1) break;
     const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(y0, srcY), pitch),
                                         _mm256_slli_epi32(_mm256_add_epi32(x0, srcX), 2));
-    const __m128i at0 = _mm256_castsi256_si128(at), at1 = _mm256_extracti128_si256(at, 1);
     __m256i tl, tr, bl, br;
-    pairs8(_mm256_i32gather_epi64(top, at0, 1), _mm256_i32gather_epi64(top, at1, 1), tl, tr);
-    pairs8(_mm256_i32gather_epi64(bottom, at0, 1), _mm256_i32gather_epi64(bottom, at1, 1), bl, br);
-    auto* to = reinterpret_cast<__m256i*>(o + i);
-    const __m256i all = _mm256_and_si256(_mm256_and_si256(tl, tr), _mm256_and_si256(bl, br));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(all, 24), _mm256_set1_epi32(255))) != -1) {
-      const __m256i any = _mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br));
-      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(any, 24), _mm256_setzero_si256())) != -1) break;
-      if (!onto) _mm256_storeu_si256(to, _mm256_setzero_si256());
-    } else {
-      const __m256i wx = _mm256_srli_epi32(halves8(ua, ub, pickLow), 24);
-      const __m256i wy = _mm256_srli_epi32(halves8(va, vb, pickLow), 24);
-      const __m256i wx16 = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
-      const __m256i wy16 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
-      const __m256i c = lerpPixels8(lerpPixels8(tl, tr, wx16), lerpPixels8(bl, br, wx16), wy16);
-      if (!onto || alpha == 255) {
-        _mm256_storeu_si256(to, _mm256_or_si256(_mm256_and_si256(c, colour), alphaTop));
-      } else if (alpha != 0) {
-        const __m256i d = _mm256_loadu_si256(to);
-        const __m256i sEven = _mm256_and_si256(c, low);
-        const __m256i sOdd = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(c, 8), _mm256_set1_epi32(0xFFFF)),
-                                             _mm256_set1_epi32(static_cast<int>(alpha << 16)));
-        const __m256i even = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sEven, a16), 8),
-                                              _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low), keep), 8));
-        const __m256i odd = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sOdd, oddFactor), 8),
-                                             _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), keep), 8));
-        _mm256_storeu_si256(to, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
-      }
-    }
-    ua = _mm256_add_epi64(ub, step);
+    gatherPairs8(s->pixels, at, tl, tr);
+    gatherPairs8(below, at, bl, br);
+    const __m256i wx = _mm256_srli_epi32(halves8(ua, ub, pickLow), 24);
+    const __m256i wy = _mm256_srli_epi32(halves8(va, vb, pickLow), 24);
+    if (!mixOpaque8(tl, tr, bl, br, wx, wy, alpha, o + i, onto)) break;
+    ua = _mm256_add_epi64(ub, stepU);
     va = _mm256_add_epi64(vb, stepV);
+  }
+  _mm256_zeroupper();
+  return i;
+}
+
+// An upright row (region rows r0 and r1, the lower one's weight wy) from
+// pixel i up to `end`, to out[i...], while both groups of four of eight
+// pixels are `paired` (their taps' weights whole, each tap's two texels
+// side by side: column c0[k] and the next) and the taps are all opaque or
+// all clear. Returns the first pixel not done.
+VK_AVX2 int uprightRunAvx2(const Uint32* r0, const Uint32* r1, const int* c0, const Uint32* wx, const unsigned char* paired,
+                           Uint32 wy, int i, int end, Uint32 alpha, Uint32* out, bool onto) {
+  const __m256i wy8 = _mm256_set1_epi32(static_cast<int>(wy));
+  for (; i + 8 <= end && paired[i / 4] && paired[i / 4 + 1]; i += 8) {
+    const __m256i at = _mm256_slli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c0 + i)), 2);
+    __m256i tl, tr, bl, br;
+    gatherPairs8(r0, at, tl, tr);
+    gatherPairs8(r1, at, bl, br);
+    if (!mixOpaque8(tl, tr, bl, br, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wx + i)), wy8, alpha,
+                    out + i, onto))
+      break;
   }
   _mm256_zeroupper();
   return i;
@@ -351,7 +386,7 @@ class TurnedSampler {
       for (; i + 4 <= i1; i += 4) {
 #if defined(VK_SAMPLE_AVX2)
         if (g_wideSampling) {
-          i = opaqueRunAvx2(s_, src_, U + du_ * i, V + dv_ * i, du_, dv_, i, i1, tint_.a, o, onto);
+          i = turnedRunAvx2(s_, src_, U + du_ * i, V + dv_ * i, du_, dv_, i, i1, tint_.a, o, onto);
           if (i + 4 > i1) break;
         }
 #endif
@@ -492,7 +527,17 @@ class UprightSampler {
   UprightSampler(const SDL_Surface* s, const SDL_Rect& src, double ex, double fy, int left, int width,
                  std::uint32_t color, Uint8 alpha, bool smooth)
       : s_(s), src_(src), fy_(fy), smooth_(smooth), cols_(axisTaps(width, left, src.w / ex, src.w, smooth)),
-        tint_(color, alpha) {}
+        tint_(color, alpha) {
+    // each group of four columns whose taps' weights are whole and whose
+    // texels lie side by side
+    paired_.resize(static_cast<std::size_t>(width / 4));
+    for (std::size_t g = 0; g < paired_.size(); ++g) {
+      bool p = true;
+      for (std::size_t k = 4 * g; k < 4 * g + 4; ++k)
+        p = p && cols_.firstWeight[k] + cols_.secondWeight[k] == 256 && cols_.second[k] == cols_.first[k] + 1;
+      paired_[g] = p;
+    }
+  }
 
   // The rows [top, top + count) from the quad's first corner.
   Taps rows(int top, int count) const { return axisTaps(count, top, src_.h / fy_, src_.h, smooth_); }
@@ -522,6 +567,13 @@ class UprightSampler {
       const __m128i wy = _mm_set1_epi32(static_cast<int>(wy1));
       const auto lane = [](Uint32 x) { return static_cast<int>(x); };
       for (; i + 4 <= w; i += 4) {
+#if defined(VK_SAMPLE_AVX2)
+        if (g_wideSampling) {
+          i = uprightRunAvx2(r0, r1, cols_.first.data(), cols_.secondWeight.data(), paired_.data(), wy1, i, w,
+                             tint_.a, out, onto);
+          if (i + 4 > w) break;
+        }
+#endif
         const int* c0 = cols_.first.data() + i;
         const int* c1 = cols_.second.data() + i;
         const Uint32* w0 = cols_.firstWeight.data() + i;
@@ -574,6 +626,7 @@ class UprightSampler {
   bool smooth_;
   Taps cols_;
   Tint tint_;
+  std::vector<unsigned char> paired_;
 };
 
 void resampleUpright(const SDL_Surface* s, const SDL_Rect& src, double ex, double fy, int ox, int oy,

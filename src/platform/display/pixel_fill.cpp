@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VK_FILL_AVX2 1
+#endif
 
 namespace disp {
 
@@ -48,6 +52,45 @@ void blendRow(Uint32* d, int n, const Colour& c) {
   }
 }
 
+#if defined(VK_FILL_AVX2)
+// The same, eight pixels at a time, where the processor has AVX2 (the
+// build's baseline has SSE2 only).
+__attribute__((target("avx2"))) void blendRowAvx2(Uint32* d, int n, const Colour& c) {
+  const Uint32 keep = 255 - c.a;
+  int i = 0;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i k = _mm256_set1_epi16(static_cast<short>(keep));
+  const __m256i magic = _mm256_set1_epi16(static_cast<short>(0x8081));
+  const __m256i add = _mm256_set1_epi64x(static_cast<long long>(
+      static_cast<std::uint64_t>(c.a) << 48 | static_cast<std::uint64_t>(c.r) << 32 | c.g << 16 | c.b));
+  for (; i + 8 <= n; i += 8) {
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    // unpacking and packing stay within each half of the register
+    const __m256i lo = _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), k), magic), 7), add);
+    const __m256i hi = _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), k), magic), 7), add);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  }
+  // the compiler puts no vzeroupper before a tail call: the SSE code after
+  // it would run far slower
+  _mm256_zeroupper();
+  blendRow(d + i, n - i, c);
+}
+#endif
+
+using BlendRowFn = void (*)(Uint32*, int, const Colour&);
+
+BlendRowFn fastestBlendRow() {
+#if defined(VK_FILL_AVX2)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return blendRowAvx2;
+#endif
+  return blendRow;
+}
+
+const BlendRowFn g_blendRow = fastestBlendRow();
+
 void addRow(Uint32* d, int n, const Colour& c) {
   int i = 0;
 #if defined(__SSE2__)
@@ -81,7 +124,7 @@ bool fillRect(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Rect& rect, S
   const Colour c(r, g, b, a);
   for (int y = to.y; y < to.y + to.h; ++y) {
     if (mode == SDL_BLENDMODE_BLEND) {
-      blendRow(row(y), to.w, c);
+      g_blendRow(row(y), to.w, c);
     } else {
       addRow(row(y), to.w, c);
     }

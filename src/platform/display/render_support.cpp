@@ -490,10 +490,23 @@ void RenderSupport::opaqueParts(Piece& p, std::vector<SDL_Rect>& out) {
   if (!sourceRect(*p.texture, src)) return;
   const bool unscaled = plain && x1 - x0 == src.w && y1 - y0 == src.h;
   if (plain && p.texture->opaque()) {
-    // a scaled picture's edge pixels mix in the clear outside its region,
-    // and its edges are kept to a stage point
-    const int m = unscaled ? 0 : pictureMargin();
-    if (x1 - x0 > 2 * m && y1 - y0 > 2 * m) out.push_back(SDL_Rect{x0 + m, y0 + m, x1 - x0 - 2 * m, y1 - y0 - 2 * m});
+    if (unscaled) {
+      if (x1 > x0 && y1 > y0) out.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+      return;
+    }
+    // A scaled picture's pixels nearer its edge than half a texel mix in
+    // the clear outside its region (as many pixels as half a texel spans:
+    // a sky stretched across the screen has wide ones), and its far edge may
+    // lie up to a pixel short of where its quad snaps.
+    auto edge = [](int pixels, int texels) {
+      const double halfTexel = 0.5 * pixels / texels;
+      // (a little more where it is near a whole pixel: the quad's size is
+      // snapped, its picture's to an eighth of a pixel)
+      return std::max(0, static_cast<int>(std::ceil(halfTexel - 0.5 + 0.02))) + 1;
+    };
+    const int mx = edge(x1 - x0, src.w), my = edge(y1 - y0, src.h);
+    if (x1 - x0 > 2 * mx && y1 - y0 > 2 * my)
+      out.push_back(SDL_Rect{x0 + mx - 1, y0 + my - 1, x1 - x0 - 2 * mx + 1, y1 - y0 - 2 * my + 1});
     return;
   }
   if (!software_ || !coverage_) return;
@@ -593,6 +606,12 @@ bool RenderSupport::cullHidden() {
   const bool full = grid.full();
   grid_ = std::move(grid);
   return full;
+}
+
+bool RenderSupport::bare(std::vector<SDL_Rect>& out) const {
+  if (!grid_) return false;
+  grid_->bare(out);
+  return true;
 }
 
 namespace {

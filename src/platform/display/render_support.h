@@ -82,6 +82,9 @@ class RenderSupport {
   // them; whether those cover the whole target (so that what it showed
   // before cannot show). `finish` does it when it was not done.
   bool cullHidden();
+  // After cullHidden: the parts of the target that no opaque quad paints,
+  // to `out`; false when the target's size is unknown (then all of it).
+  bool bare(std::vector<SDL_Rect>& out) const;
   // Sends the quads (and their pending batch).
   void finish();
 

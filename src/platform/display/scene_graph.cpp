@@ -150,8 +150,12 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
     stage->render(support, 1.0);
     support.popObject();
   }
-  // a stage painted opaque to every edge leaves nothing of the clear to see
-  runtime_.settleClear(support.cullHidden());
+  // only what the stage's opaque quads leave bare is cleared: nothing when
+  // they paint it to every edge
+  const bool covered = support.cullHidden();
+  bare_.clear();
+  if (covered || !support.bare(bare_)) runtime_.settleClear(covered);
+  else runtime_.settleClear(bare_);
   support.finish();
   lastDrawCalls_ = support.drawCalls();
   lastQuads_ = support.quads();

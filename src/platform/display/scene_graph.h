@@ -8,6 +8,9 @@
 // pixels and gets touches in device pixels (for the splash and such); it
 // runs whether the framework is started or not ("enterFrame", touches).
 #include <memory>
+#include <vector>
+
+#include <SDL.h>
 
 #include "platform/display/coverage_map.h"
 #include "platform/display/geom.h"
@@ -105,6 +108,7 @@ class SceneGraph {
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<CoverageMap> coverage_;
   std::weak_ptr<DisplayObject> outOfSight_;
+  std::vector<SDL_Rect> bare_;  // what the stage left unpainted, kept from frame to frame
   rt::Token frameToken_ = 0, stageLayer_ = 0, nativeLayer_ = 0, stageHook_ = 0, nativeHook_ = 0,
             resizeToken_ = 0;
   std::unique_ptr<StatsDisplay> stats_;  // last: it goes first, its layer off the live runtime

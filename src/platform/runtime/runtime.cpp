@@ -585,6 +585,16 @@ void Runtime::settleClear(bool covered) {
   else if (impl_->clearOwed) impl_->clearScreen();
 }
 
+void Runtime::settleClear(const std::vector<SDL_Rect>& bare) {
+  if (!impl_->clearOwed) return;
+  impl_->clearOwed = false;
+  if (bare.empty()) return;
+  SDL_Renderer* renderer = impl_->renderer;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderFillRects(renderer, bare.data(), static_cast<int>(bare.size()));
+}
+
 void Runtime::Impl::clearScreen() {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

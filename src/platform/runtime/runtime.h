@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
@@ -185,6 +186,9 @@ class Runtime {
   // Clears the frame's screen unless it is cleared already or `covered`
   // (the calling layer paints every pixel of it opaque).
   void settleClear(bool covered);
+  // Clears only the parts `bare` of the frame's screen (the ones the
+  // calling layer leaves unpainted), unless it is cleared already.
+  void settleClear(const std::vector<SDL_Rect>& bare);
   void removeRenderLayer(Token token);
   // Writes the last frame (rendering one if none yet) as a PNG of the
   // device's size; false with a trace line on failure.

@@ -25,7 +25,7 @@
 
 using namespace disp;
 
-TEST(OcclusionGrid, CountsACellOnlyWhenOneRectangleHoldsAllOfIt) {
+TEST(OcclusionGrid, CountsACellOnceOpaqueRectanglesTogetherHoldAllOfIt) {
   // 40 x 20: cells of 16 x 16, the last column 8 wide and the last row 4 high
   struct Case {
     const char* what;
@@ -40,7 +40,16 @@ TEST(OcclusionGrid, CountsACellOnlyWhenOneRectangleHoldsAllOfIt) {
       {"covered rows at the top", {{0, 0, 40, 16}}, {0, 0, 40, 20}, {0, 16, 40, 4}, false},
       {"a covered middle is still drawn", {{16, 0, 16, 20}}, {0, 0, 40, 20}, {0, 0, 40, 20}, false},
       {"the short last cells, to the target's edge", {{32, 16, 8, 4}}, {33, 17, 5, 2}, {0, 0, 0, 0}, false},
-      {"two halves of a cell are not the cell", {{0, 0, 8, 16}, {8, 0, 8, 16}}, {2, 2, 4, 4}, {2, 2, 4, 4}, false},
+      {"two halves of a cell make the cell", {{0, 0, 8, 16}, {8, 0, 8, 16}}, {2, 2, 4, 4}, {0, 0, 0, 0}, false},
+      {"halves a pixel apart do not", {{0, 0, 8, 16}, {9, 0, 7, 16}}, {2, 2, 4, 4}, {2, 2, 4, 4}, false},
+      {"a top and a bottom overlapping", {{0, 0, 16, 9}, {0, 5, 16, 11}}, {2, 2, 4, 4}, {0, 0, 0, 0}, false},
+      {"a top and a bottom a row apart", {{0, 0, 16, 9}, {0, 10, 16, 6}}, {2, 2, 4, 4}, {2, 2, 4, 4}, false},
+      {"four quarters of the short last cell", {{32, 16, 4, 2}, {36, 16, 4, 2}, {32, 18, 4, 2}, {36, 18, 4, 2}},
+       {33, 17, 5, 2}, {0, 0, 0, 0}, false},
+      {"two rectangles meeting inside cells cover the target", {{0, 0, 21, 20}, {21, 0, 19, 20}}, {0, 0, 40, 20},
+       {0, 0, 0, 0}, true},
+      {"three, one pixel missing", {{0, 0, 21, 20}, {21, 0, 19, 13}, {21, 14, 19, 6}}, {0, 0, 40, 20},
+       {16, 0, 24, 16}, false},
       {"halves on cell edges are", {{0, 0, 16, 20}, {16, 0, 24, 20}}, {0, 0, 40, 20}, {0, 0, 0, 0}, true},
       {"past the target: nothing to show", {}, {50, 0, 10, 10}, {0, 0, 0, 0}, false},
       {"an empty box", {}, {5, 5, 0, 3}, {0, 0, 0, 0}, false},
@@ -185,6 +194,30 @@ TEST_F(OcclusionTest, TheScreenIsClearedWhereverTheStageLeavesIt) {
   EXPECT_EQ(px[50 * W + 50], 0x000000u);  // not last frame's red
 }
 
+// Where the stage's opaque quads leave parts bare, only those are cleared:
+// none of the last frame shows there, and the quads' pixels stay.
+TEST_F(OcclusionTest, WhatTheStageLeavesBareIsClearedAndNothingElse) {
+  add(0, 0, W, H, 0xFF0000);
+  frame();
+  graph->stage()->removeChildren();
+  // two quads meeting inside cells, then a gap of three columns, two rows
+  // left between two quads, and the bottom rows
+  add(0, 0, 101, 100, 0x00FF00);
+  add(101, 0, 60, 100, 0x0000FF);
+  add(164, 0, W - 164, 40, 0x00FF00);
+  add(164, 42, W - 164, 58, 0x00FF00);
+  const auto px = frame();
+  struct Probe {
+    int x, y;
+    Uint32 want;
+  };
+  const Probe probes[] = {{100, 50, 0x00FF00}, {101, 50, 0x0000FF}, {160, 50, 0x0000FF}, {161, 50, 0x000000},
+                          {163, 99, 0x000000}, {164, 50, 0x00FF00}, {5, 100, 0x000000},  {250, 127, 0x000000},
+                          {5, 99, 0x00FF00},   {200, 40, 0x000000}, {230, 41, 0x000000}, {200, 42, 0x00FF00},
+                          {200, 39, 0x00FF00}};
+  for (const auto& p : probes) EXPECT_EQ(px[p.y * W + p.x], p.want) << "at " << p.x << "," << p.y;
+}
+
 TEST(OcclusionGrid, ShowsAPieceOnlyTheCellsNoLaterPieceCovers) {
   // 64 x 48: four columns and three rows of cells, covered from the last
   // piece to the first: a cover drawn after every piece holds the top-right
@@ -222,6 +255,41 @@ TEST(OcclusionGrid, ShowsAPieceOnlyTheCellsNoLaterPieceCovers) {
       EXPECT_EQ(shows[i].h, c.shows[i].h) << "rectangle " << i;
     }
   }
+}
+
+// A cell covered by pieces together belongs to the earliest of them: it
+// still draws its part there, pieces before it do not.
+TEST(OcclusionGrid, ACellCoveredTogetherShowsOnlyForItsPiecesAndLaterOnes) {
+  // 48 x 16: piece 7 covers x 0-24, piece 3 the rest: the middle cell
+  // (16-32) is covered by both, the first by piece 7 alone
+  OcclusionGrid grid(48, 16);
+  grid.cover(SDL_Rect{0, 0, 24, 16}, 7);
+  grid.cover(SDL_Rect{24, 0, 24, 16}, 3);
+  struct Case {
+    const char* what;
+    int owner;
+    std::vector<SDL_Rect> shows;
+  };
+  const Case cases[] = {
+      {"a piece before both", 2, {}},
+      {"the earlier of the two", 3, {{16, 0, 32, 16}}},
+      {"one between them", 5, {{16, 0, 32, 16}}},
+      {"the later of the two", 7, {{0, 0, 48, 16}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SDL_Rect> shows;
+    grid.showing(SDL_Rect{0, 0, 48, 16}, c.owner, shows);
+    ASSERT_EQ(shows.size(), c.shows.size());
+    for (std::size_t i = 0; i < shows.size(); ++i) {
+      EXPECT_EQ(shows[i].x, c.shows[i].x);
+      EXPECT_EQ(shows[i].w, c.shows[i].w);
+    }
+  }
+  std::vector<SDL_Rect> bare;
+  grid.bare(bare);
+  EXPECT_TRUE(bare.empty());
+  EXPECT_TRUE(grid.full());
 }
 
 namespace {
@@ -305,6 +373,7 @@ TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
   ASSERT_TRUE(runtime.screenSurface());
   const TexturePtr patchy = patchyPicture();
   const TexturePtr solid = plainPicture(96, 64, 0xFF20C040);
+  const TexturePtr tiny = plainPicture(4, 3, 0xFFC08020);
   struct Case {
     const char* what;
     std::vector<Piece> pieces;
@@ -319,9 +388,15 @@ TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
       {"added over a picture", {{patchy, 10, 10, 170, 90}, {patchy, 50, 30, 210, 110, 1, blend::ADD}}},
       {"a scaled picture, partly under later opaque pieces",
        {{patchy, 5, 3, 245, 123}, {solid, 32, 32, 128, 96}, {nullptr, 150, 16, 230, 80, 1, blend::NORMAL, 0xC02020}}},
+      {"under opaque pieces meeting inside cells",
+       {{patchy, 20, 10, 180, 90}, {solid, 4, 3, 100, 67}, {solid, 100, 3, 196, 67},
+        {nullptr, 10, 67, 190, 100, 1, blend::NORMAL, 0x2040C0}}},
       {"pieces behind a scaled picture's opaque half",
        {{solid, 40, 50, 136, 114}, {patchy, 100, 80, 180, 120}, {patchy, 0, 8, 256, 136},
         {patchy, 150, 17, 310, 97, 1, blend::NORMAL, 0xFFFFFF, true}}},
+      {"an opaque picture stretched far over a picture, its edges on the screen (half a texel of it mixes in the "
+       "clear)",
+       {{patchy, 0, 0, 160, 80}, {patchy, 150, 40, 310, 120}, {tiny, 40, 20, 232, 110}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -343,6 +418,46 @@ TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
             ++differ;
           }
         EXPECT_EQ(differ, 0) << "first at x " << first % W << " y " << first / W;
+      }
+    }
+  }
+}
+
+// A sky stretched over the whole stage, its edges a fraction of a pixel past
+// the screen's, paints every pixel opaque: the stage's own colour under it is
+// left out and the screen not cleared. Where its edge lies nearer the screen
+// than half a texel, the pixels its filter mixes with the clear beyond its
+// texels still show what lies below.
+TEST_F(OcclusionTest, AStretchedOpaquePictureHidesAllButTheEdgeItsFilterMixes) {
+  struct Case {
+    const char* what;
+    double x, y;  // its top-left corner; it is 16 x 64 texels drawn 288 x 131 pixels
+    int hidden;
+    int mixedX;  // a column of it mixed with what lies below (-1: none on the screen)
+  };
+  const Case cases[] = {
+      {"past every edge of the screen", -10, -1.5, 1, -1},
+      {"its left edge two pixels past the screen's: the half texel beyond it mixes", -2, -1.5, 0, 3},
+  };
+  auto stage = graph->stage();
+  stage->setColor(0xFF0000);
+  stage->setDrawsBackground(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage->removeChildren();
+    auto sky = Image::create(plainPicture(16, 64, 0xFF4080C0));
+    sky->setPosition(c.x, c.y);
+    sky->setScaleX(288.0 / 16);
+    sky->setScaleY(131.0 / 64);
+    stage->addChild(sky);
+    const auto px = frame();
+    EXPECT_EQ(graph->lastHidden(), c.hidden);
+    for (int y : {0, 64, H - 1}) {
+      EXPECT_EQ(px[y * W + 100], 0x4080C0u) << "at y " << y;
+      if (c.mixedX >= 0) {
+        const Uint32 mixed = px[y * W + c.mixedX];
+        EXPECT_GT(mixed >> 16, 0x40u) << "the stage's red below shows at y " << y;
+        EXPECT_LT(mixed >> 16, 0xFFu) << "at y " << y;
       }
     }
   }

@@ -348,6 +348,53 @@ TEST_F(RuntimeTest, LayersDrawBottomToTopIntoADeviceSizedScreenshot) {
   EXPECT_TRUE(traced("screenshot"));
 }
 
+// A layer that paints all but some parts of the screen has only those
+// cleared, and nothing when a layer below has drawn (the screen is cleared
+// already then).
+TEST_F(RuntimeTest, ALayerLeavingPartsBareHasOnlyThemCleared) {
+  rt::Options o;
+  o.device = "iphone5";
+  rt::Runtime& r = start(o);
+  auto pixel = [&](int x, int y) {
+    Uint8 px[4] = {0, 0, 0, 0};
+    SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(r.renderer(), &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+    return std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]);
+  };
+  bool bareOnly = false, below = false;
+  const std::vector<SDL_Rect> bare{{10, 10, 20, 5}, {300, 200, 3, 40}};
+  r.addRenderLayer(
+      rt::LAYER_VIDEO,
+      [&](SDL_Renderer* ren) {
+        if (!below) return;  // leaves the clear to the layer above
+        r.settleClear(false);
+        SDL_SetRenderDrawColor(ren, 0, 255, 0, 255);
+        SDL_RenderFillRect(ren, nullptr);
+      },
+      /*settlesClear*/ true);
+  r.addRenderLayer(
+      rt::LAYER_STAGE,
+      [&](SDL_Renderer* ren) {
+        if (!bareOnly) {
+          r.settleClear(true);
+          SDL_SetRenderDrawColor(ren, 255, 0, 0, 255);
+          SDL_RenderFillRect(ren, nullptr);
+        } else {
+          r.settleClear(bare);  // and draws nothing itself: last frame's red stays elsewhere
+        }
+      },
+      /*settlesClear*/ true);
+  r.step(1.0 / 60);
+  bareOnly = true;
+  r.step(1.0 / 60);
+  for (const auto& [x, y] : {std::pair{10, 10}, {29, 14}, {300, 239}, {302, 200}}) EXPECT_EQ(pixel(x, y), "0,0,0") << x << "," << y;
+  for (const auto& [x, y] : {std::pair{9, 10}, {30, 14}, {10, 15}, {303, 220}, {600, 400}})
+    EXPECT_EQ(pixel(x, y), "255,0,0") << x << "," << y;
+  below = true;
+  r.step(1.0 / 60);
+  EXPECT_EQ(pixel(12, 12), "0,255,0") << "a layer below drew: not cleared again";
+}
+
 // A window shows the device's screen at its own size where the display has
 // room for it, else scaled down to fit; the screenshot is the last frame at
 // the device's size either way, though a window of the device's size is

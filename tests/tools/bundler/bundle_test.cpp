@@ -69,12 +69,23 @@ TEST(BuiltBundle, AtlasRegionsParseAndRetinaRegionsAreTwiceTheSize) {
   EXPECT_TRUE(ui.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", "map/common/txt_LOADING"));
 }
 
+// Each font's glyph sheet is the region of the atlas its manifest entry
+// names.
 TEST(BuiltBundle, FontsFitTheirGlyphSheets) {
-  pugi::xml_document atlas;
-  ASSERT_TRUE(atlas.load_file((kBundle / "graphics" / "fonts.xml").c_str()));
+  pugi::xml_document manifest;
+  ASSERT_TRUE(manifest.load_file((fs::path(VK_SOURCE_DIR) / "content" / "manifest.xml").c_str()));
+  const pugi::xml_node root = manifest.document_element();
   for (const char* face : {"Populaire55", "HelveticaRounded25", "Bowlby17", "HUDPopulaireWhite", "HUDPopulaireGold",
                            "HUDPopulaireSilver"}) {
     SCOPED_TRACE(face);
+    const pugi::xml_node entry = root.child("fonts").find_child_by_attribute("font", "face", face);
+    ASSERT_TRUE(entry);
+    const pugi::xml_node texture =
+        root.child("textures").find_child_by_attribute("texture", "name", entry.attribute("texture").value());
+    ASSERT_TRUE(texture) << entry.attribute("texture").value();
+    pugi::xml_document atlas;
+    ASSERT_TRUE(atlas.load_file((kBundle / "graphics" / (std::string(texture.attribute("file").value()) + ".xml")).c_str()));
+    EXPECT_EQ(std::string(entry.attribute("item").value()), face);
     pugi::xml_document fnt;
     ASSERT_TRUE(fnt.load_file((kBundle / "fonts" / (std::string(face) + ".fnt")).c_str()));
     auto region = atlas.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", face);
