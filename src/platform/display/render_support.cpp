@@ -86,7 +86,12 @@ RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::op
   if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
     SDL_QueryTexture(target, nullptr, nullptr, &targetWidth_, &targetHeight_);
   } else {
-    SDL_GetRendererOutputSize(renderer_, &targetWidth_, &targetHeight_);
+    // The window's view: the device's screen, also where the window shows
+    // it scaled (its own pixels are then not the screen's).
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    targetWidth_ = view.w;
+    targetHeight_ = view.h;
   }
   SDL_RendererInfo info{};
   // The software renderer turns a surface by making a rotated copy of its

@@ -135,11 +135,13 @@ struct Runtime::Impl {
   SDL_Texture* screen = nullptr;
   SDL_Surface* screenSurface = nullptr;
   // Where the last frame's layers drew: `screen`, or null when they drew
-  // straight into the window (its drawable is the device's size: the copy
-  // of the screen onto it would change no pixel, and costs a full-screen
-  // pass and a second target each frame).
+  // straight into the window, scaled to fit it on the accelerated renderer:
+  // the screen's copy onto the window costs a second target and a
+  // full-screen pass each frame (with a software GL, more than the frame).
   SDL_Texture* frameTarget = nullptr;
-  bool drawsIntoWindow() const;
+  bool windowScaled = false;  // the window's view of the last frame is scaled or barred
+  // Whether the frame is drawn straight into the window, and how it sits there.
+  bool drawsIntoWindow(ScreenFit& fit) const;
   bool accelerated = false;
   bool vsync = false;
   bool drewFrame = false;
@@ -239,7 +241,7 @@ struct Runtime::Impl {
   void deliverRead(const std::string& rel, const ReadDone& done, std::optional<std::vector<std::uint8_t>> data,
                    const std::string& why);
   void queueJob(std::function<void()> job);
-  void render(SDL_Texture* target);
+  void render(SDL_Texture* target, const ScreenFit& fit = {});
   void present();
   void reapChildren();
   void startWorker();
@@ -528,7 +530,9 @@ void Runtime::step(double seconds) {
     if (live) (*e.fn)(seconds);
   }
   m.runReadsDone();
-  m.render(m.drawsIntoWindow() ? nullptr : m.screen);
+  ScreenFit fit;
+  if (m.drawsIntoWindow(fit)) m.render(nullptr, fit);
+  else m.render(m.screen);
   m.present();
   m.reapChildren();
   ++m.frames;
@@ -602,19 +606,38 @@ void Runtime::removeRenderLayer(Token token) {
   std::erase_if(impl_->layers, [&](const auto& e) { return e.token == token; });
 }
 
-bool Runtime::Impl::drawsIntoWindow() const {
+bool Runtime::Impl::drawsIntoWindow(ScreenFit& fit) const {
   if (options.headless || !screen) return false;
   int ow = 0, oh = 0;
-  if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) return false;
-  return ow == device.screenResolutionX && oh == device.screenResolutionY;
+  if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return false;
+  const int w = device.screenResolutionX, h = device.screenResolutionY;
+  fit = ScreenFit{};
+  if (ow == w && oh == h) return true;
+  // The software renderer scales each copy by nearest pixels: its frame is
+  // scaled once, smoothly, as a whole.
+  if (!accelerated) return false;
+  fit = fitScreen(ow, oh, w, h);
+  return fit.scale > 0;
 }
 
-void Runtime::Impl::render(SDL_Texture* target) {
+void Runtime::Impl::render(SDL_Texture* target, const ScreenFit& fit) {
   frameTarget = target;
   SDL_SetRenderTarget(renderer, target);
+  clearOwed = true;
+  windowScaled = !target && screen && (fit.scale != 1 || fit.offsetX != 0 || fit.offsetY != 0);
+  if (windowScaled) {
+    // The bars around the screen are the window's: cleared each frame.
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetScale(renderer, 1, 1);
+    clearScreen();
+    SDL_RenderSetScale(renderer, static_cast<float>(fit.scale), static_cast<float>(fit.scale));
+    const SDL_Rect view{static_cast<int>(std::lround(fit.offsetX / fit.scale)),
+                        static_cast<int>(std::lround(fit.offsetY / fit.scale)), device.screenResolutionX,
+                        device.screenResolutionY};
+    SDL_RenderSetViewport(renderer, &view);
+  }
   // The clear waits for the first layer that draws: one that paints every
   // pixel itself says so and saves it.
-  clearOwed = true;
   auto snapshot = layers;
   for (const auto& e : snapshot) {
     bool live = std::any_of(layers.begin(), layers.end(), [&](const auto& l) { return l.token == e.token; });
@@ -647,6 +670,11 @@ void Runtime::Impl::present() {
     SDL_RenderCopy(renderer, frameTarget, nullptr, &dst);
   }
   SDL_RenderPresent(renderer);
+  if (windowScaled) {
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetScale(renderer, 1, 1);
+    windowScaled = false;
+  }
   // Whatever draws between frames finds the frame's target set.
   SDL_SetRenderTarget(renderer, frameTarget);
 }

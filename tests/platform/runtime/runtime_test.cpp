@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -436,9 +437,32 @@ TEST_F(RuntimeTest, WindowScreenshotIsTheLastFrameWhetherTheWindowIsScaledOrNot)
       SDL_SetRenderDrawColor(ren, 0, 0, frame == 0 ? 100 : 255, 255);  // the second frame's own
       SDL_RenderFillRect(ren, &corner);
     });
+    // What the window gets: the top layer reads the frame where it is drawn
+    // (the screen at the device's size, or the window at its own scale).
+    int readWidth = 0;
+    std::string left, right;
+    r.addRenderLayer(rt::LAYER_NATIVE + 1, [&](SDL_Renderer* ren) {
+      SDL_Rect view{};
+      SDL_RenderGetViewport(ren, &view);
+      float sx = 1, sy = 1;
+      SDL_RenderGetScale(ren, &sx, &sy);
+      const int w = static_cast<int>(std::lround(view.w * sx)), h = static_cast<int>(std::lround(view.h * sy));
+      std::vector<Uint8> rgb(static_cast<std::size_t>(w) * h * 3);
+      ASSERT_EQ(SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3), 0) << SDL_GetError();
+      readWidth = w;
+      auto at = [&](int x) {
+        const Uint8* p = rgb.data() + x * 3;  // the top row
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+      };
+      left = at(w / 4 - 3);  // inside the corner
+      right = at(w / 4 + 3);
+    });
     r.step(1.0 / 60);
     ++frame;
     r.step(1.0 / 60);
+    EXPECT_EQ(readWidth < c.width, c.scaled && r.accelerated());
+    EXPECT_EQ(left, "0,0,255");
+    EXPECT_EQ(right, "0,200,0");
     fs::path png = base / "window.png";
     ASSERT_TRUE(r.screenshot(png));
     SDL_Surface* loaded = IMG_Load(png.c_str());
