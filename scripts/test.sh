@@ -8,7 +8,19 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir "$root/build/test" --output-on-failure -j"${VK_JOBS:-$(nproc)}" "$@"
+log="$root/build/test/ctest-last.log"
+if ! ctest --test-dir "$root/build/test" --output-on-failure -j"${VK_JOBS:-$(nproc)}" "$@" 2>&1 | tee "$log"; then
+  # LeakSanitizer's own tracer now and then crashes at a program's exit
+  # while the GL driver's threads wind down ("Tracer caught signal"): the
+  # test passed and no leak was found. Only then are the failed tests run
+  # once more, leak checking still on; any other failure stands.
+  if grep -q "Tracer caught signal" "$log"; then
+    echo "test: the leak checker crashed at exit; running the failed tests once more" >&2
+    ctest --test-dir "$root/build/test" --output-on-failure --rerun-failed
+  else
+    exit 1
+  fi
+fi
 # Every fuzz target a few seconds on its seeds: they keep building and stay
 # clean (scripts/fuzz.sh runs them longer). Skipped when ctest is given a
 # selection of tests.
