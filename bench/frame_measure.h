@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "platform/display/scene_graph.h"
@@ -38,6 +40,17 @@ inline double cpuSeconds(clockid_t clock) {
 }
 inline double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 inline double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+
+// A runtime of these options, or none with the benchmark skipped (no window
+// can be opened here, say).
+inline std::unique_ptr<rt::Runtime> runtimeOrSkip(benchmark::State& state, const rt::Options& o) {
+  try {
+    return std::make_unique<rt::Runtime>(o);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return nullptr;
+  }
+}
 // The clock `perf record -k CLOCK_MONOTONIC` stamps its samples with: a
 // frame or step listed with its span on it can be found in a profile.
 inline double monotonicSeconds() { return cpuSeconds(CLOCK_MONOTONIC); }

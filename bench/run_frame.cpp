@@ -53,13 +53,8 @@ void syntheticFrame(benchmark::State& state, const std::string& empire, bool acc
   o.quiet = true;
   o.width = width;
   o.height = height;
-  std::unique_ptr<rt::Runtime> runtime;
-  try {
-    runtime = std::make_unique<rt::Runtime>(o);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  auto runtime = runbench::runtimeOrSkip(state, o);
+  if (!runtime) return;
   {
     // the game's stage: 1024 x 768 points on a tablet, pictures at the
     // screen's pixels per point

@@ -82,13 +82,8 @@ void runtimeEmptyFrame(benchmark::State& state, runbench::ScreenSize s) {
   o.height = s.height;
   o.bundleDir = "/tmp";
   o.dataDir = (std::filesystem::temp_directory_path() / "vk-bench-present").string();
-  std::unique_ptr<rt::Runtime> runtime;
-  try {
-    runtime = std::make_unique<rt::Runtime>(o);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  auto runtime = runbench::runtimeOrSkip(state, o);
+  if (!runtime) return;
   const double cpu0 = runbench::processCpuSeconds();
   for (auto _ : state) runtime->step(1.0 / 60);
   state.counters["processCpuMs"] =
