@@ -162,6 +162,8 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   lastCulled_ = support.culled();
   lastCopies_ = support.copies();
   lastHidden_ = support.hidden();
+  lastTextureChanges_ = support.textureChanges();
+  lastStateChanges_ = support.stateChanges();
   pictures_->endFrame();
 }
 

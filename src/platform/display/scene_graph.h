@@ -73,6 +73,8 @@ class SceneGraph {
   int lastCulled() const { return lastCulled_; }  // quads outside the screen or clip
   int lastCopies() const { return lastCopies_; }  // quads drawn as copies
   int lastHidden() const { return lastHidden_; }  // quads hidden by opaque ones drawn later
+  int lastTextureChanges() const { return lastTextureChanges_; }  // see RenderSupport::textureChanges
+  int lastStateChanges() const { return lastStateChanges_; }      // see RenderSupport::stateChanges
   // The statistics display (stats_display.h) over the stage while on; off
   // at first.
   void setShowStats(bool on);
@@ -104,6 +106,7 @@ class SceneGraph {
   bool started_ = false;
   double elapsed_ = 0;
   int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0, lastCopies_ = 0, lastHidden_ = 0;
+  int lastTextureChanges_ = 0, lastStateChanges_ = 0;
   void prepareHidden(SDL_Renderer* renderer);
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<CoverageMap> coverage_;
