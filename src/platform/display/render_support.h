@@ -144,6 +144,8 @@ class RenderSupport {
   void groupByTexture();
   // Whether a quad of the run may paint a pixel of `box`.
   bool reaches(const Run& run, const SDL_Rect& box) const;
+  // Whether a quad of one run may paint a pixel that one of the other does.
+  bool meet(const Run& a, const Run& b) const;
   void noteDraw(SDL_Texture* tex, SDL_BlendMode mode, std::uint32_t color, Uint8 alpha);
   // Pixels a cached picture may reach past its quad's edges.
   int pictureMargin() const;
