@@ -22,7 +22,11 @@
 // copies and the picture cache's pictures are drawn by our own code, which
 // also leaves out the cells inside a quad that later opaque ones paint
 // over (the sky behind a scaled backdrop's opaque hills), copies opaque
-// runs of pixels straight and skips the clear ones.
+// runs of pixels straight and skips the clear ones. There it may also leave
+// alone the cells whose pieces are those of the last frame (FrameCells):
+// they count as covered by a piece drawn after all others, so that nothing
+// is drawn into them, a piece that would reach into them being sent once
+// for each part of it that shows, clipped to it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +35,7 @@
 #include <SDL.h>
 
 #include "platform/display/coverage_map.h"
+#include "platform/display/frame_cells.h"
 #include "platform/display/geom.h"
 #include "platform/display/occlusion_grid.h"
 
@@ -63,6 +68,15 @@ class RenderSupport {
   // SDL's fill, where each gives the same pixels.
   void blendInto(SDL_Surface* screen);
   const Matrix& modelView() const { return matrix_; }
+  // Before the first quad: notes in `cells` (kept by the caller from frame
+  // to frame) what each cell of the target is drawn from; with `keep` (the
+  // target holds what the last frame drew with the same `cells`, and
+  // nothing since), the cells drawn alike are left as they are. Keeping
+  // needs the screen blendInto draws into.
+  void keepCells(FrameCells* cells, bool keep) {
+    cells_ = cells;
+    keep_ = keep;
+  }
 
   // Applies a child's transformation and blend mode for its rendering.
   void pushObject(const DisplayObject& object);
@@ -99,6 +113,8 @@ class RenderSupport {
   int fills() const { return fills_; }
   // Quads left out because opaque quads drawn after them hide them.
   int hidden() const { return hidden_; }
+  // Cells left as the last frame drew them.
+  int keptCells() const { return keptCells_; }
 
  private:
   // One quad as given: on the screen, with the blend mode and clip it was
@@ -116,7 +132,13 @@ class RenderSupport {
     bool coversFromPicture;
     SDL_BlendMode mode;
     SDL_Rect clip;  // w < 0: none
+    SDL_Rect given;  // the clip it was given
+    SDL_Rect reach;  // the target pixels it may change
+    std::uint64_t name;  // everything that decides its pixels (FrameCells)
   };
+  std::uint64_t pieceName(const Piece& piece) const;
+  // What decides the pixels of every piece alike (FrameCells::begin).
+  std::uint64_t setting() const;
   void send(const Piece& piece);
   // Pixels a cached picture may reach past its quad's edges.
   int pictureMargin() const;
@@ -174,6 +196,13 @@ class RenderSupport {
   int copies_ = 0;
   int fills_ = 0;
   int hidden_ = 0;
+  int keptCells_ = 0;
+  FrameCells* cells_ = nullptr;  // see keepCells
+  bool keep_ = false;
+  bool cellsBegun_ = false;  // cells_ started this frame
+  bool kept_ = false;        // cells are left alone this frame
+  bool unsettled_ = false;   // the piece being sent was drawn a way it may not be again
+  std::vector<SDL_Rect> keptSpans_;
   int targetWidth_ = 0, targetHeight_ = 0;  // 0: unknown (no culling)
 };
 

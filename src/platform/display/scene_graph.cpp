@@ -30,7 +30,9 @@ SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeig
   frameToken_ = runtime_.onFrame([this](double dt) { advanceTime(dt); });
   stageLayer_ = runtime_.addRenderLayer(
       rt::LAYER_STAGE, [this](SDL_Renderer* r) { renderStage(r); }, /*settlesClear*/ true);
-  nativeLayer_ = runtime_.addRenderLayer(rt::LAYER_NATIVE, [this](SDL_Renderer* r) { renderNative(r); });
+  // (an empty native tree draws nothing: the stage's kept cells stay as drawn)
+  nativeLayer_ = runtime_.addRenderLayer(
+      rt::LAYER_NATIVE, [this](SDL_Renderer* r) { renderNative(r); }, /*settlesClear*/ true);
   stageHook_ = runtime_.addInputHook(rt::LAYER_STAGE, [this](rt::NativeEvent& e) { onInput(e, false); });
   nativeHook_ = runtime_.addInputHook(rt::LAYER_NATIVE, [this](rt::NativeEvent& e) { onInput(e, true); });
   resizeToken_ = runtime_.addEventListener("resize", [this](rt::NativeEvent& e) {
@@ -91,6 +93,7 @@ Matrix SceneGraph::stageToDevice() const {
 void SceneGraph::releasePictures() {
   pictures_ = makePictureCache(runtime_);
   coverage_ = std::make_unique<CoverageMap>();
+  cells_.forget();
 }
 
 void SceneGraph::advanceTime(double seconds) {
@@ -145,6 +148,9 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   prepareHidden(renderer);
   RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get(), coverage_.get());
   support.blendInto(runtime_.screenSurface());
+  // asked before the clear is settled: whether the screen still holds what
+  // the stage drew last
+  support.keepCells(&cells_, keepsCells_ && runtime_.screenKept());
   if (stage->hasVisibleArea()) {
     support.pushObject(*stage);
     stage->render(support, 1.0);
@@ -162,12 +168,14 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   lastCulled_ = support.culled();
   lastCopies_ = support.copies();
   lastHidden_ = support.hidden();
+  lastKeptCells_ = support.keptCells();
   pictures_->endFrame();
 }
 
 void SceneGraph::renderNative(SDL_Renderer* renderer) {
   auto stage = nativeStage_;
   if (stage->numChildren() == 0) return;
+  runtime_.settleClear(false);  // it draws over the screen as it is
   RenderSupport support(renderer, Matrix(), std::nullopt, pictures_.get(), coverage_.get());
   if (stage->hasVisibleArea()) {
     support.pushObject(*stage);
