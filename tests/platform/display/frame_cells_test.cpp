@@ -236,6 +236,8 @@ TEST_F(KeptCellsTest, AFrameAfterAChangeShowsWhatDrawingItWholeShows) {
   const Case cases[] = {
       {"nothing changed", [](KeptCellsTest&) {}},
       {"a piece moved", [](KeptCellsTest& t) { t.mover->setX(103.5); }},
+      // (the pieces over the cells between the two places drawn in parts)
+      {"a piece moved far", [](KeptCellsTest& t) { t.mover->setPosition(200, 95); }},
       {"a turned picture faded", [](KeptCellsTest& t) { t.turned->setAlpha(0.4); }},
       {"a large picture fading", [](KeptCellsTest& t) { t.faded->setAlpha(0.3); }},
       {"a picture turned further", [](KeptCellsTest& t) { t.turned->setRotation(0.45); }},
@@ -305,6 +307,7 @@ TEST_F(KeptCellsTest, APictureDrawnAnotherWayUntilMadeIsDrawnAgainOnceMade) {
 // drew on it, or the screen's clear, is drawn over as a whole frame would.
 TEST_F(KeptCellsTest, WhatOtherLayersDrewIsNeverKept) {
   buildScene();
+  graph->stage()->removeChildAt(0);  // the backdrop: what lies below shows through
   bool above = false, below = false;
   const auto red = [](SDL_Renderer* r) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
