@@ -46,8 +46,9 @@ void FrameCells::add(const SDL_Rect& box, std::uint64_t name) {
   if (!span(box, c0, c1, r0, r1)) return;
   for (int r = r0; r < r1; ++r) {
     Cell* row = now_.data() + static_cast<std::size_t>(r) * columns_;
-    // (never 0: that is a cell no piece meets)
-    for (int c = c0; c < c1; ++c) row[c].list = mix(row[c].list, name) | 1;
+    // (the names are mixed well already: one step keeps the order; never
+    // 0, that is a cell no piece meets)
+    for (int c = c0; c < c1; ++c) row[c].list = ((row[c].list ^ name) * 0x9E3779B97F4A7C15ull) | 1;
   }
 }
 

@@ -30,7 +30,7 @@ SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeig
   frameToken_ = runtime_.onFrame([this](double dt) { advanceTime(dt); });
   stageLayer_ = runtime_.addRenderLayer(
       rt::LAYER_STAGE, [this](SDL_Renderer* r) { renderStage(r); }, /*settlesClear*/ true);
-  // (an empty native tree draws nothing: the stage's kept cells stay as drawn)
+  // (a native tree showing nothing draws nothing: the stage's kept cells stay)
   nativeLayer_ = runtime_.addRenderLayer(
       rt::LAYER_NATIVE, [this](SDL_Renderer* r) { renderNative(r); }, /*settlesClear*/ true);
   stageHook_ = runtime_.addInputHook(rt::LAYER_STAGE, [this](rt::NativeEvent& e) { onInput(e, false); });
@@ -175,13 +175,16 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
 void SceneGraph::renderNative(SDL_Renderer* renderer) {
   auto stage = nativeStage_;
   if (stage->numChildren() == 0) return;
-  runtime_.settleClear(false);  // it draws over the screen as it is
   RenderSupport support(renderer, Matrix(), std::nullopt, pictures_.get(), coverage_.get());
   if (stage->hasVisibleArea()) {
     support.pushObject(*stage);
     stage->render(support, 1.0);
     support.popObject();
   }
+  // the quads are sent at the end: a tree that shows nothing on the screen
+  // draws nothing (and the stage's kept cells stay as they are)
+  if (support.quads() == 0) return;
+  runtime_.settleClear(false);  // it draws over the screen as it is
   support.finish();
 }
 

@@ -361,7 +361,11 @@ TEST_F(KeptCellsTest, WhatOtherLayersDrewIsNeverKept) {
   const auto shown = frame();
   EXPECT_EQ(unlike(shown, drawnWhole()), "");
   below = false;
-  // a layer above that is not there draws nothing: the cells are kept
+  // layers above showing nothing draw nothing: the cells are kept (a
+  // native tree whose only quad lies off the screen among them)
+  auto away = Quad::create(10, 10, 0x00FF00);
+  away->setPosition(-50, -50);
+  graph->nativeStage()->addChild(away);
   frame();
   frame();
   EXPECT_GT(graph->lastKeptCells(), 0);
