@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <numbers>
 
 #include "platform/display/coverage_map.h"
@@ -214,6 +215,7 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
     SDL_RenderFlush(renderer_);  // what SDL has queued lies below
     if (pictures_->drawPassing(screen_, shown, q.x0, q.y0, texture, src, q.edgeX, q.edgeY, color, alpha, smooth,
                                q.upright)) {
+      unsettled_ = true;  // drawn from a kept picture's tiles if it comes again
       ++copies_;
       ++drawCalls_;
       return true;
@@ -221,7 +223,10 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   }
   const PictureCache::Picture* p =
       pictures_->get(texture, src, q.edgeX, q.edgeY, color, alpha, smooth, &visible, q.upright, counted);
-  if (!p) return false;
+  if (!p) {
+    unsettled_ = true;  // drawn another way until the picture is made
+    return false;
+  }
   if (!drawing_) return true;
   const Uint8 fade = p->drawAlpha;
   int c0, c1, r0, r1;
@@ -472,6 +477,19 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
   piece.smooth = smooth;
   piece.mode = blendModes_.back();
   piece.clip = clip;
+  piece.given = clip;
+  // as far as a cached picture may reach past the quad
+  const int m = pictureMargin();
+  piece.reach = SDL_Rect{static_cast<int>(std::floor(l)) - m, static_cast<int>(std::floor(t)) - m,
+                         static_cast<int>(std::ceil(r)) - static_cast<int>(std::floor(l)) + 2 * m,
+                         static_cast<int>(std::ceil(b)) - static_cast<int>(std::floor(t)) + 2 * m};
+  if (targetWidth_ > 0 && targetHeight_ > 0) {
+    const SDL_Rect target{0, 0, targetWidth_, targetHeight_};
+    if (!SDL_IntersectRect(&piece.reach, &target, &piece.reach) ||
+        (clip.w >= 0 && !SDL_IntersectRect(&piece.reach, &clip, &piece.reach)))
+      piece.reach = SDL_Rect{0, 0, 0, 0};
+  }
+  piece.name = cells_ ? pieceName(piece) : 0;
   pieces_.push_back(piece);
   resolved_ = false;
 }
@@ -568,29 +586,88 @@ int RenderSupport::pictureMargin() const {
   return pictures_ ? static_cast<int>(std::ceil(pictures_->quantum())) + 1 : 1;
 }
 
+std::uint64_t RenderSupport::setting() const {
+  std::uint64_t n = FrameCells::mix(0, reinterpret_cast<std::uintptr_t>(renderer_));
+  for (std::uint64_t v : {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(screen_)),
+                          static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(fillScreen_)),
+                          static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pictures_)),
+                          static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(coverage_)),
+                          std::bit_cast<std::uint64_t>(pictures_ ? pictures_->quantum() : 0.0),
+                          static_cast<std::uint64_t>(targetWidth_), static_cast<std::uint64_t>(targetHeight_)})
+    n = FrameCells::mix(n, v);
+  return n;
+}
+
+std::uint64_t RenderSupport::pieceName(const Piece& p) const {
+  std::uint64_t n = 0;
+  auto real = [&n](double v) { n = FrameCells::mix(n, std::bit_cast<std::uint64_t>(v)); };
+  for (int i = 0; i < 4; ++i) {
+    real(p.screen[i].x);
+    real(p.screen[i].y);
+    real(p.alphas[i]);
+    n = FrameCells::mix(n, p.colors[i]);
+  }
+  if (p.texture) {
+    // its pixels (a root refilled in place gets a new id), the region and
+    // how they are stored
+    const Texture& t = *p.texture;
+    n = FrameCells::mix(n, t.pixelsId());
+    for (int i = 0; i < 4; ++i) {
+      real(t.rootUVs()[i].x);
+      real(t.rootUVs()[i].y);
+    }
+    n = FrameCells::mix(n, static_cast<std::uint64_t>(t.rootPixelWidth()) << 32 |
+                               static_cast<std::uint32_t>(t.rootPixelHeight()));
+    n = FrameCells::mix(n, reinterpret_cast<std::uintptr_t>(p.tex));
+    n = FrameCells::mix(n, (t.opaque() ? 2u : 0u) | (t.mipMapping() ? 4u : 0u));
+  }
+  n = FrameCells::mix(n, (p.smooth ? 1u : 0u) | static_cast<std::uint64_t>(p.mode) << 8);
+  n = FrameCells::mix(n, static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.given.x)) << 32 |
+                             static_cast<std::uint32_t>(p.given.y));
+  n = FrameCells::mix(n, static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.given.w)) << 32 |
+                             static_cast<std::uint32_t>(p.given.h));
+  return n;
+}
+
 bool RenderSupport::cullHidden() {
   resolved_ = true;
-  if (targetWidth_ <= 0 || targetHeight_ <= 0) return false;
+  if (targetWidth_ <= 0 || targetHeight_ <= 0) {
+    if (cells_) cells_->forget();
+    return false;
+  }
   OcclusionGrid grid(targetWidth_, targetHeight_);
   grid_.reset();
+  // (again from the start when quads came after an earlier call)
+  for (Piece& p : pieces_) {
+    if (p.hidden) {
+      p.hidden = false;
+      --hidden_;
+      ++quads_;
+    }
+    p.clip = p.given;
+    p.coversFromPicture = false;
+  }
+  kept_ = false;
+  keptCells_ = 0;
+  if (cells_) {
+    if (!cellsBegun_) cells_->begin(targetWidth_, targetHeight_, setting());
+    else cells_->restart();
+    cellsBegun_ = true;
+    for (const Piece& p : pieces_) cells_->add(p.reach, p.name);
+    keptSpans_.clear();
+    if (keep_ && screen_ && cells_->alike(keptSpans_)) {
+      kept_ = true;
+      // as if painted over by a piece after every other: nothing is drawn there
+      for (const SDL_Rect& cell : keptSpans_) {
+        grid.cover(cell);
+        keptCells_ += (cell.w + OcclusionGrid::CELL - 1) / OcclusionGrid::CELL;
+      }
+    }
+  }
   std::vector<SDL_Rect> parts;
-  const int m = pictureMargin();  // how far a cached picture may reach past its quad
   for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
     Piece& p = *it;
-    if (p.hidden) continue;
-    double l = p.screen[0].x, r = l, t = p.screen[0].y, b = t;
-    for (const Point& c : p.screen) {
-      l = std::min(l, c.x);
-      r = std::max(r, c.x);
-      t = std::min(t, c.y);
-      b = std::max(b, c.y);
-    }
-    SDL_Rect box{static_cast<int>(std::floor(l)) - m, static_cast<int>(std::floor(t)) - m,
-                 static_cast<int>(std::ceil(r)) - static_cast<int>(std::floor(l)) + 2 * m,
-                 static_cast<int>(std::ceil(b)) - static_cast<int>(std::floor(t)) + 2 * m};
-    const SDL_Rect target{0, 0, targetWidth_, targetHeight_};
-    if (!SDL_IntersectRect(&box, &target, &box) || (p.clip.w >= 0 && !SDL_IntersectRect(&box, &p.clip, &box)))
-      box = SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect box = p.reach;
     // what later opaque quads cover along its edges need not be drawn: a
     // backdrop's hidden rows are neither made nor sent
     const SDL_Rect shows = grid.uncovered(box);
@@ -856,13 +933,32 @@ void RenderSupport::finish() {
       for (const Piece& p : pieces_) {
         if (p.hidden) continue;
         sending_ = static_cast<int>(&p - pieces_.data());
-        send(p);
+        unsettled_ = false;
+        if (kept_ && cells_->keptIn(p.reach)) {
+          // every way of drawing keeps to its clip: the piece once for each
+          // part of it that shows, none reaching into a kept cell
+          SDL_Rect box = p.reach;
+          if (p.clip.w >= 0 && !SDL_IntersectRect(&box, &p.clip, &box)) continue;
+          spans_.clear();
+          grid_->showing(box, sending_, spans_);
+          std::vector<SDL_Rect> parts(spans_);  // (drawing uses spans_)
+          for (const SDL_Rect& part : parts) {
+            Piece q = p;
+            q.clip = part;
+            send(q);
+          }
+        } else {
+          send(p);
+        }
+        if (cells_ && unsettled_) cells_->unsettled(p.reach);
       }
     }
   }
   sending_ = OcclusionGrid::LAST;
   grid_.reset();
   pieces_.clear();
+  cellsBegun_ = false;
+  kept_ = false;
   resolved_ = false;
   flush();
   if (renderer_ && appliedClip_.w >= 0) SDL_RenderSetClipRect(renderer_, nullptr);

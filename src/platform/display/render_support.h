@@ -25,7 +25,11 @@
 // copies and the picture cache's pictures are drawn by our own code, which
 // also leaves out the cells inside a quad that later opaque ones paint
 // over (the sky behind a scaled backdrop's opaque hills), copies opaque
-// runs of pixels straight and skips the clear ones.
+// runs of pixels straight and skips the clear ones. There it may also leave
+// alone the cells whose pieces are those of the last frame (FrameCells):
+// they count as covered by a piece drawn after all others, so that nothing
+// is drawn into them, a piece that would reach into them being sent once
+// for each part of it that shows, clipped to it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +38,7 @@
 #include <SDL.h>
 
 #include "platform/display/coverage_map.h"
+#include "platform/display/frame_cells.h"
 #include "platform/display/geom.h"
 #include "platform/display/occlusion_grid.h"
 
@@ -69,6 +74,15 @@ class RenderSupport {
   // Sends the quads in the order given, not grouped by texture: for tests
   // and benchmarks that compare the two.
   void keepOrder() { grouping_ = false; }
+  // Before the first quad: notes in `cells` (kept by the caller from frame
+  // to frame) what each cell of the target is drawn from; with `keep` (the
+  // target holds what the last frame drew with the same `cells`, and
+  // nothing since), the cells drawn alike are left as they are. Keeping
+  // needs the screen blendInto draws into.
+  void keepCells(FrameCells* cells, bool keep) {
+    cells_ = cells;
+    keep_ = keep;
+  }
 
   // Applies a child's transformation and blend mode for its rendering.
   void pushObject(const DisplayObject& object);
@@ -111,6 +125,8 @@ class RenderSupport {
   // Draws sent with another texture, blend mode, colour or clip than the
   // draw before: SDL starts a new draw of the GPU for each.
   int stateChanges() const { return stateChanges_; }
+  // Cells left as the last frame drew them.
+  int keptCells() const { return keptCells_; }
 
  private:
   // One quad as given: on the screen, with the blend mode and clip it was
@@ -128,6 +144,9 @@ class RenderSupport {
     bool coversFromPicture;
     SDL_BlendMode mode;
     SDL_Rect clip;  // w < 0: none
+    SDL_Rect given;  // the clip it was given
+    SDL_Rect reach;  // the target pixels it may change
+    std::uint64_t name;  // everything that decides its pixels (FrameCells)
   };
   // see groupByTexture: quads of one texture and clip sent one after the
   // other, in their order, as a list through next_; the pixels they reach
@@ -138,6 +157,9 @@ class RenderSupport {
     SDL_Rect reach;
     int first, last;
   };
+  std::uint64_t pieceName(const Piece& piece) const;
+  // What decides the pixels of every piece alike (FrameCells::begin).
+  std::uint64_t setting() const;
   void send(const Piece& piece);
   // The accelerated renderer's sending order, to order_: the quads of one
   // texture together where no quad drawn between them overlaps.
@@ -219,6 +241,13 @@ class RenderSupport {
   int copies_ = 0;
   int fills_ = 0;
   int hidden_ = 0;
+  int keptCells_ = 0;
+  FrameCells* cells_ = nullptr;  // see keepCells
+  bool keep_ = false;
+  bool cellsBegun_ = false;  // cells_ started this frame
+  bool kept_ = false;        // cells are left alone this frame
+  bool unsettled_ = false;   // the piece being sent was drawn a way it may not be again
+  std::vector<SDL_Rect> keptSpans_;
   int targetWidth_ = 0, targetHeight_ = 0;  // 0: unknown (no culling)
 };
 
