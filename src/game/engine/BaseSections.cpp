@@ -119,6 +119,11 @@ void BaseSections::initScreens() {
   }
   screensWidth = {0, 0};
   generateNextScreen(false);
+  // The run's first step builds the second screen while the first is still
+  // shown: pictures and coins made now, not in that step, twice as many as
+  // the first screen took (it is the start section, lighter than the rest).
+  imagesPool->reserve(2 * imagesUsed[0].size());
+  if (movieclipCoinPool) movieclipCoinPool->reserve(2 * movieclipCoinUsed[0].size());
 }
 
 // ---------------------------------------------------------------- screens
