@@ -181,7 +181,8 @@ void BaseSections::disposeScreen(disp::Sprite& screen, int index) {
   auto clips = [&](std::array<std::vector<disp::MovieClipPtr>, 2>& used, MovieClipPool* pool) {
     for (auto& mc : used[index]) {
       screen.removeChild(mc);
-      if (Game::juggler) Game::juggler->removeTweens(anim::TweenTarget(mc));
+      // The pool (every clip here came from it) takes the clip's tweens off
+      // the game's juggler.
       if (pool) pool->returnMovieClip(mc);
     }
     used[index].clear();
