@@ -10,10 +10,13 @@
 // Counters: steps (how many were timed while the run went on), p50_ms,
 // p99_ms, max_ms, over_0_3ms (steps dearer than 0.3 ms) and worst_step (the
 // index of the dearest one from the countdown's end, to find it again);
-// end_ms is the step in which the run ends (it builds the result dialog),
-// kept out of the others. With VK_BENCH_WORST=N in the environment the N
-// dearest steps are printed on stderr: index, ms and their span on the
-// monotonic clock (to find them in `perf record -k CLOCK_MONOTONIC`).
+// page_faults: the main thread's, inside the timed steps; end_ms is the
+// step in which the run ends (it builds the result dialog), kept out of the
+// others. With VK_BENCH_WORST=N in the environment the N dearest steps are
+// printed on stderr: index, ms, their span on the monotonic clock (to find
+// them in `perf record -k CLOCK_MONOTONIC`), their page faults and the times
+// the thread was switched out: a dear step with neither is the machine's
+// shared core or caches, not the kernel.
 // Under callgrind (--collect-atstart=no), VK_BENCH_CALLGRIND=all or a list
 // of step indices (e.g. 0,259,545) collects those steps only and dumps each
 // to its own file, named "step <index>": what a step costs in instructions,
