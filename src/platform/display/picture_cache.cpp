@@ -771,12 +771,23 @@ const PictureCache::Picture* PictureCache::find(const Texture& texture, const SD
 
 bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x, int y, const Texture& texture,
                                const SDL_Rect& src, const Point& edgeX, const Point& edgeY, std::uint32_t color,
-                               Uint8 alpha, bool smooth, bool wholePixels) {
+                               Uint8 alpha, bool smooth, bool wholePixels, bool additive) {
   Request sh;
-  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh) || !sh.large) return false;
+  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh)) return false;
   const Key& key = sh.key;
   const bool upright = sh.ey == 0 && sh.fx == 0;
-  if (upright) {
+  if (!sh.large) {
+    // A small one passes only while its region is drawn frame after frame
+    // (a particle system's, an armature's part): the first frame of a
+    // screen makes its pictures, as most of them show again.
+    Key region = key;
+    region.ex = region.ey = region.fx = region.fy = 0;
+    region.alpha = 0;
+    region.color = 0;
+    const auto [d, first] = drawn_.try_emplace(region, Drawn{frame_, 0});
+    if (!first && d->second.frame != frame_) d->second = Drawn{frame_, d->second.frame + 1};
+    if (d->second.before == 0 || d->second.before != frame_) return false;
+  } else if (upright) {
     // An upright one passes only while it zooms: a backdrop that scrolls or
     // stands still keeps its edges from frame to frame, and is made and kept
     // (were it passed in its first frame, it would be sampled twice).
@@ -805,22 +816,34 @@ bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x,
   auto screenRow = [&](int sy) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + sy * screen->pitch) + to.x;
   };
+  // added pixels are made a row at a time, then added
+  if (additive) row_.resize(static_cast<std::size_t>(to.w));
   if (upright) {
     // a pixel's taps depend on its place in the picture only, not on the
     // tile it falls in
     const UprightSampler sampler(pixels, src, sh.ex, sh.fy, sh.ox + left, to.w, key.color, sh.stepped, smooth);
     const Taps rows = sampler.rows(sh.oy + top, to.h);
-    for (int j = 0; j < to.h; ++j) sampler.row(rows, j, screenRow(to.y + j), true);
+    for (int j = 0; j < to.h; ++j) {
+      if (!additive) {
+        sampler.row(rows, j, screenRow(to.y + j), true);
+        continue;
+      }
+      sampler.row(rows, j, row_.data());
+      addRow(screenRow(to.y + j), row_.data(), to.w);
+    }
     return true;
   }
   // each tile's stretch of a row stepped from the tile's own left edge
   const TurnedSampler sampler(pixels, src, sh.ex, sh.ey, sh.fx, sh.fy, key.color, sh.stepped, smooth);
   for (int j = top; j < top + to.h; ++j) {
     Uint32* d = screenRow(y + sh.oy + j);
+    Uint32* out = additive ? row_.data() : d;
     for (int c = left / TILE * TILE; c < right; c += TILE) {
       const int from = std::max(left, c), until = std::min(right, c + TILE);
-      sampler.row(sh.ox + c, sh.oy + j, std::min(TILE, sh.w - c), from - c, until - c, d + (from - left), true);
+      sampler.row(sh.ox + c, sh.oy + j, std::min(TILE, sh.w - c), from - c, until - c, out + (from - left),
+                  !additive);
     }
+    if (additive) addRow(d, out, to.w);
   }
   return true;
 }
@@ -995,6 +1018,8 @@ void PictureCache::endFrame() {
   for (auto it = seen_.begin(); it != seen_.end();) it = frame_ - it->second > kSeenFrames ? seen_.erase(it) : std::next(it);
   for (auto it = lastEdges_.begin(); it != lastEdges_.end();)
     it = frame_ - it->second.frame > 1 ? lastEdges_.erase(it) : std::next(it);
+  for (auto it = drawn_.begin(); it != drawn_.end();)
+    it = frame_ - it->second.frame > 1 ? drawn_.erase(it) : std::next(it);
   while (!trial_.empty() && frame_ - trial_.front()->picture.lastUsed > kTrialFrames) drop(trial_.front());
   madeThisFrame_ = false;
   allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);

@@ -132,10 +132,60 @@ void blendPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* 
   eachRow(screen, clip, picture, src, x, y, g_blendRow);
 }
 
+void addPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
+                int y) {
+  eachRow(screen, clip, picture, src, x, y, addRow);
+}
+
 void copyPicturePixels(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
                 int y) {
   eachRow(screen, clip, picture, src, x, y,
           [](Uint32* d, const Uint32* s, int n) { std::memcpy(d, s, static_cast<std::size_t>(n) * 4); });
+}
+
+void addRow(Uint32* d, const Uint32* s, int n) {
+  for (int i = 0; i < n; ++i)
+    if (s[i] >> 24) d[i] = addPixel(s[i], d[i]);
+}
+
+bool addMatchesRenderer() {
+  static const bool matches = [] {
+    // every alpha and many shades, over screens of several shades and
+    // alphas, drawn as the picture cache's tiles are: a texture copied by
+    // the software renderer
+    constexpr int W = 256, H = 6;
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<Uint32> ours(static_cast<std::size_t>(W) * H);
+    SDL_Renderer* renderer = pic && sdls ? SDL_CreateSoftwareRenderer(sdls) : nullptr;
+    bool same = renderer != nullptr;
+    if (same) {
+      const Uint32 shades[H] = {0xFF000000, 0xFFFFFFFF, 0xFF285AC8, 0x80C0FF10, 0x00000000, 0xFF7F8081};
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          const int a = y % 2 ? x : (x * 37) % 256;
+          const Uint32 rgb = static_cast<Uint32>((x * 7 + y * 31) % 256) << 16 |
+                             static_cast<Uint32>((x * 13 + 5) % 256) << 8 | static_cast<Uint32>((255 - x + y) % 256);
+          static_cast<Uint32*>(pic->pixels)[y * pic->pitch / 4 + x] = static_cast<Uint32>(a) << 24 | rgb;
+          static_cast<Uint32*>(sdls->pixels)[y * sdls->pitch / 4 + x] = shades[(x + y) % H];
+          ours[static_cast<std::size_t>(y) * W + x] = shades[(x + y) % H];
+        }
+      SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, pic);
+      same = tex && SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD) == 0 &&
+             SDL_RenderCopy(renderer, tex, nullptr, nullptr) == 0 && SDL_RenderFlush(renderer) == 0;
+      if (tex) SDL_DestroyTexture(tex);
+      for (int y = 0; same && y < H; ++y) {
+        Uint32* row = ours.data() + static_cast<std::size_t>(y) * W;
+        addRow(row, static_cast<const Uint32*>(pic->pixels) + y * pic->pitch / 4, W);
+        same = std::equal(row, row + W, static_cast<Uint32*>(sdls->pixels) + y * sdls->pitch / 4);
+      }
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(pic);
+    SDL_FreeSurface(sdls);
+    return same;
+  }();
+  return matches;
 }
 
 bool blendMatchesRenderer() {

@@ -42,4 +42,29 @@ void copyPicturePixels(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surf
 // blend mode "blend" gives (found once per process).
 bool blendMatchesRenderer();
 
+// One pixel `s` added onto `d` as SDL's software renderer adds a picture
+// with its own alpha (blend mode "add", no tint, no fade): each colour
+// channel c + d * a / 255 (rounded down), no more than 255; the screen's
+// alpha stays.
+inline Uint32 addPixel(Uint32 s, Uint32 d) {
+  const Uint32 a = s >> 24;
+  if (a == 0) return d;
+  auto channel = [&](int shift) {
+    const Uint32 v = (((s >> shift) & 0xFF) * a / 255) + ((d >> shift) & 0xFF);
+    return (v < 255 ? v : 255) << shift;
+  };
+  return (d & 0xFF000000) | channel(16) | channel(8) | channel(0);
+}
+
+// The `n` pixels `s` added onto `d` as addPixel adds each.
+void addRow(Uint32* d, const Uint32* s, int n);
+// The `src` pixels of `picture` added onto `screen` as blendPicture blends
+// them.
+void addPicture(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
+                int y);
+
+// Whether addRow gives what SDL's renderer gives for a copy of an ARGB8888
+// texture with blend mode "add" (found once per process).
+bool addMatchesRenderer();
+
 }  // namespace disp

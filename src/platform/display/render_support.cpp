@@ -211,10 +211,11 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   SDL_Rect visible{shown.x - q.x0, shown.y - q.y0, shown.w, shown.h};
   const bool counted = sending_ >= 0 && sending_ < static_cast<int>(pieces_.size()) &&
                        pieces_[static_cast<std::size_t>(sending_)].coversFromPicture;
-  if (screen_ && mode == SDL_BLENDMODE_BLEND) {
+  const bool additive = mode == SDL_BLENDMODE_ADD && addMatchesRenderer();
+  if (screen_ && (mode == SDL_BLENDMODE_BLEND || additive)) {
     SDL_RenderFlush(renderer_);  // what SDL has queued lies below
     if (pictures_->drawPassing(screen_, shown, q.x0, q.y0, texture, src, q.edgeX, q.edgeY, color, alpha, smooth,
-                               q.upright)) {
+                               q.upright, additive)) {
       unsettled_ = true;  // drawn from a kept picture's tiles if it comes again
       ++copies_;
       ++drawCalls_;
@@ -238,9 +239,11 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
       if (!tex) continue;
       const SDL_Rect part = p->tileRect(c, r);
       SDL_Rect dst{q.x0 + p->offsetX + part.x, q.y0 + p->offsetY + part.y, part.w, part.h};
-      if (screen_ && mode == SDL_BLENDMODE_BLEND && fade == 255) {
+      // (SDL keeps a list of every picture it has blitted onto the screen
+      // and walks it as one goes: what it need not blit, it does not)
+      if (screen_ && (mode == SDL_BLENDMODE_BLEND || additive) && fade == 255) {
         if (const SDL_Surface* pixels = tile.texture->softwarePixels()) {
-          drawPixels(pixels, SDL_Rect{0, 0, part.w, part.h}, &tile.bands, dst.x, dst.y, shown, false);
+          drawPixels(pixels, SDL_Rect{0, 0, part.w, part.h}, &tile.bands, dst.x, dst.y, shown, false, additive);
           ++copies_;
           ++drawCalls_;
           continue;
@@ -267,7 +270,7 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
 
 void RenderSupport::drawPixels(const SDL_Surface* pixels, const SDL_Rect& src,
                                const std::vector<CoverageMap::Band>* bands, int x, int y, const SDL_Rect& clip,
-                               bool straight) {
+                               bool straight, bool additive) {
   SDL_Rect box{x, y, src.w, src.h};
   if (!SDL_IntersectRect(&box, &clip, &box)) return;
   SDL_RenderFlush(renderer_);  // what SDL has queued lies below
@@ -284,7 +287,11 @@ void RenderSupport::drawPixels(const SDL_Surface* pixels, const SDL_Rect& src,
       continue;
     }
     if (!bands) {
-      blendPicture(screen_, span, pixels, src, x, y);
+      if (additive) {
+        addPicture(screen_, span, pixels, src, x, y);
+      } else {
+        blendPicture(screen_, span, pixels, src, x, y);
+      }
       continue;
     }
     // band by band: its clear columns left out, its opaque run copied
@@ -300,11 +307,15 @@ void RenderSupport::drawPixels(const SDL_Surface* pixels, const SDL_Rect& src,
         if (!SDL_IntersectRect(&r, &span, &r)) return;
         if (copy) {
           copyPicturePixels(screen_, r, pixels, src, x, y);
+        } else if (additive) {
+          addPicture(screen_, r, pixels, src, x, y);
         } else {
           blendPicture(screen_, r, pixels, src, x, y);
         }
       };
-      if (b.opaque1 > b.opaque0) {
+      if (additive) {
+        part(b.x0, b.x1, false);
+      } else if (b.opaque1 > b.opaque0) {
         part(b.x0, b.opaque0, false);
         part(b.opaque0, b.opaque1, true);
         part(b.opaque1, b.x1, false);

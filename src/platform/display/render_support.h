@@ -176,9 +176,10 @@ class RenderSupport {
   // The pixels `src` of `pixels` (ARGB8888) placed at (x, y), drawn into the
   // screen surface within `clip` and the cells that later pieces leave
   // showing: blended, with the opaque runs and clear columns `bands` gives
-  // (may be null) copied and skipped; `straight`: copied whole.
+  // (may be null) copied and skipped; `straight`: copied whole; `additive`:
+  // added (addRow), the clear columns skipped.
   void drawPixels(const SDL_Surface* pixels, const SDL_Rect& src, const std::vector<CoverageMap::Band>* bands, int x,
-                  int y, const SDL_Rect& clip, bool straight);
+                  int y, const SDL_Rect& clip, bool straight, bool additive = false);
   void flush();
   void prepareTexture(SDL_Texture* tex, SDL_BlendMode mode, bool smooth);
   bool copyQuad(const Point screen[4], SDL_Texture* tex, const Texture& texture, bool smooth,

@@ -386,6 +386,8 @@ TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
                                             {patchy, -40, 50, 120, 130, 0.5}}},
       {"opaque copies and blend mode none", {{solid, 7, 5, 103, 69}, {patchy, 60, 40, 220, 120, 1, blend::NONE}}},
       {"added over a picture", {{patchy, 10, 10, 170, 90}, {patchy, 50, 30, 210, 110, 1, blend::ADD}}},
+      {"scaled and tinted, added over a picture (a picture of the cache)",
+       {{patchy, 10, 10, 170, 90}, {patchy, 30, 20, 250, 130, 1, blend::ADD, 0xFFD060}}},
       {"a scaled picture, partly under later opaque pieces",
        {{patchy, 5, 3, 245, 123}, {solid, 32, 32, 128, 96}, {nullptr, 150, 16, 230, 80, 1, blend::NORMAL, 0xC02020}}},
       {"under opaque pieces meeting inside cells",

@@ -432,7 +432,9 @@ TEST_F(PictureCacheTest, ATurnedPicturesClearCornerTilesAreNotMade) {
 // within a clip, unsmoothed, tinted and faded, from its first frame. One
 // asked for again with the same edges (standing still, swaying) is made and
 // kept, and so is every upright one (a scrolling backdrop's snapped edges
-// step between a few widths).
+// step between a few widths). A small one (a particle, an armature's part)
+// passes once its region was drawn the frame before, blended or added as
+// its tiles would be.
 TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldShowIt) {
   constexpr int SW = 700, SH = 420;
   auto tex = painted(150, 30, sample);
@@ -449,6 +451,7 @@ TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldSh
     Uint8 alpha;
     bool smooth;
     std::vector<Step> steps;
+    bool additive = false;
   };
   const SDL_Rect all{0, 0, SW, SH};
   const Case cases[] = {
@@ -469,6 +472,13 @@ TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldSh
       {"upright, standing still, then swaying between two sizes", 50, 60, all, 0xFFFFFF, 255, true,
        {{600, 0, 0, 120, false}, {600, 0, 0, 120, false}, {590, 0, 0, 118, true}, {600, 0, 0, 120, false},
         {590, 0, 0, 118, false}}},
+      {"small and turned, a pose shown again, a pose seen a while ago", 200, 150, all, 0xFFFFFF, 255, true,
+       {{140, -40, 10, 35, false}, {130, -50, 13, 33, true}, {140, -40, 10, 35, false}, {130, -50, 13, 33, false},
+        {120, -60, 16, 31, true}}},
+      {"small, turned, tinted and faded, added, past the screen's edge", 640, 380, all, 0xFFD060, 180, true,
+       {{150, -20, 5, 38, false}, {140, -30, 8, 36, true}, {120, -45, 12, 32, true}}, true},
+      {"small and upright, added within a clip", 100, 100, SDL_Rect{120, 110, 80, 30}, 0xFFFFFF, 255, true,
+       {{150, 0, 0, 30, false}, {140, 0, 0, 28, true}, {130, 0, 0, 26, true}}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -483,7 +493,7 @@ TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldSh
       SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormatFrom(ours.data(), SW, SH, 32, SW * 4,
                                                                SDL_PIXELFORMAT_ARGB8888);
       const bool passed = cache.drawPassing(screen, c.clip, c.x, c.y, *tex, src, Point(st.ex, st.ey),
-                                            Point(st.fx, st.fy), c.color, c.alpha, c.smooth, upright);
+                                            Point(st.fx, st.fy), c.color, c.alpha, c.smooth, upright, c.additive);
       SDL_FreeSurface(screen);
       EXPECT_EQ(passed, st.passes);
       if (!passed) {
@@ -505,8 +515,9 @@ TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldSh
             const PictureCache::Tile& t = p->tile(col, r);
             if (!t.texture) continue;
             const SDL_Rect part = p->tileRect(col, r);
-            blendPicture(reference, c.clip, t.texture->softwarePixels(), SDL_Rect{0, 0, part.w, part.h},
-                         c.x + p->offsetX + part.x, c.y + p->offsetY + part.y);
+            (c.additive ? addPicture : blendPicture)(reference, c.clip, t.texture->softwarePixels(),
+                                                     SDL_Rect{0, 0, part.w, part.h}, c.x + p->offsetX + part.x,
+                                                     c.y + p->offsetY + part.y);
           }
         SDL_FreeSurface(reference);
         int differ = 0;
