@@ -881,10 +881,16 @@ void RenderSupport::groupByTexture() {
   order_.clear();
   next_.assign(pieces_.size(), -1);
   boxes_.resize(pieces_.size());
+  const SDL_Rect none{0, 0, -1, -1};
   for (int i = 0; i < static_cast<int>(pieces_.size()); ++i) {
-    const Piece& p = pieces_[static_cast<std::size_t>(i)];
+    Piece& p = pieces_[static_cast<std::size_t>(i)];
     if (p.hidden) continue;
-    const SDL_Rect box = reach(p.screen, p.clip);
+    SDL_Rect box = reach(p.screen, none);
+    // a clip that cuts nothing of the quad is left out: it would part the
+    // quad from its texture's run for nothing (the column of a panel)
+    SDL_Rect inside;
+    if (p.clip.w >= 0 && SDL_IntersectRect(&box, &p.clip, &inside) && sameRect(inside, box)) p.clip = none;
+    if (p.clip.w >= 0) box = reach(p.screen, p.clip);
     boxes_[static_cast<std::size_t>(i)] = box;
     // the scale mode is the texture's (a change flushes); a change of clip
     // costs as much as one of texture
