@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <numbers>
 
 #include "platform/display/coverage_map.h"
@@ -24,6 +25,8 @@ SDL_BlendMode toSdlBlendMode(const std::string& mode) {
 namespace {
 
 int snap(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 Uint8 toByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
 
@@ -184,6 +187,7 @@ void RenderSupport::fillQuad(const Point s[4], std::uint32_t color, Uint8 alpha)
   SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, alpha);
   SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                 static_cast<float>(y1 - y0)};
+  noteDraw(nullptr, mode, color, alpha);
   SDL_RenderFillRectF(renderer_, &dst);
   ++fills_;
   ++drawCalls_;
@@ -212,6 +216,7 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
     SDL_RenderFlush(renderer_);  // what SDL has queued lies below
     if (pictures_->drawPassing(screen_, shown, q.x0, q.y0, texture, src, q.edgeX, q.edgeY, color, alpha, smooth,
                                q.upright, additive)) {
+      unsettled_ = true;  // drawn from a kept picture's tiles if it comes again
       ++copies_;
       ++drawCalls_;
       return true;
@@ -219,7 +224,10 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
   }
   const PictureCache::Picture* p =
       pictures_->get(texture, src, q.edgeX, q.edgeY, color, alpha, smooth, &visible, q.upright, counted);
-  if (!p) return false;
+  if (!p) {
+    unsettled_ = true;  // drawn another way until the picture is made
+    return false;
+  }
   if (!drawing_) return true;
   const Uint8 fade = p->drawAlpha;
   int c0, c1, r0, r1;
@@ -424,6 +432,7 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
                       static_cast<float>((u1 - u0) / sx), static_cast<float>((v1 - v0) / sy)};
       SDL_RenderCopyF(renderer_, tex, &part, &dst);
     } else {
+      noteDraw(tex, mode, color, alpha);
       SDL_RenderCopyF(renderer_, tex, &src, &dst);
     }
   } else {
@@ -434,6 +443,7 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
     const double cx = s[0].x + (ex + fx) / 2, cy = s[0].y + (ey + fy) / 2;
     SDL_FRect dst{static_cast<float>(cx - lenE / 2), static_cast<float>(cy - lenF / 2), static_cast<float>(lenE),
                   static_cast<float>(lenF)};
+    noteDraw(tex, mode, color, alpha);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, cross < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
   ++copies_;
@@ -478,6 +488,19 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
   piece.smooth = smooth;
   piece.mode = blendModes_.back();
   piece.clip = clip;
+  piece.given = clip;
+  // as far as a cached picture may reach past the quad
+  const int m = pictureMargin();
+  piece.reach = SDL_Rect{static_cast<int>(std::floor(l)) - m, static_cast<int>(std::floor(t)) - m,
+                         static_cast<int>(std::ceil(r)) - static_cast<int>(std::floor(l)) + 2 * m,
+                         static_cast<int>(std::ceil(b)) - static_cast<int>(std::floor(t)) + 2 * m};
+  if (targetWidth_ > 0 && targetHeight_ > 0) {
+    const SDL_Rect target{0, 0, targetWidth_, targetHeight_};
+    if (!SDL_IntersectRect(&piece.reach, &target, &piece.reach) ||
+        (clip.w >= 0 && !SDL_IntersectRect(&piece.reach, &clip, &piece.reach)))
+      piece.reach = SDL_Rect{0, 0, 0, 0};
+  }
+  piece.name = cells_ ? pieceName(piece) : 0;
   pieces_.push_back(piece);
   resolved_ = false;
 }
@@ -574,29 +597,88 @@ int RenderSupport::pictureMargin() const {
   return pictures_ ? static_cast<int>(std::ceil(pictures_->quantum())) + 1 : 1;
 }
 
+std::uint64_t RenderSupport::setting() const {
+  std::uint64_t n = FrameCells::mix(0, reinterpret_cast<std::uintptr_t>(renderer_));
+  for (std::uint64_t v : {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(screen_)),
+                          static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(fillScreen_)),
+                          static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pictures_)),
+                          static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(coverage_)),
+                          std::bit_cast<std::uint64_t>(pictures_ ? pictures_->quantum() : 0.0),
+                          static_cast<std::uint64_t>(targetWidth_), static_cast<std::uint64_t>(targetHeight_)})
+    n = FrameCells::mix(n, v);
+  return n;
+}
+
+std::uint64_t RenderSupport::pieceName(const Piece& p) const {
+  std::uint64_t n = 0;
+  auto real = [&n](double v) { n = FrameCells::mix(n, std::bit_cast<std::uint64_t>(v)); };
+  for (int i = 0; i < 4; ++i) {
+    real(p.screen[i].x);
+    real(p.screen[i].y);
+    real(p.alphas[i]);
+    n = FrameCells::mix(n, p.colors[i]);
+  }
+  if (p.texture) {
+    // its pixels (a root refilled in place gets a new id), the region and
+    // how they are stored
+    const Texture& t = *p.texture;
+    n = FrameCells::mix(n, t.pixelsId());
+    for (int i = 0; i < 4; ++i) {
+      real(t.rootUVs()[i].x);
+      real(t.rootUVs()[i].y);
+    }
+    n = FrameCells::mix(n, static_cast<std::uint64_t>(t.rootPixelWidth()) << 32 |
+                               static_cast<std::uint32_t>(t.rootPixelHeight()));
+    n = FrameCells::mix(n, reinterpret_cast<std::uintptr_t>(p.tex));
+    n = FrameCells::mix(n, (t.opaque() ? 2u : 0u) | (t.mipMapping() ? 4u : 0u));
+  }
+  n = FrameCells::mix(n, (p.smooth ? 1u : 0u) | static_cast<std::uint64_t>(p.mode) << 8);
+  n = FrameCells::mix(n, static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.given.x)) << 32 |
+                             static_cast<std::uint32_t>(p.given.y));
+  n = FrameCells::mix(n, static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.given.w)) << 32 |
+                             static_cast<std::uint32_t>(p.given.h));
+  return n;
+}
+
 bool RenderSupport::cullHidden() {
   resolved_ = true;
-  if (targetWidth_ <= 0 || targetHeight_ <= 0) return false;
+  if (targetWidth_ <= 0 || targetHeight_ <= 0) {
+    if (cells_) cells_->forget();
+    return false;
+  }
   OcclusionGrid grid(targetWidth_, targetHeight_);
   grid_.reset();
+  // (again from the start when quads came after an earlier call)
+  for (Piece& p : pieces_) {
+    if (p.hidden) {
+      p.hidden = false;
+      --hidden_;
+      ++quads_;
+    }
+    p.clip = p.given;
+    p.coversFromPicture = false;
+  }
+  kept_ = false;
+  keptCells_ = 0;
+  if (cells_) {
+    if (!cellsBegun_) cells_->begin(targetWidth_, targetHeight_, setting());
+    else cells_->restart();
+    cellsBegun_ = true;
+    for (const Piece& p : pieces_) cells_->add(p.reach, p.name);
+    keptSpans_.clear();
+    if (keep_ && screen_ && cells_->alike(keptSpans_)) {
+      kept_ = true;
+      // as if painted over by a piece after every other: nothing is drawn there
+      for (const SDL_Rect& cell : keptSpans_) {
+        grid.cover(cell);
+        keptCells_ += (cell.w + OcclusionGrid::CELL - 1) / OcclusionGrid::CELL;
+      }
+    }
+  }
   std::vector<SDL_Rect> parts;
-  const int m = pictureMargin();  // how far a cached picture may reach past its quad
   for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
     Piece& p = *it;
-    if (p.hidden) continue;
-    double l = p.screen[0].x, r = l, t = p.screen[0].y, b = t;
-    for (const Point& c : p.screen) {
-      l = std::min(l, c.x);
-      r = std::max(r, c.x);
-      t = std::min(t, c.y);
-      b = std::max(b, c.y);
-    }
-    SDL_Rect box{static_cast<int>(std::floor(l)) - m, static_cast<int>(std::floor(t)) - m,
-                 static_cast<int>(std::ceil(r)) - static_cast<int>(std::floor(l)) + 2 * m,
-                 static_cast<int>(std::ceil(b)) - static_cast<int>(std::floor(t)) + 2 * m};
-    const SDL_Rect target{0, 0, targetWidth_, targetHeight_};
-    if (!SDL_IntersectRect(&box, &target, &box) || (p.clip.w >= 0 && !SDL_IntersectRect(&box, &p.clip, &box)))
-      box = SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect box = p.reach;
     // what later opaque quads cover along its edges need not be drawn: a
     // backdrop's hidden rows are neither made nor sent
     const SDL_Rect shows = grid.uncovered(box);
@@ -731,6 +813,7 @@ void RenderSupport::flush() {
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
   }
+  noteDraw(batchTexture_, batchBlend_, 0xFFFFFF, 255);
   SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
 
@@ -739,18 +822,154 @@ void RenderSupport::flush() {
   indices_.clear();
 }
 
+void RenderSupport::noteDraw(SDL_Texture* tex, SDL_BlendMode mode, std::uint32_t color, Uint8 alpha) {
+  const DrawState now{tex, mode, (color & 0xFFFFFF) | (static_cast<std::uint32_t>(alpha) << 24), appliedClip_};
+  if (drawn_) {
+    if (tex != lastDraw_.tex) ++textureChanges_;
+    if (tex != lastDraw_.tex || mode != lastDraw_.mode || now.color != lastDraw_.color ||
+        !sameRect(now.clip, lastDraw_.clip))
+      ++stateChanges_;
+  }
+  lastDraw_ = now;
+  drawn_ = true;
+}
+
+namespace {
+
+// The pixels a quad may paint: its bounds on whole pixels, a pixel more
+// each side (the rotating copy's corners are worked out again by SDL, and
+// a scaled window maps them onto its own pixels), within its clip.
+SDL_Rect reach(const Point s[4], const SDL_Rect& clip) {
+  double l = s[0].x, r = l, t = s[0].y, b = t;
+  for (int i = 1; i < 4; ++i) {
+    l = std::min(l, s[i].x);
+    r = std::max(r, s[i].x);
+    t = std::min(t, s[i].y);
+    b = std::max(b, s[i].y);
+  }
+  const int x0 = static_cast<int>(std::floor(l)) - 1, y0 = static_cast<int>(std::floor(t)) - 1;
+  SDL_Rect box{x0, y0, static_cast<int>(std::ceil(r)) + 1 - x0, static_cast<int>(std::ceil(b)) + 1 - y0};
+  if (clip.w >= 0 && !SDL_IntersectRect(&box, &clip, &box)) return SDL_Rect{0, 0, 0, 0};
+  return box;
+}
+
+}  // namespace
+
+bool RenderSupport::reaches(const Run& run, const SDL_Rect& box) const {
+  // the run's bounds first: its quads may lie far apart (rows of a list)
+  if (!SDL_HasIntersection(&run.reach, &box)) return false;
+  for (int i = run.first; i >= 0; i = next_[static_cast<std::size_t>(i)])
+    if (SDL_HasIntersection(&boxes_[static_cast<std::size_t>(i)], &box)) return true;
+  return false;
+}
+
+bool RenderSupport::meet(const Run& a, const Run& b) const {
+  if (!SDL_HasIntersection(&a.reach, &b.reach)) return false;
+  for (int i = a.first; i >= 0; i = next_[static_cast<std::size_t>(i)])
+    if (reaches(b, boxes_[static_cast<std::size_t>(i)])) return true;
+  return false;
+}
+
+void RenderSupport::groupByTexture() {
+  // Each quad joins the latest run of its texture and clip when no run
+  // after that one reaches its pixels (it then moves before those runs'
+  // quads, and they after it, without changing a pixel); else it starts a
+  // run. Runs are looked back over only so far, for a frame of many
+  // textures.
+  constexpr int LOOK_BACK = 48;
+  runs_.clear();
+  order_.clear();
+  next_.assign(pieces_.size(), -1);
+  boxes_.resize(pieces_.size());
+  for (int i = 0; i < static_cast<int>(pieces_.size()); ++i) {
+    const Piece& p = pieces_[static_cast<std::size_t>(i)];
+    if (p.hidden) continue;
+    const SDL_Rect box = reach(p.screen, p.clip);
+    boxes_[static_cast<std::size_t>(i)] = box;
+    // the scale mode is the texture's (a change flushes); a change of clip
+    // costs as much as one of texture
+    const bool smooth = p.tex && p.smooth;
+    int into = -1;
+    const int stop = std::max(0, static_cast<int>(runs_.size()) - LOOK_BACK);
+    for (int r = static_cast<int>(runs_.size()) - 1; r >= stop; --r) {
+      const Run& run = runs_[static_cast<std::size_t>(r)];
+      if (run.tex == p.tex && run.smooth == smooth && sameRect(run.clip, p.clip)) {
+        into = r;
+        break;
+      }
+      if (reaches(run, box)) break;
+    }
+    if (into < 0) {
+      runs_.push_back(Run{p.tex, smooth, p.clip, box, i, i});
+      continue;
+    }
+    Run& run = runs_[static_cast<std::size_t>(into)];
+    next_[static_cast<std::size_t>(run.last)] = i;
+    run.last = i;
+    SDL_UnionRect(&run.reach, &box, &run.reach);
+  }
+  // A run may also move later, to the front of the next run of its key,
+  // when none of its quads reaches those of the runs between (a shadow
+  // beside a panel drawn before the panel's label).
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    Run& from = runs_[i];
+    const std::size_t stop = std::min(runs_.size(), i + LOOK_BACK);
+    for (std::size_t j = i + 1; j < stop; ++j) {
+      Run& to = runs_[j];
+      if (to.first < 0) continue;  // moved away itself
+      if (to.tex == from.tex && to.smooth == from.smooth && sameRect(to.clip, from.clip)) {
+        next_[static_cast<std::size_t>(from.last)] = to.first;
+        to.first = from.first;
+        SDL_UnionRect(&to.reach, &from.reach, &to.reach);
+        from.first = -1;
+        break;
+      }
+      if (meet(from, to)) break;
+    }
+  }
+  for (const Run& run : runs_)
+    for (int i = run.first; i >= 0; i = next_[static_cast<std::size_t>(i)]) order_.push_back(i);
+}
+
 void RenderSupport::finish() {
   if (renderer_ && !pieces_.empty()) {
     if (!resolved_) cullHidden();
-    for (const Piece& p : pieces_) {
-      if (p.hidden) continue;
-      sending_ = static_cast<int>(&p - pieces_.data());
-      send(p);
+    if (!software_ && grouping_) {
+      groupByTexture();
+      for (int i : order_) {
+        sending_ = i;
+        send(pieces_[static_cast<std::size_t>(i)]);
+      }
+    } else {
+      for (const Piece& p : pieces_) {
+        if (p.hidden) continue;
+        sending_ = static_cast<int>(&p - pieces_.data());
+        unsettled_ = false;
+        if (kept_ && cells_->keptIn(p.reach)) {
+          // every way of drawing keeps to its clip: the piece once for each
+          // part of it that shows, none reaching into a kept cell
+          SDL_Rect box = p.reach;
+          if (p.clip.w >= 0 && !SDL_IntersectRect(&box, &p.clip, &box)) continue;
+          spans_.clear();
+          grid_->showing(box, sending_, spans_);
+          std::vector<SDL_Rect> parts(spans_);  // (drawing uses spans_)
+          for (const SDL_Rect& part : parts) {
+            Piece q = p;
+            q.clip = part;
+            send(q);
+          }
+        } else {
+          send(p);
+        }
+        if (cells_ && unsettled_) cells_->unsettled(p.reach);
+      }
     }
   }
   sending_ = OcclusionGrid::LAST;
   grid_.reset();
   pieces_.clear();
+  cellsBegun_ = false;
+  kept_ = false;
   resolved_ = false;
   flush();
   if (renderer_ && appliedClip_.w >= 0) SDL_RenderSetClipRect(renderer_, nullptr);

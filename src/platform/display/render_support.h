@@ -17,12 +17,19 @@
 // A frame's quads are kept until `finish` and then sent in order, without
 // those that opaque quads drawn after them hide wholly (an occlusion grid,
 // walked from the last quad to the first): a backdrop under a panel, the
-// stage's colour under a backdrop, a ground strip's hidden part. Where the
+// stage's colour under a backdrop, a ground strip's hidden part. On the
+// accelerated renderer they are sent grouped by texture (a draw moves past
+// another only where their pixels lie apart, so the picture is the same):
+// a GL driver on the CPU pays for every change of texture. Where the
 // software renderer draws into the runtime's screen surface, unscaled
 // copies and the picture cache's pictures are drawn by our own code, which
 // also leaves out the cells inside a quad that later opaque ones paint
 // over (the sky behind a scaled backdrop's opaque hills), copies opaque
-// runs of pixels straight and skips the clear ones.
+// runs of pixels straight and skips the clear ones. There it may also leave
+// alone the cells whose pieces are those of the last frame (FrameCells):
+// they count as covered by a piece drawn after all others, so that nothing
+// is drawn into them, a piece that would reach into them being sent once
+// for each part of it that shows, clipped to it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +38,7 @@
 #include <SDL.h>
 
 #include "platform/display/coverage_map.h"
+#include "platform/display/frame_cells.h"
 #include "platform/display/geom.h"
 #include "platform/display/occlusion_grid.h"
 
@@ -63,6 +71,18 @@ class RenderSupport {
   // SDL's fill, where each gives the same pixels.
   void blendInto(SDL_Surface* screen);
   const Matrix& modelView() const { return matrix_; }
+  // Sends the quads in the order given, not grouped by texture: for tests
+  // and benchmarks that compare the two.
+  void keepOrder() { grouping_ = false; }
+  // Before the first quad: notes in `cells` (kept by the caller from frame
+  // to frame) what each cell of the target is drawn from; with `keep` (the
+  // target holds what the last frame drew with the same `cells`, and
+  // nothing since), the cells drawn alike are left as they are. Keeping
+  // needs the screen blendInto draws into.
+  void keepCells(FrameCells* cells, bool keep) {
+    cells_ = cells;
+    keep_ = keep;
+  }
 
   // Applies a child's transformation and blend mode for its rendering.
   void pushObject(const DisplayObject& object);
@@ -99,6 +119,14 @@ class RenderSupport {
   int fills() const { return fills_; }
   // Quads left out because opaque quads drawn after them hide them.
   int hidden() const { return hidden_; }
+  // Draws sent to SDL with another texture than the draw before (a fill
+  // counts as none).
+  int textureChanges() const { return textureChanges_; }
+  // Draws sent with another texture, blend mode, colour or clip than the
+  // draw before: SDL starts a new draw of the GPU for each.
+  int stateChanges() const { return stateChanges_; }
+  // Cells left as the last frame drew them.
+  int keptCells() const { return keptCells_; }
 
  private:
   // One quad as given: on the screen, with the blend mode and clip it was
@@ -116,8 +144,31 @@ class RenderSupport {
     bool coversFromPicture;
     SDL_BlendMode mode;
     SDL_Rect clip;  // w < 0: none
+    SDL_Rect given;  // the clip it was given
+    SDL_Rect reach;  // the target pixels it may change
+    std::uint64_t name;  // everything that decides its pixels (FrameCells)
   };
+  // see groupByTexture: quads of one texture and clip sent one after the
+  // other, in their order, as a list through next_; the pixels they reach
+  struct Run {
+    SDL_Texture* tex;
+    bool smooth;
+    SDL_Rect clip;
+    SDL_Rect reach;
+    int first, last;
+  };
+  std::uint64_t pieceName(const Piece& piece) const;
+  // What decides the pixels of every piece alike (FrameCells::begin).
+  std::uint64_t setting() const;
   void send(const Piece& piece);
+  // The accelerated renderer's sending order, to order_: the quads of one
+  // texture together where no quad drawn between them overlaps.
+  void groupByTexture();
+  // Whether a quad of the run may paint a pixel of `box`.
+  bool reaches(const Run& run, const SDL_Rect& box) const;
+  // Whether a quad of one run may paint a pixel that one of the other does.
+  bool meet(const Run& a, const Run& b) const;
+  void noteDraw(SDL_Texture* tex, SDL_BlendMode mode, std::uint32_t color, Uint8 alpha);
   // Pixels a cached picture may reach past its quad's edges.
   int pictureMargin() const;
   // The rectangles of target pixels that `piece` paints opaque, to `out`.
@@ -145,6 +196,22 @@ class RenderSupport {
 
   SDL_Renderer* renderer_;
   std::vector<Piece> pieces_;
+  std::vector<Run> runs_;
+  std::vector<int> next_;
+  std::vector<SDL_Rect> boxes_;  // each quad's reach
+  std::vector<int> order_;
+  bool grouping_ = true;
+  // what the last draw was sent with (see stateChanges)
+  struct DrawState {
+    SDL_Texture* tex;
+    SDL_BlendMode mode;
+    std::uint32_t color;  // 0xAARRGGBB
+    SDL_Rect clip;
+  };
+  DrawState lastDraw_{};
+  bool drawn_ = false;  // lastDraw_ is known
+  int textureChanges_ = 0;
+  int stateChanges_ = 0;
   bool resolved_ = false;  // cullHidden ran over pieces_
   std::optional<OcclusionGrid> grid_;  // what cullHidden found, while sending
   int sending_ = OcclusionGrid::LAST;  // the piece being sent (its place in pieces_)
@@ -175,6 +242,13 @@ class RenderSupport {
   int copies_ = 0;
   int fills_ = 0;
   int hidden_ = 0;
+  int keptCells_ = 0;
+  FrameCells* cells_ = nullptr;  // see keepCells
+  bool keep_ = false;
+  bool cellsBegun_ = false;  // cells_ started this frame
+  bool kept_ = false;        // cells are left alone this frame
+  bool unsettled_ = false;   // the piece being sent was drawn a way it may not be again
+  std::vector<SDL_Rect> keptSpans_;
   int targetWidth_ = 0, targetHeight_ = 0;  // 0: unknown (no culling)
 };
 

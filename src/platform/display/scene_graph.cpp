@@ -30,7 +30,9 @@ SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeig
   frameToken_ = runtime_.onFrame([this](double dt) { advanceTime(dt); });
   stageLayer_ = runtime_.addRenderLayer(
       rt::LAYER_STAGE, [this](SDL_Renderer* r) { renderStage(r); }, /*settlesClear*/ true);
-  nativeLayer_ = runtime_.addRenderLayer(rt::LAYER_NATIVE, [this](SDL_Renderer* r) { renderNative(r); });
+  // (a native tree showing nothing draws nothing: the stage's kept cells stay)
+  nativeLayer_ = runtime_.addRenderLayer(
+      rt::LAYER_NATIVE, [this](SDL_Renderer* r) { renderNative(r); }, /*settlesClear*/ true);
   stageHook_ = runtime_.addInputHook(rt::LAYER_STAGE, [this](rt::NativeEvent& e) { onInput(e, false); });
   nativeHook_ = runtime_.addInputHook(rt::LAYER_NATIVE, [this](rt::NativeEvent& e) { onInput(e, true); });
   resizeToken_ = runtime_.addEventListener("resize", [this](rt::NativeEvent& e) {
@@ -91,6 +93,7 @@ Matrix SceneGraph::stageToDevice() const {
 void SceneGraph::releasePictures() {
   pictures_ = makePictureCache(runtime_);
   coverage_ = std::make_unique<CoverageMap>();
+  cells_.forget();
 }
 
 void SceneGraph::advanceTime(double seconds) {
@@ -145,6 +148,9 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   prepareHidden(renderer);
   RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get(), coverage_.get());
   support.blendInto(runtime_.screenSurface());
+  // asked before the clear is settled: whether the screen still holds what
+  // the stage drew last
+  support.keepCells(&cells_, keepsCells_ && runtime_.screenKept());
   if (stage->hasVisibleArea()) {
     support.pushObject(*stage);
     stage->render(support, 1.0);
@@ -162,6 +168,9 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   lastCulled_ = support.culled();
   lastCopies_ = support.copies();
   lastHidden_ = support.hidden();
+  lastTextureChanges_ = support.textureChanges();
+  lastStateChanges_ = support.stateChanges();
+  lastKeptCells_ = support.keptCells();
   pictures_->endFrame();
 }
 
@@ -174,6 +183,10 @@ void SceneGraph::renderNative(SDL_Renderer* renderer) {
     stage->render(support, 1.0);
     support.popObject();
   }
+  // the quads are sent at the end: a tree that shows nothing on the screen
+  // draws nothing (and the stage's kept cells stay as they are)
+  if (support.quads() == 0) return;
+  runtime_.settleClear(false);  // it draws over the screen as it is
   support.finish();
 }
 

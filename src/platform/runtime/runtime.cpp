@@ -147,6 +147,12 @@ struct Runtime::Impl {
   bool drewFrame = false;
   bool clearOwed = false;  // the frame's screen not cleared yet
   void clearScreen();
+  // The layer whose drawing alone the screen shows (0: cleared, drawn by
+  // several, or drawn into a target that does not keep it), the layer
+  // drawing now, and whether it has drawn anything: see screenKept.
+  Token lastDrawer = 0, drawingLayer = 0;
+  bool layerDrew = false;
+  SDL_Texture* lastTarget = nullptr;
 
   // Clock
   std::uint64_t perfStart = 0;
@@ -581,11 +587,13 @@ Token Runtime::addRenderLayer(int z, std::function<void(SDL_Renderer*)> draw, bo
 }
 
 void Runtime::settleClear(bool covered) {
+  impl_->layerDrew = true;
   if (covered) impl_->clearOwed = false;
   else if (impl_->clearOwed) impl_->clearScreen();
 }
 
 void Runtime::settleClear(const std::vector<SDL_Rect>& bare) {
+  impl_->layerDrew = true;
   if (!impl_->clearOwed) return;
   impl_->clearOwed = false;
   if (bare.empty()) return;
@@ -600,6 +608,12 @@ void Runtime::Impl::clearScreen() {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   clearOwed = false;
+  lastDrawer = 0;
+}
+
+bool Runtime::screenKept() const {
+  const Impl& m = *impl_;
+  return m.drawingLayer != 0 && m.clearOwed && m.lastDrawer == m.drawingLayer;
 }
 
 void Runtime::removeRenderLayer(Token token) {
@@ -624,6 +638,10 @@ void Runtime::Impl::render(SDL_Texture* target, const ScreenFit& fit) {
   frameTarget = target;
   SDL_SetRenderTarget(renderer, target);
   clearOwed = true;
+  // only the screen keeps its pixels from frame to frame (the window's are
+  // gone with its present)
+  if (target != lastTarget || !(screen || screenSurface) || target != screen) lastDrawer = 0;
+  lastTarget = target;
   windowScaled = !target && screen && (fit.scale != 1 || fit.offsetX != 0 || fit.offsetY != 0);
   if (windowScaled) {
     // The bars around the screen are the window's: cleared each frame.
@@ -639,11 +657,20 @@ void Runtime::Impl::render(SDL_Texture* target, const ScreenFit& fit) {
   // The clear waits for the first layer that draws: one that paints every
   // pixel itself says so and saves it.
   auto snapshot = layers;
+  bool drawn = false;  // by a layer of this frame
   for (const auto& e : snapshot) {
     bool live = std::any_of(layers.begin(), layers.end(), [&](const auto& l) { return l.token == e.token; });
     if (!live) continue;
     if (clearOwed && !e.settlesClear) clearScreen();
+    drawingLayer = e.token;
+    layerDrew = !e.settlesClear;
     (*e.fn)(renderer);
+    if (layerDrew) {
+      // (over another layer's drawing, the screen is no layer's own)
+      lastDrawer = drawn ? 0 : e.token;
+      drawn = true;
+    }
+    drawingLayer = 0;
     if (SDL_GetRenderTarget(renderer) != target) SDL_SetRenderTarget(renderer, target);
   }
   if (clearOwed) clearScreen();

@@ -189,6 +189,12 @@ class Runtime {
   // Clears only the parts `bare` of the frame's screen (the ones the
   // calling layer leaves unpainted), unless it is cleared already.
   void settleClear(const std::vector<SDL_Rect>& bare);
+  // Asked by a layer as it starts drawing: whether the screen still holds,
+  // to the pixel, what this layer alone drew there the last time (no other
+  // layer drew in that frame), nothing cleared or drawn since (a layer that
+  // settles the clear and does not call settleClear draws nothing): it may
+  // then leave the parts it would draw alike as they are.
+  bool screenKept() const;
   void removeRenderLayer(Token token);
   // Writes the last frame (rendering one if none yet) as a PNG of the
   // device's size; false with a trace line on failure.

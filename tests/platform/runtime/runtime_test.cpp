@@ -395,6 +395,68 @@ TEST_F(RuntimeTest, ALayerLeavingPartsBareHasOnlyThemCleared) {
   EXPECT_EQ(pixel(12, 12), "0,255,0") << "a layer below drew: not cleared again";
 }
 
+// A layer may leave parts of the screen as they are only while the screen
+// holds what that layer drew there last, nothing cleared or drawn since: a
+// layer that settles the clear and does not call settleClear drew nothing.
+TEST_F(RuntimeTest, ALayerIsToldWhetherTheScreenStillHoldsWhatItDrew) {
+  rt::Runtime& r = start();
+  enum class Other { None, Silent, Draws, SettlesAndDraws };
+  struct Case {
+    const char* what;
+    int z;        // of the other layer
+    Other first;  // what it does in the first two frames
+    Other then;   // and in the two after
+    std::vector<bool> kept;  // the answers in the frames after the first
+  };
+  const Case cases[] = {
+      {"alone", rt::LAYER_NATIVE, Other::None, Other::None, {true, true, true}},
+      {"a layer above settling the clear, silent", rt::LAYER_NATIVE, Other::Silent, Other::Silent, {true, true, true}},
+      {"a layer above stops drawing", rt::LAYER_NATIVE, Other::SettlesAndDraws, Other::Silent, {false, false, true}},
+      {"a layer above that does not settle the clear", rt::LAYER_NATIVE, Other::Draws, Other::Draws,
+       {false, false, false}},
+      {"a layer below stops drawing", rt::LAYER_VIDEO, Other::SettlesAndDraws, Other::Silent, {false, false, true}},
+      {"a layer below starts drawing", rt::LAYER_VIDEO, Other::Silent, Other::SettlesAndDraws, {true, false, false}},
+      {"a layer below that does not settle the clear", rt::LAYER_VIDEO, Other::Draws, Other::Draws,
+       {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Other doing = Other::None;
+    rt::Token other = 0;
+    if (c.first != Other::None) {
+      const bool settles = c.first != Other::Draws;
+      other = r.addRenderLayer(
+          c.z,
+          [&](SDL_Renderer* ren) {
+            if (doing == Other::SettlesAndDraws) r.settleClear(false);
+            if (doing == Other::SettlesAndDraws || doing == Other::Draws) SDL_RenderDrawPoint(ren, 1, 1);
+          },
+          settles);
+    }
+    std::vector<bool> asked;
+    const rt::Token stage = r.addRenderLayer(
+        rt::LAYER_STAGE,
+        [&](SDL_Renderer* ren) {
+          asked.push_back(r.screenKept());
+          r.settleClear(false);
+          SDL_RenderDrawPoint(ren, 5, 5);
+        },
+        /*settlesClear*/ true);
+    doing = c.first;
+    r.step(1.0 / 60);
+    r.step(1.0 / 60);
+    doing = c.then;
+    r.step(1.0 / 60);
+    r.step(1.0 / 60);
+    std::vector<bool> want{false};  // the first frame: nothing drawn before
+    want.insert(want.end(), c.kept.begin(), c.kept.end());
+    EXPECT_EQ(asked, want);
+    EXPECT_FALSE(r.screenKept()) << "asked outside a layer";
+    r.removeRenderLayer(stage);
+    if (other) r.removeRenderLayer(other);
+  }
+}
+
 // A window shows the device's screen at its own size where the display has
 // room for it, else scaled down to fit; the screenshot is the last frame at
 // the device's size either way, though a window of the device's size is
