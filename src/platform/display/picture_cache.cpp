@@ -773,21 +773,12 @@ bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x,
                                const SDL_Rect& src, const Point& edgeX, const Point& edgeY, std::uint32_t color,
                                Uint8 alpha, bool smooth, bool wholePixels, bool additive) {
   Request sh;
-  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh)) return false;
+  // (a small one passed would be sampled again when it comes back, as an
+  // armature's poses do)
+  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, sh) || !sh.large) return false;
   const Key& key = sh.key;
   const bool upright = sh.ey == 0 && sh.fx == 0;
-  if (!sh.large) {
-    // A small one passes only while its region is drawn frame after frame
-    // (a particle system's, an armature's part): the first frame of a
-    // screen makes its pictures, as most of them show again.
-    Key region = key;
-    region.ex = region.ey = region.fx = region.fy = 0;
-    region.alpha = 0;
-    region.color = 0;
-    const auto [d, first] = drawn_.try_emplace(region, Drawn{frame_, 0});
-    if (!first && d->second.frame != frame_) d->second = Drawn{frame_, d->second.frame + 1};
-    if (d->second.before == 0 || d->second.before != frame_) return false;
-  } else if (upright) {
+  if (upright) {
     // An upright one passes only while it zooms: a backdrop that scrolls or
     // stands still keeps its edges from frame to frame, and is made and kept
     // (were it passed in its first frame, it would be sampled twice).
@@ -1018,8 +1009,6 @@ void PictureCache::endFrame() {
   for (auto it = seen_.begin(); it != seen_.end();) it = frame_ - it->second > kSeenFrames ? seen_.erase(it) : std::next(it);
   for (auto it = lastEdges_.begin(); it != lastEdges_.end();)
     it = frame_ - it->second.frame > 1 ? lastEdges_.erase(it) : std::next(it);
-  for (auto it = drawn_.begin(); it != drawn_.end();)
-    it = frame_ - it->second.frame > 1 ? drawn_.erase(it) : std::next(it);
   while (!trial_.empty() && frame_ - trial_.front()->picture.lastUsed > kTrialFrames) drop(trial_.front());
   madeThisFrame_ = false;
   allowance_ = std::min(allowance_ + frameBudget_, kSavedFrames * frameBudget_);

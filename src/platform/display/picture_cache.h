@@ -117,20 +117,15 @@ class PictureCache {
   // made, and it does not count as used.
   const Picture* find(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
                       std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels = false) const;
-  // A picture whose edges, tint or alpha change from frame to frame (a step
-  // of a zoom or a turn, a particle) shows once: made and kept, it would
-  // cost a blit more and memory for nothing (and SDL, which blits what it
-  // is not drawn here, walks a list of every picture it ever blitted as it
-  // lets one go). When the picture `get` would answer is such a one (not
-  // kept, not asked for with these edges in the last two seconds of frames,
-  // and large and turned, or with its region drawn in the frame before:
-  // with other edges for a large upright one), its pixels are blended
-  // straight onto `screen` (ARGB8888, as blendPicture blends a kept one's
-  // tiles; `additive`: added as addRow adds them), within `clip`, the
-  // quad's first corner at (x, y), and nothing is kept; false: nothing
-  // drawn (`get` it). A picture first seen in a frame whose region was not
-  // drawn in the one before (a screen's first frame) is made, not passed:
-  // most of them are drawn again.
+  // A large picture whose edges change from frame to frame (a step of a
+  // zoom or a turn) shows once: made and kept, it would cost a blit more and
+  // memory for nothing. When the picture `get` would answer is such a one
+  // (not kept, not asked for with these edges in the last two seconds of
+  // frames, and turned, or upright with its region drawn with other edges
+  // in the frame before), its pixels are blended straight onto `screen`
+  // (ARGB8888, as blendPicture blends a kept one's tiles; `additive`: added
+  // as addRow adds them), within `clip`, the quad's first corner at (x, y),
+  // and nothing is kept; false: nothing drawn (`get` it).
   bool drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x, int y, const Texture& texture,
                    const SDL_Rect& src, const Point& edgeX, const Point& edgeY, std::uint32_t color, Uint8 alpha,
                    bool smooth, bool wholePixels = false, bool additive = false);
@@ -227,13 +222,6 @@ class PictureCache {
     Key key;
   };
   std::unordered_map<Key, LastEdges, KeyHash> lastEdges_;
-  // each small picture's region: the frame it was last drawn in, and the
-  // one before that (plus one; 0: none)
-  struct Drawn {
-    std::uint64_t frame = 0;
-    std::uint64_t before = 0;
-  };
-  std::unordered_map<Key, Drawn, KeyHash> drawn_;
   std::vector<Uint32> row_;  // an added picture's row
 };
 

@@ -432,9 +432,8 @@ TEST_F(PictureCacheTest, ATurnedPicturesClearCornerTilesAreNotMade) {
 // within a clip, unsmoothed, tinted and faded, from its first frame. One
 // asked for again with the same edges (standing still, swaying) is made and
 // kept, and so is every upright one (a scrolling backdrop's snapped edges
-// step between a few widths). A small one (a particle, an armature's part)
-// passes once its region was drawn the frame before, blended or added as
-// its tiles would be.
+// step between a few widths). An added one is added as its tiles would be.
+// A small one is made (an armature's poses come back).
 TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldShowIt) {
   constexpr int SW = 700, SH = 420;
   auto tex = painted(150, 30, sample);
@@ -472,13 +471,12 @@ TEST_F(PictureCacheTest, AZoomingPictureIsDrawnWithoutBeingKeptAsItsTilesWouldSh
       {"upright, standing still, then swaying between two sizes", 50, 60, all, 0xFFFFFF, 255, true,
        {{600, 0, 0, 120, false}, {600, 0, 0, 120, false}, {590, 0, 0, 118, true}, {600, 0, 0, 120, false},
         {590, 0, 0, 118, false}}},
-      {"small and turned, a pose shown again, a pose seen a while ago", 200, 150, all, 0xFFFFFF, 255, true,
-       {{140, -40, 10, 35, false}, {130, -50, 13, 33, true}, {140, -40, 10, 35, false}, {130, -50, 13, 33, false},
-        {120, -60, 16, 31, true}}},
-      {"small, turned, tinted and faded, added, past the screen's edge", 640, 380, all, 0xFFD060, 180, true,
-       {{150, -20, 5, 38, false}, {140, -30, 8, 36, true}, {120, -45, 12, 32, true}}, true},
-      {"small and upright, added within a clip", 100, 100, SDL_Rect{120, 110, 80, 30}, 0xFFFFFF, 255, true,
-       {{150, 0, 0, 30, false}, {140, 0, 0, 28, true}, {130, 0, 0, 26, true}}, true},
+      {"turned, tinted and faded, added, past the screen's edge", 500, 300, all, 0xFFD060, 180, true,
+       {{519.6, -300, 60, 103.9, true}, {500, -288.7, 57.7, 100, true}}, true},
+      {"upright, zooming, added within a clip", 40, 30, SDL_Rect{60, 50, 400, 200}, 0xFFFFFF, 255, true,
+       {{600, 0, 0, 120, false}, {590, 0, 0, 118, true}, {580, 0, 0, 116, true}}, true},
+      {"small and turned (its poses come back): made", 200, 150, all, 0xFFFFFF, 255, true,
+       {{140, -40, 10, 35, false}, {130, -50, 13, 33, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -579,8 +579,7 @@ TEST_F(FrameworkTest, NothingIsDrawnOutsideTheViewport) {
 }
 
 // The software renderer makes a turned picture once and reuses it while
-// the pose stays; a new pose shows straight in its first frame (it may not
-// come again, as a particle's does not) and is made once it stays.
+// the pose stays; a new pose makes a new one.
 TEST_F(FrameworkTest, TurnedPicturesAreMadeOncePerPose) {
   auto img = Image::create(quadrants());
   img->setRotation(0.3);
@@ -594,12 +593,8 @@ TEST_F(FrameworkTest, TurnedPicturesAreMadeOncePerPose) {
   EXPECT_EQ(graph->lastCopies(), 1);
   img->setRotation(1.2);
   runtime->step(1.0 / 60);
-  EXPECT_EQ(graph->pictures().made(), 1u);
-  EXPECT_EQ(graph->pictures().passed(), 1u);
-  runtime->step(1.0 / 60);
   EXPECT_EQ(graph->pictures().made(), 2u);
   EXPECT_EQ(graph->pictures().size(), 2);
-  EXPECT_EQ(graph->pictures().passed(), 1u);
 }
 
 // A scene prepared out of sight (built behind a cover): its turned
