@@ -62,6 +62,8 @@ inline void drawFigures(benchmark::State& state, const disp::SceneGraph& graph) 
   state.counters["hidden"] = graph.lastHidden();
   state.counters["calls"] = graph.lastDrawCalls();
   state.counters["copies"] = graph.lastCopies();
+  state.counters["texChanges"] = graph.lastTextureChanges();
+  state.counters["stateChanges"] = graph.lastStateChanges();
   state.counters["pictures"] = graph.pictures().size();
   state.counters["pictureMpx"] = graph.pictures().pixels() / 1e6;
 }

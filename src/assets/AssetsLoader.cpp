@@ -6,6 +6,7 @@
 #include "assets/Embed.h"
 #include "assets/QVSoundLoader.h"
 #include "core/Config.h"
+#include "platform/audio/decoded_ahead.h"
 #include "platform/display/texture.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
@@ -101,22 +102,34 @@ void AssetsLoader::unloadScene() {
 
 void AssetsLoader::readAhead(const std::vector<std::string>& groups) {
   rt::Runtime* runtime = rt::Runtime::current();
-  if (groups.empty()) disp::Texture::forgetDecodedAhead();
+  if (groups.empty()) {
+    disp::Texture::forgetDecodedAhead();
+    audio::forgetDecodedAhead();
+  }
   if (!instance || !runtime) return;
   std::vector<std::string> files;
   // The pictures that the registry decodes as soon as it makes their
-  // textures are decoded on the worker as they are read.
-  std::set<std::string> pictures;
-  for (const std::string& group : groups)
+  // textures, and the sounds it decodes as it registers them (a scene's),
+  // are decoded on the worker as they are read.
+  std::set<std::string> pictures, sounds;
+  for (const std::string& group : groups) {
+    const bool scene = group != "essentials" && group != "ui";
     for (const loader::ItemPtr& item : instance->itemsOfGroup(group, false)) {
       // Native sounds are the sound extension's to load, not bundle reads.
       if (dynamic_cast<const QVSoundLoader*>(item.get())) continue;
       files.push_back(item->url());
-      if (item->vars()["type"].toString() == TYPE_TEXTURE && !Assets::decodedOnFirstUse(item->name()))
+      const std::string type = item->vars()["type"].toString();
+      if (type == TYPE_TEXTURE && !Assets::decodedOnFirstUse(item->name()))
         pictures.insert(item->url());
+      else if (type == TYPE_SOUND && scene)
+        sounds.insert(item->url());
     }
-  runtime->readAhead(files, [pictures = std::move(pictures)](const std::string& rel, const std::vector<uint8_t>& bytes) {
+  }
+  if (!sounds.empty() && !audio::canDecodeAhead()) sounds.clear();
+  runtime->readAhead(files, [pictures = std::move(pictures), sounds = std::move(sounds)](
+                                const std::string& rel, const std::vector<uint8_t>& bytes) {
     if (pictures.count(rel)) disp::Texture::decodeAhead(bytes);
+    else if (sounds.count(rel)) audio::decodeAhead(bytes);
   });
 }
 
@@ -129,6 +142,7 @@ loader::QueuePtr AssetsLoader::sceneLoader() { return instance ? instance->_scen
 
 void AssetsLoader::release() {
   disp::Texture::forgetDecodedAhead();
+  audio::forgetDecodedAhead();
   owned().reset();
   instance = nullptr;
   assetsDictionary.reset();

@@ -78,8 +78,10 @@ class AssetsLoader {
   // Disposes the scene's assets; sceneLoaded() becomes false.
   static void unloadScene();
   // Has the runtime read the files of these groups ahead, for their loads
-  // to come; an empty list lets go of what was read ahead and not loaded.
-  // Queues nothing and changes no loaded flag.
+  // to come, and decode on its worker the pictures decoded at load and the
+  // sounds of scene groups (which register decoded); an empty list lets go
+  // of what was read ahead and not loaded. Queues nothing and changes no
+  // loaded flag.
   static void readAhead(const std::vector<std::string>& groups);
 
   static bool essentialsLoaded();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AssetsTestSupport.h"
+#include "platform/audio/decoded_ahead.h"
 #include "platform/display/bitmap_font.h"
 
 namespace vostrelka {
@@ -131,27 +132,38 @@ TEST_F(RealBundleTest, SceneGroupsLetGoOfEveryTextureWhenUnloaded) {
 }
 
 // A run's sounds are decoded for the device while the run loads: an
-// effect's first play in the middle of the run then decodes nothing.
+// effect's first play in the middle of the run then decodes nothing. Read
+// ahead (as a change of state does behind its curtain), they are decoded on
+// the worker as they are read, and each sound takes its samples from there.
 TEST_F(RealBundleTest, ARunsSoundsAreDecodedWhileItLoads) {
   ASSERT_TRUE(std::filesystem::exists(std::string(VK_BUNDLE_DIR) + "/graphics")) << "bundle not built: " VK_BUNDLE_DIR;
   ASSERT_NO_FATAL_FAILURE(startWithInterface());
   const std::vector<std::string> run{"game", "china_game"};
-  bool loaded = false;
-  AssetsLoader::loadScene([&] { loaded = true; }, nullptr, run);
-  stepUntil([&] { return loaded; }, 2000);
-  ASSERT_TRUE(loaded);
-  int sounds = 0;
-  for (pugi::xml_node e : AssetsLoader::assetsDictionary->document_element().child("sounds").children("sound")) {
-    const std::string group = e.attribute("type").value(), name = e.attribute("name").value();
-    if (std::find(run.begin(), run.end(), group) == run.end()) continue;
-    SCOPED_TRACE(name);
-    ++sounds;
-    SoundPtr s = Assets::getSound(name);
-    ASSERT_TRUE(s && s->decoded);
-    EXPECT_TRUE(s->decoded->decodedForOutput()) << "the dummy driver gives a device";
+  for (bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead ? "read ahead" : "read as loaded");
+    if (readAhead) {
+      AssetsLoader::readAhead(run);
+      EXPECT_GT(audio::decodedAheadBytes(), 0u) << "decoded as read (the manual clock reads at once)";
+    }
+    bool loaded = false;
+    AssetsLoader::loadScene([&] { loaded = true; }, nullptr, run);
+    stepUntil([&] { return loaded; }, 2000);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(audio::decodedAheadBytes(), 0u) << "every sound took its samples";
+    int sounds = 0;
+    for (pugi::xml_node e : AssetsLoader::assetsDictionary->document_element().child("sounds").children("sound")) {
+      const std::string group = e.attribute("type").value(), name = e.attribute("name").value();
+      if (std::find(run.begin(), run.end(), group) == run.end()) continue;
+      SCOPED_TRACE(name);
+      ++sounds;
+      SoundPtr s = Assets::getSound(name);
+      ASSERT_TRUE(s && s->decoded);
+      EXPECT_TRUE(s->decoded->decodedForOutput()) << "the dummy driver gives a device";
+    }
+    EXPECT_GT(sounds, 1);
+    AssetsLoader::readAhead({});
+    AssetsLoader::unloadScene();
   }
-  EXPECT_GT(sounds, 1);
-  AssetsLoader::unloadScene();
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include "CoreHarness.h"
 #include "ane/IFA.h"
 #include "ane/MobileAppTracker.h"
+#include "assets/Assets.h"
 #include "assets/AssetsLoader.h"
 #include "core/Vostrelka_iOS.h"
 #include "managers/Settings.h"
+#include "platform/audio/decoded_ahead.h"
+#include "platform/audio/sound_mixer.h"
 
 namespace vostrelka::testing {
 namespace {
@@ -78,6 +81,27 @@ TEST_F(Startup, RunsItsStepsInOrderAndCountsTheFirstSession) {
   ASSERT_TRUE(Tracking::tracker);
   EXPECT_TRUE(AssetsLoader::instance);
   EXPECT_EQ(StateManager::currentScene()->parent(), Layers::uiBottom().get());
+}
+
+// The story starts its music in the frame it is built: the music is
+// decoded behind the curtain on the worker (with the files read ahead) and
+// its sound finds the samples there as it registers, in that frame.
+TEST_F(Startup, TheStorysMusicIsDecodedAheadAndReadyInTheFrameTheStoryStartsIt) {
+  launch();
+  std::size_t mostAhead = 0;
+  for (int i = 0; i < 900 && StateManager::stateName() != "story"; ++i) {
+    step();
+    mostAhead = std::max(mostAhead, audio::decodedAheadBytes());
+  }
+  ASSERT_EQ(StateManager::stateName(), "story");
+  if (!audio::SoundMixer::outputOpen()) GTEST_SKIP() << "no audio device: nothing is decoded";
+  EXPECT_GT(mostAhead, 0u) << "decoded ahead while the curtain closed";
+  SoundPtr music = Assets::getSound("music");
+  ASSERT_TRUE(music && music->decoded);
+  EXPECT_TRUE(music->decoded->decodedForOutput()) << "in the frame the story is built";
+  EXPECT_EQ(audio::decodedAheadBytes(), 0u) << "taken by the music as it registered";
+  ASSERT_TRUE(StateManager::backgroundMusic());
+  EXPECT_FALSE(traced("cannot be decoded"));
 }
 
 TEST_F(Startup, SessionCountIsAWholeNumberPlusOne) {

@@ -2,11 +2,16 @@
 // Internal to the audio kit: the mixer's slots and output state.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <vector>
 
 #include "platform/audio/sound_mixer.h"
 #include "platform/audio/sound_transform.h"
+
+struct Mix_Chunk;
 
 namespace audio {
 
@@ -38,6 +43,16 @@ bool ensureOutput();
 void ensureFrameHook();
 // A free slot, or -1.
 int freeSlot();
+
+// Samples decoded ahead (decoded_ahead.h) from these whole frames, the
+// caller's now; nullptr when there are none.
+Mix_Chunk* takeDecodedAhead(std::span<const std::uint8_t> whole);
+// The output opened in this format: decodes ahead may start.
+void outputOpened(int freq, int frameBytes);
+// The output is about to close: waits for a decode ahead under way, lets go
+// of the samples decoded ahead; no decode ahead starts while the lock is
+// held.
+std::unique_lock<std::mutex> outputClosing();
 
 }  // namespace detail
 }  // namespace audio

@@ -96,8 +96,10 @@ Mix_Chunk* Sound::decoded() {
   if (decodeTried_ || state_ != State::Ready || !s.outputOpen) return decoded_;
   decodeTried_ = true;
   // Only the whole frames: a decoder may refuse a stream with a bad tail.
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), static_cast<int>(info_.wholeBytes));
-  if (rw) decoded_ = Mix_LoadWAV_RW(rw, 1);
+  const std::span<const std::uint8_t> whole(bytes_->data(), info_.wholeBytes);
+  decoded_ = detail::takeDecodedAhead(whole);
+  if (!decoded_)
+    if (SDL_RWops* rw = SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size()))) decoded_ = Mix_LoadWAV_RW(rw, 1);
   if (!decoded_) {
     rt::tracef("[audio] sound \"", name_, "\" cannot be decoded (", Mix_GetError(), "); it plays silent");
     return nullptr;
@@ -106,6 +108,11 @@ Mix_Chunk* Sound::decoded() {
   s.decodedBytes += decoded_->alen;
   keepDecodedWithinBudget(this);
   return decoded_;
+}
+
+std::span<const std::uint8_t> Sound::decodedSamples() const {
+  if (!decoded_) return {};
+  return {decoded_->abuf, decoded_->alen};
 }
 
 bool Sound::prepare() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ class Sound : public EventSource, public std::enable_shared_from_this<Sound> {
   // True once the samples are decoded for the device (at the first play
   // with an open output).
   bool decodedForOutput() const { return decoded_ != nullptr; }
+  // The samples decoded for the device, in its format (empty until then).
+  std::span<const std::uint8_t> decodedSamples() const;
 
   // Plays from `startMs` (clamped to the sound) `loops` times (0 and 1 play
   // once; each repetition starts again at `startMs`), with `transform`

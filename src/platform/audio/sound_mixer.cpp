@@ -43,6 +43,7 @@ bool ensureOutput() {
   s.outFreq = freq;
   s.outFrameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
   s.outputOpen = true;
+  outputOpened(s.outFreq, s.outFrameBytes);
   return true;
 }
 
@@ -127,6 +128,7 @@ void SoundMixer::setOutputEnabled(bool enabled) {
     return;
   }
   if (!s.outputOpen) return;
+  const auto noDecodeAhead = detail::outputClosing();
   for (auto& ch : s.slots)
     if (ch && ch->output_) {
       Mix_HaltChannel(ch->slot_);

@@ -26,6 +26,8 @@ namespace {
 
 int snap(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
 Uint8 toByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
 
 // The texture's region as whole pixels of its root, when it is stored
@@ -185,6 +187,7 @@ void RenderSupport::fillQuad(const Point s[4], std::uint32_t color, Uint8 alpha)
   SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, alpha);
   SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                 static_cast<float>(y1 - y0)};
+  noteDraw(nullptr, mode, color, alpha);
   SDL_RenderFillRectF(renderer_, &dst);
   ++fills_;
   ++drawCalls_;
@@ -418,6 +421,7 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
                       static_cast<float>((u1 - u0) / sx), static_cast<float>((v1 - v0) / sy)};
       SDL_RenderCopyF(renderer_, tex, &part, &dst);
     } else {
+      noteDraw(tex, mode, color, alpha);
       SDL_RenderCopyF(renderer_, tex, &src, &dst);
     }
   } else {
@@ -428,6 +432,7 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
     const double cx = s[0].x + (ex + fx) / 2, cy = s[0].y + (ey + fy) / 2;
     SDL_FRect dst{static_cast<float>(cx - lenE / 2), static_cast<float>(cy - lenF / 2), static_cast<float>(lenE),
                   static_cast<float>(lenF)};
+    noteDraw(tex, mode, color, alpha);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, cross < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
   ++copies_;
@@ -797,6 +802,7 @@ void RenderSupport::flush() {
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
   }
+  noteDraw(batchTexture_, batchBlend_, 0xFFFFFF, 255);
   SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
 
@@ -805,30 +811,121 @@ void RenderSupport::flush() {
   indices_.clear();
 }
 
+void RenderSupport::noteDraw(SDL_Texture* tex, SDL_BlendMode mode, std::uint32_t color, Uint8 alpha) {
+  const DrawState now{tex, mode, (color & 0xFFFFFF) | (static_cast<std::uint32_t>(alpha) << 24), appliedClip_};
+  if (drawn_) {
+    if (tex != lastDraw_.tex) ++textureChanges_;
+    if (tex != lastDraw_.tex || mode != lastDraw_.mode || now.color != lastDraw_.color ||
+        !sameRect(now.clip, lastDraw_.clip))
+      ++stateChanges_;
+  }
+  lastDraw_ = now;
+  drawn_ = true;
+}
+
+namespace {
+
+// The pixels a quad may paint: its bounds on whole pixels, a pixel more
+// each side (the rotating copy's corners are worked out again by SDL, and
+// a scaled window maps them onto its own pixels), within its clip.
+SDL_Rect reach(const Point s[4], const SDL_Rect& clip) {
+  double l = s[0].x, r = l, t = s[0].y, b = t;
+  for (int i = 1; i < 4; ++i) {
+    l = std::min(l, s[i].x);
+    r = std::max(r, s[i].x);
+    t = std::min(t, s[i].y);
+    b = std::max(b, s[i].y);
+  }
+  const int x0 = static_cast<int>(std::floor(l)) - 1, y0 = static_cast<int>(std::floor(t)) - 1;
+  SDL_Rect box{x0, y0, static_cast<int>(std::ceil(r)) + 1 - x0, static_cast<int>(std::ceil(b)) + 1 - y0};
+  if (clip.w >= 0 && !SDL_IntersectRect(&box, &clip, &box)) return SDL_Rect{0, 0, 0, 0};
+  return box;
+}
+
+}  // namespace
+
+bool RenderSupport::reaches(const Run& run, const SDL_Rect& box) const {
+  // the run's bounds first: its quads may lie far apart (rows of a list)
+  if (!SDL_HasIntersection(&run.reach, &box)) return false;
+  for (int i = run.first; i >= 0; i = next_[static_cast<std::size_t>(i)])
+    if (SDL_HasIntersection(&boxes_[static_cast<std::size_t>(i)], &box)) return true;
+  return false;
+}
+
+void RenderSupport::groupByTexture() {
+  // Each quad joins the latest run of its texture and clip when no run
+  // after that one reaches its pixels (it then moves before those runs'
+  // quads, and they after it, without changing a pixel); else it starts a
+  // run. Runs are looked back over only so far, for a frame of many
+  // textures.
+  constexpr int LOOK_BACK = 48;
+  runs_.clear();
+  order_.clear();
+  next_.assign(pieces_.size(), -1);
+  boxes_.resize(pieces_.size());
+  for (int i = 0; i < static_cast<int>(pieces_.size()); ++i) {
+    const Piece& p = pieces_[static_cast<std::size_t>(i)];
+    if (p.hidden) continue;
+    const SDL_Rect box = reach(p.screen, p.clip);
+    boxes_[static_cast<std::size_t>(i)] = box;
+    // the scale mode is the texture's (a change flushes); a change of clip
+    // costs as much as one of texture
+    const bool smooth = p.tex && p.smooth;
+    int into = -1;
+    const int stop = std::max(0, static_cast<int>(runs_.size()) - LOOK_BACK);
+    for (int r = static_cast<int>(runs_.size()) - 1; r >= stop; --r) {
+      const Run& run = runs_[static_cast<std::size_t>(r)];
+      if (run.tex == p.tex && run.smooth == smooth && sameRect(run.clip, p.clip)) {
+        into = r;
+        break;
+      }
+      if (reaches(run, box)) break;
+    }
+    if (into < 0) {
+      runs_.push_back(Run{p.tex, smooth, p.clip, box, i, i});
+      continue;
+    }
+    Run& run = runs_[static_cast<std::size_t>(into)];
+    next_[static_cast<std::size_t>(run.last)] = i;
+    run.last = i;
+    SDL_UnionRect(&run.reach, &box, &run.reach);
+  }
+  for (const Run& run : runs_)
+    for (int i = run.first; i >= 0; i = next_[static_cast<std::size_t>(i)]) order_.push_back(i);
+}
+
 void RenderSupport::finish() {
   if (renderer_ && !pieces_.empty()) {
     if (!resolved_) cullHidden();
-    for (const Piece& p : pieces_) {
-      if (p.hidden) continue;
-      sending_ = static_cast<int>(&p - pieces_.data());
-      unsettled_ = false;
-      if (kept_ && cells_->keptIn(p.reach)) {
-        // every way of drawing keeps to its clip: the piece once for each
-        // part of it that shows, none reaching into a kept cell
-        SDL_Rect box = p.reach;
-        if (p.clip.w >= 0 && !SDL_IntersectRect(&box, &p.clip, &box)) continue;
-        spans_.clear();
-        grid_->showing(box, sending_, spans_);
-        std::vector<SDL_Rect> parts(spans_);  // (drawing uses spans_)
-        for (const SDL_Rect& part : parts) {
-          Piece q = p;
-          q.clip = part;
-          send(q);
-        }
-      } else {
-        send(p);
+    if (!software_ && grouping_) {
+      groupByTexture();
+      for (int i : order_) {
+        sending_ = i;
+        send(pieces_[static_cast<std::size_t>(i)]);
       }
-      if (cells_ && unsettled_) cells_->unsettled(p.reach);
+    } else {
+      for (const Piece& p : pieces_) {
+        if (p.hidden) continue;
+        sending_ = static_cast<int>(&p - pieces_.data());
+        unsettled_ = false;
+        if (kept_ && cells_->keptIn(p.reach)) {
+          // every way of drawing keeps to its clip: the piece once for each
+          // part of it that shows, none reaching into a kept cell
+          SDL_Rect box = p.reach;
+          if (p.clip.w >= 0 && !SDL_IntersectRect(&box, &p.clip, &box)) continue;
+          spans_.clear();
+          grid_->showing(box, sending_, spans_);
+          std::vector<SDL_Rect> parts(spans_);  // (drawing uses spans_)
+          for (const SDL_Rect& part : parts) {
+            Piece q = p;
+            q.clip = part;
+            send(q);
+          }
+        } else {
+          send(p);
+        }
+        if (cells_ && unsettled_) cells_->unsettled(p.reach);
+      }
     }
   }
   sending_ = OcclusionGrid::LAST;

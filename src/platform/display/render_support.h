@@ -17,7 +17,10 @@
 // A frame's quads are kept until `finish` and then sent in order, without
 // those that opaque quads drawn after them hide wholly (an occlusion grid,
 // walked from the last quad to the first): a backdrop under a panel, the
-// stage's colour under a backdrop, a ground strip's hidden part. Where the
+// stage's colour under a backdrop, a ground strip's hidden part. On the
+// accelerated renderer they are sent grouped by texture (a draw moves past
+// another only where their pixels lie apart, so the picture is the same):
+// a GL driver on the CPU pays for every change of texture. Where the
 // software renderer draws into the runtime's screen surface, unscaled
 // copies and the picture cache's pictures are drawn by our own code, which
 // also leaves out the cells inside a quad that later opaque ones paint
@@ -77,6 +80,9 @@ class RenderSupport {
     cells_ = cells;
     keep_ = keep;
   }
+  // Sends the quads in the order given, not grouped by texture: for tests
+  // and benchmarks that compare the two.
+  void keepOrder() { grouping_ = false; }
 
   // Applies a child's transformation and blend mode for its rendering.
   void pushObject(const DisplayObject& object);
@@ -115,6 +121,12 @@ class RenderSupport {
   int hidden() const { return hidden_; }
   // Cells left as the last frame drew them.
   int keptCells() const { return keptCells_; }
+  // Draws sent to SDL with another texture than the draw before (a fill
+  // counts as none).
+  int textureChanges() const { return textureChanges_; }
+  // Draws sent with another texture, blend mode, colour or clip than the
+  // draw before: SDL starts a new draw of the GPU for each.
+  int stateChanges() const { return stateChanges_; }
 
  private:
   // One quad as given: on the screen, with the blend mode and clip it was
@@ -139,7 +151,22 @@ class RenderSupport {
   std::uint64_t pieceName(const Piece& piece) const;
   // What decides the pixels of every piece alike (FrameCells::begin).
   std::uint64_t setting() const;
+  // see groupByTexture: quads of one texture and clip sent one after the
+  // other, in their order, as a list through next_; the pixels they reach
+  struct Run {
+    SDL_Texture* tex;
+    bool smooth;
+    SDL_Rect clip;
+    SDL_Rect reach;
+    int first, last;
+  };
   void send(const Piece& piece);
+  // The accelerated renderer's sending order, to order_: the quads of one
+  // texture together where no quad drawn between them overlaps.
+  void groupByTexture();
+  // Whether a quad of the run may paint a pixel of `box`.
+  bool reaches(const Run& run, const SDL_Rect& box) const;
+  void noteDraw(SDL_Texture* tex, SDL_BlendMode mode, std::uint32_t color, Uint8 alpha);
   // Pixels a cached picture may reach past its quad's edges.
   int pictureMargin() const;
   // The rectangles of target pixels that `piece` paints opaque, to `out`.
@@ -166,6 +193,22 @@ class RenderSupport {
 
   SDL_Renderer* renderer_;
   std::vector<Piece> pieces_;
+  std::vector<Run> runs_;
+  std::vector<int> next_;
+  std::vector<SDL_Rect> boxes_;  // each quad's reach
+  std::vector<int> order_;
+  bool grouping_ = true;
+  // what the last draw was sent with (see stateChanges)
+  struct DrawState {
+    SDL_Texture* tex;
+    SDL_BlendMode mode;
+    std::uint32_t color;  // 0xAARRGGBB
+    SDL_Rect clip;
+  };
+  DrawState lastDraw_{};
+  bool drawn_ = false;  // lastDraw_ is known
+  int textureChanges_ = 0;
+  int stateChanges_ = 0;
   bool resolved_ = false;  // cullHidden ran over pieces_
   std::optional<OcclusionGrid> grid_;  // what cullHidden found, while sending
   int sending_ = OcclusionGrid::LAST;  // the piece being sent (its place in pieces_)

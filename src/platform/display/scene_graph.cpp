@@ -169,6 +169,8 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   lastCopies_ = support.copies();
   lastHidden_ = support.hidden();
   lastKeptCells_ = support.keptCells();
+  lastTextureChanges_ = support.textureChanges();
+  lastStateChanges_ = support.stateChanges();
   pictures_->endFrame();
 }
 

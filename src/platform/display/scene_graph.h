@@ -79,6 +79,8 @@ class SceneGraph {
   // drawn from the same pieces as in the frame before are left as they are
   // (on at first; off, every frame is drawn whole: to compare with).
   void setKeepsCells(bool on) { keepsCells_ = on; }
+  int lastTextureChanges() const { return lastTextureChanges_; }  // see RenderSupport::textureChanges
+  int lastStateChanges() const { return lastStateChanges_; }      // see RenderSupport::stateChanges
   // The statistics display (stats_display.h) over the stage while on; off
   // at first.
   void setShowStats(bool on);
@@ -112,6 +114,7 @@ class SceneGraph {
   int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0, lastCopies_ = 0, lastHidden_ = 0, lastKeptCells_ = 0;
   bool keepsCells_ = true;
   FrameCells cells_;  // what the stage's cells were drawn from, frame to frame
+  int lastTextureChanges_ = 0, lastStateChanges_ = 0;
   void prepareHidden(SDL_Renderer* renderer);
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<CoverageMap> coverage_;

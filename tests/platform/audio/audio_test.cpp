@@ -3,14 +3,17 @@
 // streaming, the master transform, with and without a device output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mp3_fixture.h"
+#include "platform/audio/decoded_ahead.h"
 #include "platform/audio/mp3_length.h"
 #include "platform/audio/sound.h"
 #include "platform/audio/sound_mixer.h"
@@ -93,6 +96,7 @@ class AudioTest : public ::testing::TestWithParam<bool> {
     runtime = std::make_unique<rt::Runtime>(o);
   }
   void TearDown() override {
+    audio::forgetDecodedAhead();
     runtime.reset();
     audio::SoundMixer::setSoundTransform({});
     audio::SoundMixer::setDecodedBudget(audio::SoundMixer::DECODED_BUDGET);
@@ -409,6 +413,61 @@ TEST_P(AudioTest, PreparedSamplesAreKeptPastTheBudgetForTheSoundsLife) {
   ch.reset();
   prepared.reset();
   EXPECT_EQ(audio::SoundMixer::decodedBytes(), 0u) << "its samples went with it";
+}
+
+// Samples decoded ahead on another thread are exactly those the sound's own
+// decode gives, and the first sound of the same bytes (its whole frames)
+// takes them, counted in the decoded budget from then. Bytes that are no
+// MP3 decode nothing ahead and their sound fails with its line as before;
+// closing the output lets go of samples decoded in its format.
+TEST_P(AudioTest, SamplesDecodedAheadOnAnotherThreadAreTheSoundsOwn) {
+  std::ifstream in(fs::path(VK_TEST_DATA_DIR) / "yeah.mp3", std::ios::binary);
+  const std::vector<std::uint8_t> yeah((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto padded = yeah;
+  padded.resize(yeah.size() + 1000, 0);
+  const auto silence = frames(10);
+  EXPECT_EQ(audio::canDecodeAhead(), GetParam());
+  struct Case {
+    const char* name;
+    const std::vector<std::uint8_t>& bytes;
+  };
+  for (const Case& c : {Case{"spoken", yeah}, Case{"bytes after its frames", padded}, Case{"silence", silence}}) {
+    SCOPED_TRACE(c.name);
+    auto own = audio::Sound::fromMp3(c.bytes, "own");
+    own->prepare();
+    const std::vector<std::uint8_t> expected(own->decodedSamples().begin(), own->decodedSamples().end());
+    EXPECT_EQ(expected.empty(), !GetParam());
+    own.reset();
+
+    std::thread([&] { audio::decodeAhead(c.bytes); }).join();
+    EXPECT_EQ(audio::decodedAheadBytes(), expected.size());
+    auto other = audio::Sound::fromMp3(frames(3), "other");
+    other->prepare();
+    EXPECT_EQ(audio::decodedAheadBytes(), expected.size()) << "a sound of other bytes leaves them";
+    other.reset();
+
+    const std::size_t before = audio::SoundMixer::decodedBytes();
+    auto s = audio::Sound::fromMp3(c.bytes, c.name);
+    ASSERT_TRUE(s->ready());
+    EXPECT_EQ(s->prepare(), GetParam());
+    EXPECT_EQ(audio::decodedAheadBytes(), 0u) << "taken by the sound of their bytes";
+    EXPECT_TRUE(std::ranges::equal(s->decodedSamples(), expected));
+    EXPECT_EQ(audio::SoundMixer::decodedBytes(), before + expected.size());
+  }
+
+  const std::vector<std::uint8_t> junk{'n', 'o', ' ', 's', 'o', 'u', 'n', 'd'};
+  std::thread([&] { audio::decodeAhead(junk); }).join();
+  EXPECT_EQ(audio::decodedAheadBytes(), 0u);
+  auto bad = audio::Sound::fromMp3(junk, "junk");
+  EXPECT_EQ(bad->state(), audio::Sound::State::Failed);
+  EXPECT_TRUE(traced("[audio] sound \"junk\": not an MP3 stream"));
+  EXPECT_EQ(bad->play(), nullptr);
+
+  audio::decodeAhead(yeah);
+  audio::SoundMixer::setOutputEnabled(false);
+  EXPECT_EQ(audio::decodedAheadBytes(), 0u) << "samples of a closed output's format";
+  audio::decodeAhead(yeah);
+  EXPECT_EQ(audio::decodedAheadBytes(), 0u) << "nothing decodes while the output is closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, AudioTest, ::testing::Values(false, true),
