@@ -10,10 +10,13 @@
 // Counters: steps (how many were timed while the run went on), p50_ms,
 // p99_ms, max_ms, over_0_3ms (steps dearer than 0.3 ms) and worst_step (the
 // index of the dearest one from the countdown's end, to find it again);
-// end_ms is the step in which the run ends (it builds the result dialog),
-// kept out of the others. With VK_BENCH_WORST=N in the environment the N
-// dearest steps are printed on stderr: index, ms and their span on the
-// monotonic clock (to find them in `perf record -k CLOCK_MONOTONIC`).
+// page_faults: the main thread's, inside the timed steps; end_ms is the
+// step in which the run ends (it builds the result dialog), kept out of the
+// others. With VK_BENCH_WORST=N in the environment the N dearest steps are
+// printed on stderr: index, ms, their span on the monotonic clock (to find
+// them in `perf record -k CLOCK_MONOTONIC`), their page faults and the times
+// the thread was switched out: a dear step with neither is the machine's
+// shared core or caches, not the kernel.
 // Under callgrind (--collect-atstart=no), VK_BENCH_CALLGRIND=all or a list
 // of step indices (e.g. 0,259,545) collects those steps only and dumps each
 // to its own file, named "step <index>": what a step costs in instructions,
@@ -21,6 +24,7 @@
 // Target (Release, quiet machine): p99 at most 0.15 ms and max at most
 // 0.3 ms for every empire.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,31 +80,50 @@ class ProfiledSteps {
   std::vector<std::size_t> picked_;
 };
 
+// What the kernel did to the main thread during a step: page faults (first
+// touch of memory the heap just grew into) and switches to another thread.
+struct KernelCounts {
+  long minorFaults = 0, majorFaults = 0, involuntarySwitches = 0;
+  static KernelCounts now() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return {u.ru_minflt, u.ru_majflt, u.ru_nivcsw};
+  }
+  KernelCounts operator-(const KernelCounts& o) const {
+    return {minorFaults - o.minorFaults, majorFaults - o.majorFaults, involuntarySwitches - o.involuntarySwitches};
+  }
+};
+
 // Stands in the framework's juggler for the game scene's juggler and times
 // each pass of it.
 class TimedStep : public anim::IAnimatable {
  public:
-  TimedStep(std::vector<double>& steps, std::vector<std::pair<double, double>>& spans)
-      : steps_(steps), spans_(spans) {}
+  TimedStep(std::vector<double>& steps, std::vector<std::pair<double, double>>& spans,
+            std::vector<KernelCounts>& kernel)
+      : steps_(steps), spans_(spans), kernel_(kernel) {}
   void advanceTime(double seconds) override {
     const auto juggler = vostrelka::Game::juggler;
     const std::size_t index = steps_.size();
     const bool profiled = profiled_.has(index);
     if (profiled) CALLGRIND_TOGGLE_COLLECT;
+    const KernelCounts k0 = KernelCounts::now();
     const double m0 = runbench::monotonicSeconds();
     const double t0 = runbench::threadCpuSeconds();
     juggler->advanceTime(seconds);
     const double t1 = runbench::threadCpuSeconds();
     const double m1 = runbench::monotonicSeconds();
+    const KernelCounts k1 = KernelCounts::now();
     if (profiled) CALLGRIND_TOGGLE_COLLECT;
     steps_.push_back((t1 - t0) * 1000);
     spans_.emplace_back(m0, m1);
+    kernel_.push_back(k1 - k0);
     if (profiled) CALLGRIND_DUMP_STATS_AT(("step " + std::to_string(index)).c_str());
   }
 
  private:
   std::vector<double>& steps_;
   std::vector<std::pair<double, double>>& spans_;
+  std::vector<KernelCounts>& kernel_;
   ProfiledSteps profiled_;
 };
 
@@ -110,8 +133,10 @@ constexpr int MAX_FRAMES = 60 * 120;
 void BM_WorldStep(benchmark::State& state, const std::string& empire) {
   std::vector<double> steps;
   std::vector<std::pair<double, double>> spans;  // each step's, on the monotonic clock
+  std::vector<KernelCounts> kernel;
   steps.reserve(MAX_FRAMES);
   spans.reserve(MAX_FRAMES);
+  kernel.reserve(MAX_FRAMES);
   for (auto _ : state) {
     std::unique_ptr<runbench::GameRun> run;
     try {
@@ -122,7 +147,7 @@ void BM_WorldStep(benchmark::State& state, const std::string& empire) {
       return;
     }
     const auto main = disp::SceneGraph::currentJuggler();
-    const auto timed = std::make_shared<TimedStep>(steps, spans);
+    const auto timed = std::make_shared<TimedStep>(steps, spans, kernel);
     main->remove(vostrelka::Game::juggler);
     main->add(timed);
     for (int f = 0; f < MAX_FRAMES && !run->game()->isOver(); ++f) run->step();
@@ -143,9 +168,14 @@ void BM_WorldStep(benchmark::State& state, const std::string& empire) {
     std::partial_sort(order.begin(), order.begin() + n, order.end(),
                       [&](std::size_t a, std::size_t b) { return steps[a] > steps[b]; });
     for (std::size_t i = 0; i < n; ++i)
-      std::fprintf(stderr, "%s step %zu: %.3f ms (monotonic %.6f to %.6f s)\n", empire.c_str(), order[i],
-                   steps[order[i]], spans[order[i]].first, spans[order[i]].second);
+      std::fprintf(stderr, "%s step %zu: %.3f ms (monotonic %.6f to %.6f s), %ld page faults, %ld switches\n",
+                   empire.c_str(), order[i], steps[order[i]], spans[order[i]].first, spans[order[i]].second,
+                   kernel[order[i]].minorFaults + kernel[order[i]].majorFaults,
+                   kernel[order[i]].involuntarySwitches);
   }
+  long faults = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i) faults += kernel[i].minorFaults + kernel[i].majorFaults;
+  state.counters["page_faults"] = static_cast<double>(faults);
   const auto worst = std::max_element(steps.begin(), steps.end());
   state.counters["worst_step"] = static_cast<double>(worst - steps.begin());
   state.counters["over_0_3ms"] =

@@ -15,6 +15,7 @@
 #include "ane/QVSound.h"
 #include "ane/QVSoundExtension.h"
 #include "assets/QVSoundLoader.h"
+#include "platform/audio/decoded_ahead.h"
 #include "platform/runtime/bounded_read.h"
 #include "platform/runtime/native_extensions.h"
 #include "platform/runtime/runtime.h"
@@ -133,6 +134,12 @@ TEST_F(AssetsTest, GroupsReadAheadLoadFromWhatWasRead) {
     ASSERT_EQ(loadScene({"scene"}), 1);
     EXPECT_EQ(countTraces("cannot read bundle file"), 0) << traces.text();
     EXPECT_EQ(disp::Texture::decodedAheadBytes(), 0u) << "each picture taken by its texture";
+    // The scene's sound is no MP3: nothing was decoded ahead of it, and it
+    // registers as a sound that plays nothing, with its line.
+    EXPECT_EQ(audio::decodedAheadBytes(), 0u);
+    ASSERT_TRUE(Assets::getSound("theme") && Assets::getSound("theme")->decoded);
+    EXPECT_EQ(Assets::getSound("theme")->decoded->play(), nullptr);
+    EXPECT_EQ(countTraces("[audio] sound \"theme\": not an MP3 stream"), 1) << traces.text();
     EXPECT_EQ(registeredNames(), (std::set<std::string>{"ui", "hero", "apps", "click", "scene", "scene_bg",
                                                         "scene-hero", "egypt-sections", "notes", "theme", "click2"}));
     ASSERT_TRUE(Assets::getAtlas("ui"));

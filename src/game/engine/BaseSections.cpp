@@ -119,6 +119,11 @@ void BaseSections::initScreens() {
   }
   screensWidth = {0, 0};
   generateNextScreen(false);
+  // The run's first step builds the second screen while the first is still
+  // shown: pictures and coins made now, not in that step, twice as many as
+  // the first screen took (it is the start section, lighter than the rest).
+  imagesPool->reserve(2 * imagesUsed[0].size());
+  if (movieclipCoinPool) movieclipCoinPool->reserve(2 * movieclipCoinUsed[0].size());
 }
 
 // ---------------------------------------------------------------- screens
@@ -176,7 +181,8 @@ void BaseSections::disposeScreen(disp::Sprite& screen, int index) {
   auto clips = [&](std::array<std::vector<disp::MovieClipPtr>, 2>& used, MovieClipPool* pool) {
     for (auto& mc : used[index]) {
       screen.removeChild(mc);
-      if (Game::juggler) Game::juggler->removeTweens(anim::TweenTarget(mc));
+      // The pool (every clip here came from it) takes the clip's tweens off
+      // the game's juggler.
       if (pool) pool->returnMovieClip(mc);
     }
     used[index].clear();

@@ -25,6 +25,21 @@ ImagePool::ImagePool(disp::TextureAtlasPtr atlas, const std::string& item, int l
   }
 }
 
+void ImagePool::reserve(std::size_t count) {
+  if (fixed_) {
+    rt::trace("[ImagePool] reserve: a fixed pool makes no more images");
+    return;
+  }
+  // Of the atlas's whole texture: getImage gives each one its own texture
+  // and size when it hands it out.
+  const disp::TexturePtr whole = atlas_ ? atlas_->texture() : nullptr;
+  while (pool_.size() < count) {
+    auto image = disp::Image::create(whole);
+    pooled_.insert(image.get());
+    pool_.push_back(std::move(image));
+  }
+}
+
 const disp::TexturePtr& ImagePool::texture(const std::string& item) {
   auto it = textures_.find(item);
   if (it != textures_.end()) return it->second;

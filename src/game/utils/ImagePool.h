@@ -35,6 +35,12 @@ class ImagePool {
   // in the pool, is refused (trace line).
   void returnImage(const disp::ImagePtr& image);
 
+  // Makes images ahead until `count` wait in the pool, so that a run's
+  // screens take them instead of making them in the step they appear. A
+  // made-ahead image is handed out as one made on demand would be. A fixed
+  // pool makes none (trace line).
+  void reserve(std::size_t count);
+
   bool fixed() const { return fixed_; }
   // Images waiting in the pool.
   std::size_t size() const { return pool_.size(); }

@@ -28,6 +28,18 @@ MovieClipPool::MovieClipPool(std::vector<disp::TexturePtr> textures, std::shared
 
 MovieClipPool::~MovieClipPool() = default;
 
+void MovieClipPool::reserve(std::size_t count) {
+  Core& c = *core_;
+  if (c.fixed) {
+    rt::trace("[MovieClipPool] reserve: a fixed pool makes no more clips");
+    return;
+  }
+  while (c.pool.size() < count) {
+    c.pool.push_back(newMovieClip());
+    c.pooled.insert(c.pool.back().get());
+  }
+}
+
 disp::MovieClipPtr MovieClipPool::newMovieClip() {
   auto mc = disp::MovieClip::create(core_->textures, core_->fps);
   if (!core_->loop) {

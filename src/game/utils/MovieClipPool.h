@@ -44,6 +44,11 @@ class MovieClipPool {
   // (not disposed) and is given back.
   void onComplete(disp::Event& e);
 
+  // Makes clips ahead until `count` wait in the pool, so that a run's
+  // screens take them instead of making them in the step they appear. A
+  // fixed pool makes none (trace line).
+  void reserve(std::size_t count);
+
   bool fixed() const { return core_->fixed; }
   std::size_t size() const { return core_->pool.size(); }
 

@@ -5,6 +5,7 @@
 namespace anim {
 
 class Juggler;
+class Tween;
 
 // An object that a juggler advances once per pass. Animatables are held by
 // std::shared_ptr; a juggler keeps the objects it advances alive.
@@ -13,6 +14,10 @@ class IAnimatable {
   virtual ~IAnimatable() = default;
   // Moves the object forward by `seconds`.
   virtual void advanceTime(double seconds) = 0;
+  // This object as a tween, or nullptr: a juggler files its tweens apart
+  // when they are added, a virtual call where a cast would search the
+  // class graph at every coin and effect of a run.
+  virtual Tween* asTween() { return nullptr; }
 
  protected:
   // The juggler that is advancing this object at this moment (its

@@ -41,7 +41,7 @@ void Juggler::add(std::shared_ptr<IAnimatable> object) {
   if (index_.count(object.get())) return;
   if (!advancing_ && holes_ && objects_.size() > 2 * index_.size() + 16) compact();
   index_.emplace(object.get(), objects_.size());
-  tweens_.push_back(dynamic_cast<Tween*>(object.get()));
+  tweens_.push_back(object->asTween());
   objects_.push_back(std::move(object));
 }
 

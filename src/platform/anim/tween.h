@@ -81,6 +81,7 @@ class Tween : public IAnimatable {
   Tween& fadeTo(double alpha);          // "alpha"
 
   void advanceTime(double seconds) override;
+  Tween* asTween() override { return this; }
 
   // The end value of `property`, or NaN when it is not animated.
   double getEndValue(std::string_view property) const;

@@ -48,6 +48,16 @@ inline Uint32 texel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
   return row[src.x + x];
 }
 
+// The texel at (x, y) of the region's place in its whole texture, past the
+// region's edge as well, clamped at the texture's edge: what a GPU's
+// bilinear taps read for a pixel whose centre lies inside the picture (a
+// backdrop tile's region is trimmed inside its art, so that where two scaled
+// tiles meet, their edge pixels mix in more of the same art, not clear).
+inline Uint32 rootTexel(const SDL_Surface* s, const SDL_Rect& src, int x, int y) {
+  const int rx = std::clamp(src.x + x, 0, s->w - 1), ry = std::clamp(src.y + y, 0, s->h - 1);
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + ry * s->pitch)[rx];
+}
+
 inline Uint32 modulate(Uint32 c, Uint32 m) { return (c * m + 127) / 255; }
 
 // The tint and alpha a picture is made with.
@@ -399,6 +409,7 @@ class TurnedSampler {
 
  private:
   static constexpr double ONE = 4294967296.0;  // 1 << 32
+  static constexpr std::int64_t HALF = std::int64_t{1} << 31;
 
   Uint32 sample(std::int64_t u, std::int64_t v) const {
     const int x0 = static_cast<int>(u >> 32), y0 = static_cast<int>(v >> 32);
@@ -428,10 +439,16 @@ class TurnedSampler {
       t[3] = r1[1];
       if ((t[0] | t[1] | t[2] | t[3]) >> 24 == 0) return 0;  // all four clear
     } else {
-      t[0] = texel(s_, src_, x0, y0);
-      t[1] = texel(s_, src_, x0 + 1, y0);
-      t[2] = texel(s_, src_, x0, y0 + 1);
-      t[3] = texel(s_, src_, x0 + 1, y0 + 1);
+      // a pixel whose centre lies in the picture reads past the region's
+      // edge as a GPU would; one outside it is the picture's soft edge,
+      // fading into clear
+      const std::int64_t cu = u + HALF, cv = v + HALF;
+      const bool centred = cu >= 0 && cv >= 0 && cu < (std::int64_t{src_.w} << 32) && cv < (std::int64_t{src_.h} << 32);
+      auto tap = centred ? rootTexel : texel;
+      t[0] = tap(s_, src_, x0, y0);
+      t[1] = tap(s_, src_, x0 + 1, y0);
+      t[2] = tap(s_, src_, x0, y0 + 1);
+      t[3] = tap(s_, src_, x0 + 1, y0 + 1);
     }
     return mix4(t, 256 - wx, wx, 256 - wy, wy, tint_);
   }
@@ -482,14 +499,18 @@ void resampleTurned(const SDL_Surface* s, const SDL_Rect& src, double ex, double
 }
 
 // One axis of an upright picture: for each screen pixel along it, the two
-// region pixels it blends and their weights out of 256 (0 for a pixel
-// outside the region, which is transparent).
+// texels it blends (from the region's first, and past its edges within
+// [rootLow, rootHigh], the whole texture's span) and their weights out of
+// 256. A pixel whose centre lies in the region reads past its edge as a
+// GPU's filtering does; one outside it (the picture's soft edge) has weight
+// 0 for the taps outside, which are clear.
 struct Taps {
   std::vector<int> first, second;
   std::vector<Uint32> firstWeight, secondWeight;
 };
 
-Taps axisTaps(int count, int origin, double regionPerScreen, int regionSize, bool smooth) {
+Taps axisTaps(int count, int origin, double regionPerScreen, int regionSize, int rootLow, int rootHigh,
+              bool smooth) {
   Taps t;
   t.first.resize(count);
   t.second.resize(count);
@@ -497,6 +518,7 @@ Taps axisTaps(int count, int origin, double regionPerScreen, int regionSize, boo
   t.secondWeight.resize(count);
   auto inside = [regionSize](int p) { return p >= 0 && p < regionSize; };
   auto clampToRegion = [regionSize](int p) { return std::clamp(p, 0, regionSize - 1); };
+  auto clampToRoot = [rootLow, rootHigh](int p) { return std::clamp(p, rootLow, rootHigh); };
   for (int i = 0; i < count; ++i) {
     const double u = regionPerScreen * (origin + i + 0.5);
     if (!smooth) {
@@ -509,6 +531,13 @@ Taps axisTaps(int count, int origin, double regionPerScreen, int regionSize, boo
     const double fu = u - 0.5;
     const int p = static_cast<int>(std::floor(fu));
     const Uint32 w = static_cast<Uint32>(std::lround((fu - p) * 256));
+    if (u >= 0 && u < regionSize) {
+      t.first[i] = clampToRoot(p);
+      t.second[i] = clampToRoot(p + 1);
+      t.firstWeight[i] = 256 - w;
+      t.secondWeight[i] = w;
+      continue;
+    }
     t.first[i] = clampToRegion(p);
     t.second[i] = clampToRegion(p + 1);
     t.firstWeight[i] = inside(p) ? 256 - w : 0;
@@ -526,7 +555,8 @@ class UprightSampler {
   // The columns [left, left + width) from the quad's first corner.
   UprightSampler(const SDL_Surface* s, const SDL_Rect& src, double ex, double fy, int left, int width,
                  std::uint32_t color, Uint8 alpha, bool smooth)
-      : s_(s), src_(src), fy_(fy), smooth_(smooth), cols_(axisTaps(width, left, src.w / ex, src.w, smooth)),
+      : s_(s), src_(src), fy_(fy), smooth_(smooth),
+        cols_(axisTaps(width, left, src.w / ex, src.w, -src.x, s->w - 1 - src.x, smooth)),
         tint_(color, alpha) {
     // each group of four columns whose taps' weights are whole and whose
     // texels lie side by side
@@ -540,7 +570,9 @@ class UprightSampler {
   }
 
   // The rows [top, top + count) from the quad's first corner.
-  Taps rows(int top, int count) const { return axisTaps(count, top, src_.h / fy_, src_.h, smooth_); }
+  Taps rows(int top, int count) const {
+    return axisTaps(count, top, src_.h / fy_, src_.h, -src_.y, s_->h - 1 - src_.y, smooth_);
+  }
 
   // Row j of `rows` across the columns, to out; `onto`: blended onto out's
   // pixels (as blendPixel blends) instead.

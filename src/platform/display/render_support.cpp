@@ -852,6 +852,13 @@ bool RenderSupport::reaches(const Run& run, const SDL_Rect& box) const {
   return false;
 }
 
+bool RenderSupport::meet(const Run& a, const Run& b) const {
+  if (!SDL_HasIntersection(&a.reach, &b.reach)) return false;
+  for (int i = a.first; i >= 0; i = next_[static_cast<std::size_t>(i)])
+    if (reaches(b, boxes_[static_cast<std::size_t>(i)])) return true;
+  return false;
+}
+
 void RenderSupport::groupByTexture() {
   // Each quad joins the latest run of its texture and clip when no run
   // after that one reaches its pixels (it then moves before those runs'
@@ -889,6 +896,25 @@ void RenderSupport::groupByTexture() {
     next_[static_cast<std::size_t>(run.last)] = i;
     run.last = i;
     SDL_UnionRect(&run.reach, &box, &run.reach);
+  }
+  // A run may also move later, to the front of the next run of its key,
+  // when none of its quads reaches those of the runs between (a shadow
+  // beside a panel drawn before the panel's label).
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    Run& from = runs_[i];
+    const std::size_t stop = std::min(runs_.size(), i + LOOK_BACK);
+    for (std::size_t j = i + 1; j < stop; ++j) {
+      Run& to = runs_[j];
+      if (to.first < 0) continue;  // moved away itself
+      if (to.tex == from.tex && to.smooth == from.smooth && sameRect(to.clip, from.clip)) {
+        next_[static_cast<std::size_t>(from.last)] = to.first;
+        to.first = from.first;
+        SDL_UnionRect(&to.reach, &from.reach, &to.reach);
+        from.first = -1;
+        break;
+      }
+      if (meet(from, to)) break;
+    }
   }
   for (const Run& run : runs_)
     for (int i = run.first; i >= 0; i = next_[static_cast<std::size_t>(i)]) order_.push_back(i);

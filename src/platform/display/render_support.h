@@ -71,6 +71,9 @@ class RenderSupport {
   // SDL's fill, where each gives the same pixels.
   void blendInto(SDL_Surface* screen);
   const Matrix& modelView() const { return matrix_; }
+  // Sends the quads in the order given, not grouped by texture: for tests
+  // and benchmarks that compare the two.
+  void keepOrder() { grouping_ = false; }
   // Before the first quad: notes in `cells` (kept by the caller from frame
   // to frame) what each cell of the target is drawn from; with `keep` (the
   // target holds what the last frame drew with the same `cells`, and
@@ -80,9 +83,6 @@ class RenderSupport {
     cells_ = cells;
     keep_ = keep;
   }
-  // Sends the quads in the order given, not grouped by texture: for tests
-  // and benchmarks that compare the two.
-  void keepOrder() { grouping_ = false; }
 
   // Applies a child's transformation and blend mode for its rendering.
   void pushObject(const DisplayObject& object);
@@ -119,14 +119,14 @@ class RenderSupport {
   int fills() const { return fills_; }
   // Quads left out because opaque quads drawn after them hide them.
   int hidden() const { return hidden_; }
-  // Cells left as the last frame drew them.
-  int keptCells() const { return keptCells_; }
   // Draws sent to SDL with another texture than the draw before (a fill
   // counts as none).
   int textureChanges() const { return textureChanges_; }
   // Draws sent with another texture, blend mode, colour or clip than the
   // draw before: SDL starts a new draw of the GPU for each.
   int stateChanges() const { return stateChanges_; }
+  // Cells left as the last frame drew them.
+  int keptCells() const { return keptCells_; }
 
  private:
   // One quad as given: on the screen, with the blend mode and clip it was
@@ -148,9 +148,6 @@ class RenderSupport {
     SDL_Rect reach;  // the target pixels it may change
     std::uint64_t name;  // everything that decides its pixels (FrameCells)
   };
-  std::uint64_t pieceName(const Piece& piece) const;
-  // What decides the pixels of every piece alike (FrameCells::begin).
-  std::uint64_t setting() const;
   // see groupByTexture: quads of one texture and clip sent one after the
   // other, in their order, as a list through next_; the pixels they reach
   struct Run {
@@ -160,12 +157,17 @@ class RenderSupport {
     SDL_Rect reach;
     int first, last;
   };
+  std::uint64_t pieceName(const Piece& piece) const;
+  // What decides the pixels of every piece alike (FrameCells::begin).
+  std::uint64_t setting() const;
   void send(const Piece& piece);
   // The accelerated renderer's sending order, to order_: the quads of one
   // texture together where no quad drawn between them overlaps.
   void groupByTexture();
   // Whether a quad of the run may paint a pixel of `box`.
   bool reaches(const Run& run, const SDL_Rect& box) const;
+  // Whether a quad of one run may paint a pixel that one of the other does.
+  bool meet(const Run& a, const Run& b) const;
   void noteDraw(SDL_Texture* tex, SDL_BlendMode mode, std::uint32_t color, Uint8 alpha);
   // Pixels a cached picture may reach past its quad's edges.
   int pictureMargin() const;

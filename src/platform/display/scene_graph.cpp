@@ -168,9 +168,9 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   lastCulled_ = support.culled();
   lastCopies_ = support.copies();
   lastHidden_ = support.hidden();
-  lastKeptCells_ = support.keptCells();
   lastTextureChanges_ = support.textureChanges();
   lastStateChanges_ = support.stateChanges();
+  lastKeptCells_ = support.keptCells();
   pictures_->endFrame();
 }
 

@@ -74,13 +74,13 @@ class SceneGraph {
   int lastCulled() const { return lastCulled_; }  // quads outside the screen or clip
   int lastCopies() const { return lastCopies_; }  // quads drawn as copies
   int lastHidden() const { return lastHidden_; }  // quads hidden by opaque ones drawn later
+  int lastTextureChanges() const { return lastTextureChanges_; }  // see RenderSupport::textureChanges
+  int lastStateChanges() const { return lastStateChanges_; }      // see RenderSupport::stateChanges
   int lastKeptCells() const { return lastKeptCells_; }  // cells left as the frame before drew them
   // The software renderer's screen keeps its pixels: the stage's cells
   // drawn from the same pieces as in the frame before are left as they are
   // (on at first; off, every frame is drawn whole: to compare with).
   void setKeepsCells(bool on) { keepsCells_ = on; }
-  int lastTextureChanges() const { return lastTextureChanges_; }  // see RenderSupport::textureChanges
-  int lastStateChanges() const { return lastStateChanges_; }      // see RenderSupport::stateChanges
   // The statistics display (stats_display.h) over the stage while on; off
   // at first.
   void setShowStats(bool on);
@@ -111,10 +111,11 @@ class SceneGraph {
   Rectangle viewport_;
   bool started_ = false;
   double elapsed_ = 0;
-  int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0, lastCopies_ = 0, lastHidden_ = 0, lastKeptCells_ = 0;
+  int lastDrawCalls_ = 0, lastQuads_ = 0, lastCulled_ = 0, lastCopies_ = 0, lastHidden_ = 0;
+  int lastTextureChanges_ = 0, lastStateChanges_ = 0;
+  int lastKeptCells_ = 0;
   bool keepsCells_ = true;
   FrameCells cells_;  // what the stage's cells were drawn from, frame to frame
-  int lastTextureChanges_ = 0, lastStateChanges_ = 0;
   void prepareHidden(SDL_Renderer* renderer);
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<CoverageMap> coverage_;

@@ -386,6 +386,27 @@ TexturePtr Texture::fromPngBytes(std::span<const std::uint8_t> bytes, double sca
   return t;
 }
 
+namespace {
+// An RGBA picture decoded ahead is put in the screen's format there, on the
+// worker: its texture then copies the pixels instead of converting each one
+// on the main thread (the interface atlas, 2.4 Mpx: about 5 ms of the frame
+// that registers it). The same conversion as the texture's own, so the same
+// pixels. Other formats (a palette, a colour key, no alpha) are left to the
+// texture.
+SDL_Surface* inScreenFormat(SDL_Surface* surface) {
+  if (surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_HasColorKey(surface)) return surface;
+  SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!argb) return surface;
+  if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch) != 0) {
+    SDL_FreeSurface(argb);
+    return surface;
+  }
+  SDL_FreeSurface(surface);
+  return argb;
+}
+}  // namespace
+
 void Texture::decodeAhead(std::span<const std::uint8_t> bytes) {
   const auto size = pngSize(bytes);
   DecodedAheadStore& store = decodedAheadStore();
@@ -397,6 +418,7 @@ void Texture::decodeAhead(std::span<const std::uint8_t> bytes) {
   std::string why;
   SDL_Surface* surface = decodePng(bytes, why);
   if (!surface) return;
+  surface = inScreenFormat(surface);
   const std::size_t hash = hashOf(bytes);
   std::lock_guard lock(store.mutex);
   if (store.bytes + pixelBytes(surface) > kDecodedAheadBudget) {

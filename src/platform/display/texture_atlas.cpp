@@ -53,8 +53,9 @@ TexturePtr TextureAtlas::getTexture(std::string_view name) const {
   if (it == regions_.end() || !texture_) return nullptr;
   const Region& r = it->second;
   if (r.apart && r.copied == r.region) {
-    const Rectangle whole(0, 0, r.region.width, r.region.height);
-    return Texture::fromTexture(r.apart, &whole, r.frame ? &*r.frame : nullptr, r.rotated);
+    const double border = 1 / r.apart->scale();  // a pixel round the region
+    const Rectangle inside(border, border, r.region.width, r.region.height);
+    return Texture::fromTexture(r.apart, &inside, r.frame ? &*r.frame : nullptr, r.rotated);
   }
   return Texture::fromTexture(texture_, &r.region, r.frame ? &*r.frame : nullptr, r.rotated);
 }
@@ -77,12 +78,19 @@ int TextureAtlas::keepApart(std::string_view prefix) {
     const int w = static_cast<int>(std::lround(r.region.width * scale));
     const int h = static_cast<int>(std::lround(r.region.height * scale));
     if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > pixels->w || y + h > pixels->h) continue;
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // with a pixel of the atlas round it (its edge pixel again at the
+    // atlas's edge): a scaled picture's filter reads one texel past its
+    // region, and the copy then shows what the atlas showed
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, w + 2, h + 2, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!part) continue;
-    for (int row = 0; row < h; ++row)
-      std::memcpy(static_cast<Uint8*>(part->pixels) + row * part->pitch,
-                  static_cast<const Uint8*>(pixels->pixels) + (y + row) * pixels->pitch + x * 4,
-                  static_cast<std::size_t>(w) * 4);
+    for (int row = 0; row < h + 2; ++row) {
+      const int from = std::clamp(y + row - 1, 0, pixels->h - 1);
+      const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + from * pixels->pitch);
+      auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(part->pixels) + row * part->pitch);
+      out[0] = in[std::max(x - 1, 0)];
+      std::memcpy(out + 1, in + x, static_cast<std::size_t>(w) * 4);
+      out[w + 1] = in[std::min(x + w, pixels->w - 1)];
+    }
     r.apart = Texture::fromSurface(part, scale);
     SDL_FreeSurface(part);
     r.copied = r.region;

@@ -58,7 +58,7 @@ class TextureAtlas {
     Rectangle region;
     std::optional<Rectangle> frame;
     bool rotated = false;
-    TexturePtr apart;     // a copy of the pixels, of `copied`
+    TexturePtr apart;     // a copy of the pixels of `copied`, a pixel of the atlas round them
     Rectangle copied;
   };
   TexturePtr texture_;

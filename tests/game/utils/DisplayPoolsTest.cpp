@@ -73,6 +73,33 @@ TEST(ImagePool, AnotherTextureResetsSizePivotAndRotationTheSameKeepsThem) {
   EXPECT_EQ(other->rotation(), 0);
 }
 
+TEST(ImagePool, ReservedImagesAreHandedOutAsImagesMadeOnDemand) {
+  ImagePool reserved(atlas()), onDemand(atlas());
+  reserved.reserve(3);
+  EXPECT_EQ(reserved.size(), 3u);
+  reserved.reserve(2);
+  EXPECT_EQ(reserved.size(), 3u) << "enough wait already";
+  for (const char* name : {"vase", "smoke", "vase"}) {
+    SCOPED_TRACE(name);
+    auto a = reserved.getImage(name);
+    auto b = onDemand.getImage(name);
+    EXPECT_EQ(a->width(), b->width());
+    EXPECT_EQ(a->height(), b->height());
+    EXPECT_EQ(a->pivotX(), b->pivotX());
+    EXPECT_EQ(a->pivotY(), b->pivotY());
+    EXPECT_EQ(a->rotation(), b->rotation());
+    EXPECT_EQ(a->scaleX(), b->scaleX());
+    EXPECT_EQ(a->texture()->width(), b->texture()->width()) << "the named picture, not the whole atlas";
+  }
+  EXPECT_EQ(reserved.size(), 0u) << "the reserve was used, not new images";
+
+  vktest::TraceCapture trace;
+  ImagePool fixed(atlas(), "vase", 2);
+  fixed.reserve(5);
+  EXPECT_EQ(fixed.size(), 2u);
+  EXPECT_TRUE(trace.contains("fixed pool"));
+}
+
 TEST(ImagePool, AFixedPoolOfThreeFailsOnTheFourthRequest) {
   ImagePool pool(atlas(), "vase", 3);
   EXPECT_TRUE(pool.fixed());
@@ -131,6 +158,46 @@ TEST(MovieClipPool, AOneShotClipReturnsItselfWhenItCompletesAndComesBackOnFrameO
   layer->addChild(again);
   juggler->advanceTime(1);
   EXPECT_EQ(pool.size(), 1u) << "it completes and returns again";
+}
+
+TEST(MovieClipPool, ReservedClipsBehaveAsClipsMadeOnDemand) {
+  // The same pool twice, one reserved ahead: the clips handed out must
+  // play, complete and come back alike.
+  auto juggler = std::make_shared<anim::Juggler>();
+  auto layer = disp::Sprite::create();
+  for (const bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "looping" : "one-shot");
+    MovieClipPool reserved(frames(4), juggler, loop, 24), onDemand(frames(4), juggler, loop, 24);
+    reserved.reserve(2);
+    EXPECT_EQ(reserved.size(), 2u);
+    auto a = reserved.getMovieClip();
+    auto b = onDemand.getMovieClip();
+    EXPECT_EQ(reserved.size(), 1u) << "handed out from the reserve";
+    for (const auto& mc : {a, b}) {
+      EXPECT_TRUE(juggler->contains(mc.get()));
+      layer->addChild(mc);
+      mc->play();
+    }
+    EXPECT_EQ(a->numFrames(), b->numFrames());
+    EXPECT_DOUBLE_EQ(a->fps(), b->fps());
+    EXPECT_EQ(a->currentFrame(), b->currentFrame());
+    juggler->advanceTime(1);
+    EXPECT_EQ(a->isPlaying(), b->isPlaying());
+    EXPECT_EQ(a->parent(), b->parent());
+    EXPECT_EQ(a->currentFrame(), b->currentFrame());
+    EXPECT_EQ(juggler->contains(a.get()), juggler->contains(b.get()));
+    EXPECT_EQ(reserved.size(), onDemand.size() + 1) << "a one-shot clip came back to its pool alike";
+    if (loop) {
+      reserved.returnMovieClip(a);
+      onDemand.returnMovieClip(b);
+    }
+  }
+
+  vktest::TraceCapture trace;
+  MovieClipPool fixed(frames(2), juggler, false, 24, 1);
+  fixed.reserve(3);
+  EXPECT_EQ(fixed.size(), 1u);
+  EXPECT_TRUE(trace.contains("fixed pool"));
 }
 
 TEST(MovieClipPool, ALoopingClipPlaysOnUntilItsUserReturnsIt) {

@@ -214,16 +214,24 @@ TEST_F(JugglerFixture, RemoveAndContainTweensByTarget) {
   auto ta2 = juggler->tween(&a, 1, {.to = {{"value", 2}}, .delay = 1});
   auto tb = juggler->tween(b, 1, {.to = {{"value", 3}}});
   auto dc = juggler->delayCall([] {}, 1);
+  // Made apart and handed over as a plain animatable: still a tween of b.
+  std::shared_ptr<anim::IAnimatable> apart = std::make_shared<anim::Tween>(&b, 1);
+  juggler->add(apart);
   EXPECT_TRUE(juggler->containsTweens(a));
   juggler->removeTweens(a);
   EXPECT_FALSE(juggler->containsTweens(a));
   EXPECT_FALSE(juggler->contains(ta1));
   EXPECT_FALSE(juggler->contains(ta2));
+  EXPECT_TRUE(juggler->contains(apart));
   EXPECT_TRUE(juggler->contains(tb));
   EXPECT_TRUE(juggler->contains(dc));
   pass(0.5);
   EXPECT_EQ(a.value, 0);
   EXPECT_DOUBLE_EQ(b.value, 1.5);
+  juggler->removeTweens(b);
+  EXPECT_FALSE(juggler->contains(apart));
+  EXPECT_FALSE(juggler->contains(tb));
+  EXPECT_TRUE(juggler->contains(dc));
 
   // A destroyed target is not found any more.
   auto c = std::make_unique<anim::TweenableValue>();

@@ -427,7 +427,7 @@ TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
 // the screen's, paints every pixel opaque: the stage's own colour under it is
 // left out and the screen not cleared. Where its edge lies nearer the screen
 // than half a texel, the pixels its filter mixes with the clear beyond its
-// texels still show what lies below.
+// texels (its atlas's padding) still show what lies below.
 TEST_F(OcclusionTest, AStretchedOpaquePictureHidesAllButTheEdgeItsFilterMixes) {
   struct Case {
     const char* what;
@@ -439,13 +439,20 @@ TEST_F(OcclusionTest, AStretchedOpaquePictureHidesAllButTheEdgeItsFilterMixes) {
       {"past every edge of the screen", -10, -1.5, 1, -1},
       {"its left edge two pixels past the screen's: the half texel beyond it mixes", -2, -1.5, 0, 3},
   };
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 20, 68, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(sheet, nullptr, 0);
+  const SDL_Rect art{2, 2, 16, 64};
+  SDL_FillRect(sheet, &art, 0xFF4080C0);
+  const TexturePtr padded = Texture::fromSurface(sheet);
+  SDL_FreeSurface(sheet);
   auto stage = graph->stage();
   stage->setColor(0xFF0000);
   stage->setDrawsBackground(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     stage->removeChildren();
-    auto sky = Image::create(plainPicture(16, 64, 0xFF4080C0));
+    const Rectangle region(2, 2, 16, 64);  // in its atlas, clear round it
+    auto sky = Image::create(Texture::fromTexture(padded, &region));
     sky->setPosition(c.x, c.y);
     sky->setScaleX(288.0 / 16);
     sky->setScaleY(131.0 / 64);

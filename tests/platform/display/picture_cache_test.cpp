@@ -9,8 +9,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/display/picture_cache.h"
@@ -77,15 +79,30 @@ class PictureCacheTest : public ::testing::Test {
   PictureCache pictures;
 };
 
-// What the screen should show at pixel (X, Y): the texture filtered on
-// premultiplied colour (clear outside it) over the background, for the quad
-// from (x0, y0) along the edges (ex, ey) (the texture's top) and (fx, fy)
-// (its left side).
-std::array<double, 3> expected(const std::vector<Uint32>& texels, int tw, int th, double x0, double y0, double ex,
-                               double ey, double fx, double fy, int X, int Y, bool smooth) {
+// The texels a quad shows: a region of a root texture's texels.
+struct Sheet {
+  const std::vector<Uint32>& texels;  // the root's, row by row
+  int rootW, rootH;
+  SDL_Rect region;
+};
+
+// What the screen should show at pixel (X, Y): the region filtered on
+// premultiplied colour over the background, for the quad from (x0, y0)
+// along the edges (ex, ey) (the region's top) and (fx, fy) (its left side).
+// A pixel whose centre lies in the quad reads past the region's edges into
+// the root, clamped at the root's edges (as a GPU does); one outside it
+// reads clear there.
+std::array<double, 3> expected(const Sheet& sheet, double x0, double y0, double ex, double ey, double fx, double fy,
+                               int X, int Y, bool smooth) {
+  const int tw = sheet.region.w, th = sheet.region.h;
   const double px = X + 0.5 - x0, py = Y + 0.5 - y0, det = ex * fy - fx * ey;
   const double u = (px * fy - py * fx) / det * tw, v = (py * ex - px * ey) / det * th;
-  auto at = [&](int x, int y) -> Uint32 { return x < 0 || y < 0 || x >= tw || y >= th ? 0 : texels[y * tw + x]; };
+  const bool centred = u >= 0 && v >= 0 && u < tw && v < th;
+  auto at = [&](int x, int y) -> Uint32 {
+    if (!centred) return x < 0 || y < 0 || x >= tw || y >= th ? 0 : sheet.texels[(sheet.region.y + y) * sheet.rootW + sheet.region.x + x];
+    const int rx = std::clamp(sheet.region.x + x, 0, sheet.rootW - 1), ry = std::clamp(sheet.region.y + y, 0, sheet.rootH - 1);
+    return sheet.texels[ry * sheet.rootW + rx];
+  };
   double a = 0, c[3] = {0, 0, 0};
   auto add = [&](Uint32 t, double k) {
     const double ta = (t >> 24) / 255.0 * k;
@@ -112,15 +129,14 @@ std::array<double, 3> expected(const std::vector<Uint32>& texels, int tw, int th
 // quad should show, over the screen pixels `inside` chooses; the worst
 // difference to `worst`.
 template <class Inside>
-int offChannels(const std::vector<Uint32>& shown, const std::vector<Uint32>& texels, int tw, int th, double x0,
-                double y0, double ex, double ey, double fx, double fy, bool smooth, int w, int h, Inside inside,
-                int& worst) {
+int offChannels(const std::vector<Uint32>& shown, const Sheet& sheet, double x0, double y0, double ex, double ey,
+                double fx, double fy, bool smooth, int w, int h, Inside inside, int& worst) {
   int off = 0;
   worst = 0;
   for (int Y = 0; Y < h; ++Y)
     for (int X = 0; X < w; ++X) {
       if (!inside(X, Y)) continue;
-      const auto want = expected(texels, tw, th, x0, y0, ex, ey, fx, fy, X, Y, smooth);
+      const auto want = expected(sheet, x0, y0, ex, ey, fx, fy, X, Y, smooth);
       const Uint32 got = shown[Y * w + X];
       for (int n = 0; n < 3; ++n) {
         const int d = static_cast<int>(std::abs(((got >> (16 - 8 * n)) & 0xFF) - want[n]) + 0.5);
@@ -133,32 +149,130 @@ int offChannels(const std::vector<Uint32>& shown, const std::vector<Uint32>& tex
 
 }  // namespace
 
+// A region of a larger texture (the texels around it are other art), as an
+// atlas holds its pictures: the pixels at the quad's edges read past the
+// region as a GPU's filtering does.
+struct Sampled {
+  std::vector<Uint32> rootTexels;
+  TexturePtr texture;
+  Sheet sheet() const { return Sheet{rootTexels, rootW, rootH, region}; }
+  int rootW, rootH;
+  SDL_Rect region;
+};
+
+Sampled sampled(int tw, int th, bool inSheet) {
+  const int rw = inSheet ? tw + 20 : tw, rh = inSheet ? th + 10 : th;
+  const SDL_Rect region = inSheet ? SDL_Rect{12, 6, tw, th} : SDL_Rect{0, 0, tw, th};
+  Sampled out{sampleTexels(rw, rh), painted(rw, rh, sample), rw, rh, region};
+  if (inSheet) {
+    const Rectangle r(region.x, region.y, region.w, region.h);
+    out.texture = Texture::fromTexture(out.texture, &r);
+  }
+  return out;
+}
+
 TEST_F(PictureCacheTest, UprightPicturesShowPlainBilinearFiltering) {
   constexpr int TW = 150, TH = 30;
-  const std::vector<Uint32> texels = sampleTexels(TW, TH);
-  auto tex = painted(TW, TH, sample);
-  ASSERT_TRUE(tex->softwarePixels());
   struct Case {
     const char* what;
     double x0, y0, x1, y1;
     bool smooth;
+    bool inSheet;  // a region of a larger texture
+    bool edges;    // the quad's edge pixels compared too (its corners on whole pixels)
   };
   const Case cases[] = {
-      {"twice the size, across a tile's edge", 4, 6, 304, 66, true},
-      {"mirrored both ways", 304, 66, 4, 6, true},
-      {"smaller", 10, 10, 110, 40, true},
-      {"stretched one way, partly off the screen", -60, 2, 280, 78, true},
-      {"unsmoothed", 7, 3, 307, 63, false},
+      {"twice the size, across a tile's edge", 4, 6, 304, 66, true, false, true},
+      {"mirrored both ways", 304, 66, 4, 6, true, false, true},
+      {"smaller", 10, 10, 110, 40, true, false, false},
+      {"stretched one way, partly off the screen", -60, 2, 280, 78, true, false, false},
+      {"unsmoothed", 7, 3, 307, 63, false, false, false},
+      {"a region of a larger texture, twice the size", 4, 6, 304, 66, true, true, true},
+      {"a region of a larger texture, mirrored and stretched", 310, 75, 2, 3, true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto shown = draw(tex, c.x0, c.y0, c.x1, c.y1, 1, c.smooth);
+    const Sampled tex = sampled(TW, TH, c.inSheet);
+    ASSERT_TRUE(tex.texture->softwarePixels());
+    const auto shown = draw(tex.texture, c.x0, c.y0, c.x1, c.y1, 1, c.smooth);
     const int l = static_cast<int>(std::min(c.x0, c.x1)), r = static_cast<int>(std::max(c.x0, c.x1));
     const int t = static_cast<int>(std::min(c.y0, c.y1)), b = static_cast<int>(std::max(c.y0, c.y1));
+    const int in = c.edges ? 0 : 1;
     int worst = 0;
-    const int off = offChannels(shown, texels, TW, TH, c.x0, c.y0, c.x1 - c.x0, 0, 0, c.y1 - c.y0, c.smooth, W, H,
-                                [&](int X, int Y) { return X > l && X < r - 1 && Y > t && Y < b - 1; }, worst);
+    const int off = offChannels(shown, tex.sheet(), c.x0, c.y0, c.x1 - c.x0, 0, 0, c.y1 - c.y0, c.smooth, W, H,
+                                [&](int X, int Y) { return X >= l + in && X < r - in && Y >= t + in && Y < b - in; },
+                                worst);
     EXPECT_EQ(off, 0) << "worst channel difference " << worst;
+  }
+}
+
+// Copies of a backdrop tile side by side, scaled (the summary's sky on a
+// retina screen): the tile's region is trimmed inside its art, so the
+// pixels either side of each join mix in more of the same art, as a GPU
+// shows them, and no darker line of the clear past the region shows between
+// them; a region at its texture's own edge reads its edge texels on (a GPU
+// clamps there). Nothing shows past the copies.
+TEST_F(PictureCacheTest, ScaledTilesMeetWithoutALineBetweenThem) {
+  constexpr Uint32 SKY = 0xFF71C4EE, BLACK = 0xFF000000;
+  auto sheet = painted(16, 10, [](int, int) { return SKY; });
+  const Rectangle trimmed(2, 2, 12, 6);
+  struct Case {
+    const char* what;
+    TexturePtr tile;
+    bool turned;  // a quarter turn, as a region stored turned in its atlas is shown
+  };
+  const Case cases[] = {
+      {"a region trimmed inside its art", Texture::fromTexture(sheet, &trimmed), false},
+      {"a region trimmed inside its art, turned", Texture::fromTexture(sheet, &trimmed), true},
+      {"a whole texture", painted(12, 6, [](int, int) { return SKY; }), false},
+      {"a whole texture, turned", painted(12, 6, [](int, int) { return SKY; }), true},
+  };
+  constexpr int X0 = 100, Y0 = 10, TW = 24, TH = 12;  // each copy twice the size
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Renderer* r = runtime->renderer();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_Rect covered;
+    {
+      RenderSupport support(r, Matrix(), std::nullopt, &pictures, nullptr);
+      auto parent = Sprite::create();
+      support.pushObject(*parent);
+      const std::uint32_t colors[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+      const double alphas[4] = {1, 1, 1, 1};
+      for (int i = 0; i < 3; ++i) {
+        if (!c.turned) {  // along a row
+          const double x0 = X0 + i * TW, x1 = x0 + TW;
+          const Point corners[4] = {{x0, Y0}, {x1, Y0}, {x0, Y0 + TH}, {x1, Y0 + TH}};
+          support.drawQuad(corners, colors, alphas, c.tile.get(), true);
+        } else {  // up a column: the region's top runs up the screen
+          const double y1 = Y0 + (i + 1) * TW, y0 = y1 - TW;
+          const Point corners[4] = {{X0, y1}, {X0, y0}, {X0 + TH, y1}, {X0 + TH, y0}};
+          support.drawQuad(corners, colors, alphas, c.tile.get(), true);
+        }
+      }
+      covered = c.turned ? SDL_Rect{X0, Y0, TH, 3 * TW} : SDL_Rect{X0, Y0, 3 * TW, TH};
+      support.popObject();
+      support.finish();
+    }
+    std::vector<Uint32> px(W * H);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4);
+    pictures.endFrame();
+    std::vector<std::string> wrong;
+    for (int Y = covered.y - 1; Y <= covered.y + covered.h; ++Y)
+      for (int X = covered.x - 1; X <= covered.x + covered.w; ++X) {
+        if (X < 0 || Y < 0 || X >= W || Y >= H) continue;
+        const bool in = X >= covered.x && X < covered.x + covered.w && Y >= covered.y && Y < covered.y + covered.h;
+        const Uint32 got = px[Y * W + X];
+        if (got != (in ? SKY : BLACK) && wrong.size() < 8) {
+          char at[48];
+          std::snprintf(at, sizeof at, " (%d,%d) %06X", X, Y, got & 0xFFFFFF);
+          wrong.push_back(at);
+        }
+      }
+    std::string report;
+    for (const auto& w : wrong) report += w;
+    EXPECT_TRUE(wrong.empty()) << "pixels off (the sky is 71C4EE):" << report;
   }
 }
 
@@ -216,22 +330,25 @@ TEST_F(PictureCacheTest, ScaledCopiesSideBySideMeetWithoutAGap) {
 // partly off the screen, mirrored by a left edge pointing the other way.
 TEST_F(PictureCacheTest, TurnedPicturesShowPlainFiltering) {
   constexpr int TW = 150, TH = 30;
-  const std::vector<Uint32> texels = sampleTexels(TW, TH);
-  auto tex = painted(TW, TH, sample);
   struct Case {
     const char* what;
     double x0, y0, ex, ey, fx, fy, alpha;
     bool smooth;
+    bool inSheet;  // a region of a larger texture
   };
   const Case cases[] = {
-      {"a little bigger, turned down", 20, 4, 240, 35, -7, 48, 1, true},
-      {"unsmoothed, turned up", 30, 60, 250, -50, 10, 50, 1, false},
-      {"faded", 20, 4, 240, 35, -7, 48, 0.5, true},
-      {"four times the size, off the screen", -200, -30, 560, 160, -36, 120, 1, true},
-      {"mirrored", 40, 70, 220, -40, 8, -45, 1, true},
+      {"a little bigger, turned down", 20, 4, 240, 35, -7, 48, 1, true, false},
+      {"unsmoothed, turned up", 30, 60, 250, -50, 10, 50, 1, false, false},
+      {"faded", 20, 4, 240, 35, -7, 48, 0.5, true, false},
+      {"four times the size, off the screen", -200, -30, 560, 160, -36, 120, 1, true, false},
+      {"mirrored", 40, 70, 220, -40, 8, -45, 1, true, false},
+      {"a region of a larger texture, four times the size", -200, -30, 560, 160, -36, 120, 1, true, true},
+      {"a region of a larger texture, a quarter turn", 10, 75, 0, -70, 300, 0, 1, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const Sampled sampledTex = sampled(TW, TH, c.inSheet);
+    const TexturePtr& tex = sampledTex.texture;
     quadtest::OneQuad q;
     q.x0 = c.x0;
     q.y0 = c.y0;
@@ -255,10 +372,11 @@ TEST_F(PictureCacheTest, TurnedPicturesShowPlainFiltering) {
       return a > ma && a < 1 - ma && b > mb && b < 1 - mb;
     };
     // the quad's colours faded: compare with the texels faded alike
-    std::vector<Uint32> faded = texels;
+    std::vector<Uint32> faded = sampledTex.rootTexels;
     for (Uint32& t : faded) t = static_cast<Uint32>(std::lround((t >> 24) * c.alpha)) << 24 | (t & 0xFFFFFF);
+    const Sheet sheet{faded, sampledTex.rootW, sampledTex.rootH, sampledTex.region};
     int worst = 0;
-    EXPECT_EQ(offChannels(shown, faded, TW, TH, c.x0, c.y0, c.ex, c.ey, c.fx, c.fy, c.smooth, W, H, inside, worst), 0)
+    EXPECT_EQ(offChannels(shown, sheet, c.x0, c.y0, c.ex, c.ey, c.fx, c.fy, c.smooth, W, H, inside, worst), 0)
         << "worst channel difference " << worst;
   }
 }

@@ -888,6 +888,46 @@ TEST_F(FrameworkTest, PicturesDecodedAheadAreTakenByTheTextureOfTheirBytes) {
   EXPECT_EQ(Texture::decodedAheadBytes(), 0u);
 }
 
+// A picture decoded ahead shows exactly what its texture's own decoding of
+// the same bytes shows, translucent pixels included: the worker puts RGBA
+// pictures in the screen's format as it decodes them.
+TEST_F(FrameworkTest, PicturesDecodedAheadShowWhatTheTexturesOwnDecodingShows) {
+  Texture::forgetDecodedAhead();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  const Uint32 colors[2][2] = {{0x80FF0000, 0x4000FF00}, {0xC00000FF, 0xFFFFFF00}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = colors[y / 2][x / 2];
+  const auto file = vktest::scratchPath("display_translucent.png");
+  IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+  const auto png = vktest::readBytes(file);
+  ASSERT_FALSE(png.empty());
+
+  auto own = Texture::fromPngBytes(png);
+  std::thread([&] { Texture::decodeAhead(png); }).join();
+  ASSERT_GT(Texture::decodedAheadBytes(), 0u);
+  auto ahead = Texture::fromPngBytes(png);
+  EXPECT_EQ(Texture::decodedAheadBytes(), 0u);
+  graph->stage()->addChild(Quad::create(32, 24, 0x336699));
+  for (auto [t, x] : {std::pair{own, 4}, std::pair{ahead, 12}}) {
+    auto img = Image::create(t);
+    img->setPosition(x, 4);  // on the screen from (2x, 8) to (2x + 8, 16)
+    graph->stage()->addChild(img);
+  }
+  runtime->step(1.0 / 60);
+  const auto out = vktest::scratchPath("display_translucent_shot.png");
+  ASSERT_TRUE(runtime->screenshot(out));
+  SDL_Surface* shot = loadRgb(out);
+  ASSERT_TRUE(shot);
+  for (int y : {9, 13})
+    for (int x : {9, 13}) {
+      SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+      EXPECT_EQ(pixelAt(shot, x + 16, y), pixelAt(shot, x, y));
+      EXPECT_NE(pixelAt(shot, x, y), (std::array<int, 3>{0x33, 0x66, 0x99})) << "the picture is drawn";
+    }
+  SDL_FreeSurface(shot);
+}
+
 // Regions kept apart are drawn from copies of their own: the atlas's pixels
 // can go and stay gone while they are drawn, and they show what the atlas
 // showed (a rotated region too). A region moved in place afterwards is
