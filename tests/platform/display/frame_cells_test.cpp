@@ -137,7 +137,7 @@ class KeptCellsTest : public ::testing::Test {
     small = patchyPicture(40);
   }
   void TearDown() override {
-    scaled = copy = turned = faded = plain = nullptr;
+    scaled = copy = turned = faded = plain = glow = nullptr;
     shaded = mover = nullptr;
     patchy = small = nullptr;
     graph.reset();
@@ -174,7 +174,7 @@ class KeptCellsTest : public ::testing::Test {
   }
   // A scene drawn every way the software renderer draws: own fills opaque
   // and blended, a scaled and a turned picture of the cache, a large one
-  // faded, triangles of a colour per corner, an unscaled copy with clear
+  // faded, one added, triangles of a colour per corner, an unscaled copy with clear
   // parts; most of them reach over the whole screen, blended, so that
   // drawing any of them again over a kept cell would show.
   void buildScene() {
@@ -211,6 +211,12 @@ class KeptCellsTest : public ::testing::Test {
     faded->setPosition(-200, -100);
     faded->setAlpha(0.45);
     add(faded);
+    glow = Image::create(patchy);
+    glow->setScale(1.3);
+    glow->setPosition(30, 10);
+    glow->setBlendMode(blend::ADD);
+    glow->setAlpha(0.6);
+    add(glow);
     mover = Quad::create(20, 20, 0xC02020);
     mover->setPosition(100, 50);
     add(mover);
@@ -221,7 +227,7 @@ class KeptCellsTest : public ::testing::Test {
   std::unique_ptr<rt::Runtime> runtime;
   std::unique_ptr<SceneGraph> graph;
   TexturePtr patchy, small;
-  std::shared_ptr<Image> scaled, copy, turned, faded, plain;
+  std::shared_ptr<Image> scaled, copy, turned, faded, plain, glow;
   std::shared_ptr<Quad> shaded, mover;
 };
 
