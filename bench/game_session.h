@@ -8,6 +8,7 @@
 // Saves go to a scratch folder of its own, removed when it goes.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -67,7 +68,17 @@ class GameSession {
     o.dataDir = dataDir_.string();
     runtime_ = std::make_unique<rt::Runtime>(o);
     process_ = std::make_unique<vostrelka::GameProcess>(*runtime_);
-    process_->stepPastSplash(MINUTE_FRAMES);
+    realClock_ = !o.manualClock;
+    if (realClock_) {
+      // a real clock moves with the wall, not with the frames: cheap frames
+      // would use up a minute's frames long before the splash is over
+      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while ((vostrelka::StateManager::stateName().empty() || vostrelka::StateManager::isChanging()) &&
+             std::chrono::steady_clock::now() < until)
+        process_->stepPastSplash(30);
+    } else {
+      process_->stepPastSplash(MINUTE_FRAMES);
+    }
     if (vostrelka::StateManager::stateName().empty() || vostrelka::StateManager::isChanging()) {
       close();
       throw std::runtime_error("the game's first scene did not come up");
@@ -84,8 +95,10 @@ class GameSession {
 
   // Steps until `done` holds (checked after each frame), at most `frames`
   // frames; whether it held.
+  // With a real clock, `frames` stands for the wall time they take at 60 Hz.
   bool stepUntil(const std::function<bool()>& done, int frames = MINUTE_FRAMES) {
-    for (int f = 0; f < frames; ++f) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(frames * FRAME);
+    for (int f = 0; realClock_ ? std::chrono::steady_clock::now() < until : f < frames; ++f) {
       step();
       if (done()) return true;
     }
@@ -115,6 +128,7 @@ class GameSession {
   }
 
  private:
+  bool realClock_ = false;
   static int& serial() {
     static int n = 0;
     return n;

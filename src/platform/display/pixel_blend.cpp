@@ -148,28 +148,44 @@ void addRow(Uint32* d, const Uint32* s, int n) {
     if (s[i] >> 24) d[i] = addPixel(s[i], d[i]);
 }
 
+namespace {
+// The self-checks' picture (every alpha, many shades) and the screen's
+// shades it is drawn over, 256x6 each.
+constexpr int CHECK_W = 256, CHECK_H = 6;
+
+Uint32 checkScreen(int x, int y) {
+  static constexpr Uint32 shades[CHECK_H] = {0xFF000000, 0xFFFFFFFF, 0xFF285AC8, 0x80C0FF10, 0x00000000, 0xFF7F8081};
+  return shades[(x + y) % CHECK_H];
+}
+
+void paintCheck(SDL_Surface* picture, SDL_Surface* screen) {
+  for (int y = 0; y < CHECK_H; ++y)
+    for (int x = 0; x < CHECK_W; ++x) {
+      const int a = y % 2 ? x : (x * 37) % 256;
+      const Uint32 rgb = static_cast<Uint32>((x * 7 + y * 31) % 256) << 16 |
+                         static_cast<Uint32>((x * 13 + 5) % 256) << 8 | static_cast<Uint32>((255 - x + y) % 256);
+      static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x] = static_cast<Uint32>(a) << 24 | rgb;
+      static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x] = checkScreen(x, y);
+    }
+}
+
+}  // namespace
+
 bool addMatchesRenderer() {
   static const bool matches = [] {
     // every alpha and many shades, over screens of several shades and
     // alphas, drawn as the picture cache's tiles are: a texture copied by
     // the software renderer
-    constexpr int W = 256, H = 6;
+    constexpr int W = CHECK_W, H = CHECK_H;
     SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     std::vector<Uint32> ours(static_cast<std::size_t>(W) * H);
     SDL_Renderer* renderer = pic && sdls ? SDL_CreateSoftwareRenderer(sdls) : nullptr;
     bool same = renderer != nullptr;
     if (same) {
-      const Uint32 shades[H] = {0xFF000000, 0xFFFFFFFF, 0xFF285AC8, 0x80C0FF10, 0x00000000, 0xFF7F8081};
+      paintCheck(pic, sdls);
       for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-          const int a = y % 2 ? x : (x * 37) % 256;
-          const Uint32 rgb = static_cast<Uint32>((x * 7 + y * 31) % 256) << 16 |
-                             static_cast<Uint32>((x * 13 + 5) % 256) << 8 | static_cast<Uint32>((255 - x + y) % 256);
-          static_cast<Uint32*>(pic->pixels)[y * pic->pitch / 4 + x] = static_cast<Uint32>(a) << 24 | rgb;
-          static_cast<Uint32*>(sdls->pixels)[y * sdls->pitch / 4 + x] = shades[(x + y) % H];
-          ours[static_cast<std::size_t>(y) * W + x] = shades[(x + y) % H];
-        }
+        for (int x = 0; x < W; ++x) ours[static_cast<std::size_t>(y) * W + x] = checkScreen(x, y);
       SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, pic);
       same = tex && SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD) == 0 &&
              SDL_RenderCopy(renderer, tex, nullptr, nullptr) == 0 && SDL_RenderFlush(renderer) == 0;
@@ -192,22 +208,15 @@ bool blendMatchesRenderer() {
   static const bool matches = [] {
     // every alpha over screens of several shades, each pixel on its own
     // and in runs of four
-    constexpr int W = 256, H = 6;
+    constexpr int W = CHECK_W, H = CHECK_H;
     SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     bool same = pic && ours && sdls;
     if (same) {
-      const Uint32 shades[H] = {0xFF000000, 0xFFFFFFFF, 0xFF285AC8, 0x80C0FF10, 0x00000000, 0xFF7F8081};
+      paintCheck(pic, sdls);
       for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-          const int a = y % 2 ? x : (x * 37) % 256;
-          const Uint32 rgb = static_cast<Uint32>((x * 7 + y * 31) % 256) << 16 |
-                             static_cast<Uint32>((x * 13 + 5) % 256) << 8 | static_cast<Uint32>((255 - x + y) % 256);
-          static_cast<Uint32*>(pic->pixels)[y * pic->pitch / 4 + x] = static_cast<Uint32>(a) << 24 | rgb;
-          static_cast<Uint32*>(ours->pixels)[y * ours->pitch / 4 + x] = shades[(x + y) % H];
-          static_cast<Uint32*>(sdls->pixels)[y * sdls->pitch / 4 + x] = shades[(x + y) % H];
-        }
+        for (int x = 0; x < W; ++x) static_cast<Uint32*>(ours->pixels)[y * ours->pitch / 4 + x] = checkScreen(x, y);
       SDL_SetSurfaceBlendMode(pic, SDL_BLENDMODE_BLEND);
       SDL_Rect all{0, 0, W, H};
       same = SDL_BlitSurface(pic, nullptr, sdls, nullptr) == 0;
