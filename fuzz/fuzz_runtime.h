@@ -2,8 +2,8 @@
 // A headless runtime on the manual clock over a scratch bundle, for the
 // fuzz targets whose reader takes its input from a bundle file (or needs a
 // renderer or a clock): each input is written as that file, then read the
-// way the game reads it. Made once per process; the scratch folder goes at
-// exit.
+// way the game reads it. Made once per process in the process's scratch
+// folder (fuzz_support.h), which goes at exit.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "platform/runtime/runtime.h"
 
 namespace vkfuzz {
@@ -22,10 +23,8 @@ class ScratchRuntime {
     static ScratchRuntime* world = [&] {
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
       setenv("SDL_AUDIODRIVER", "dummy", 0);
-      std::string tmpl = std::string("/tmp/vk-") + name + "-XXXXXX";
-      if (!::mkdtemp(tmpl.data())) std::abort();
       auto* w = new ScratchRuntime;
-      w->root_ = tmpl;
+      w->root_ = scratchFolder(name);
       std::filesystem::create_directories(w->root_ / "bundle");
       rt::Options o;
       o.headless = true;
@@ -36,10 +35,6 @@ class ScratchRuntime {
       o.bundleDir = (w->root_ / "bundle").string();
       o.dataDir = (w->root_ / "data").string();
       w->runtime_ = std::make_unique<rt::Runtime>(o);
-      std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(world->root_, ec);
-      });
       return w;
     }();
     return *world;

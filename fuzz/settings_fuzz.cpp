@@ -54,15 +54,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                            "VOSTRELKA_LOCALYTICS_IOS_KEY", "VOSTRELKA_LOCALYTICS_ANDROID_KEY",
                            "VOSTRELKA_MAT_ADVERTISER_ID", "VOSTRELKA_MAT_CONVERSION_KEY"})
     unsetenv(name);
-  char tmpl[] = "/tmp/vk-settings-fuzz-XXXXXX";
-  if (!::mkdtemp(tmpl)) std::abort();
-  folder = new fs::path(tmpl);
+  folder = new fs::path(vkfuzz::scratchFolder("settings-fuzz"));
   traced = new std::vector<std::string>;
   rt::setTraceSink([](std::string_view line) { traced->emplace_back(line); });
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(*folder, ec);
-  });
   const std::string wrong =
       "customerId=!\npublisherSecret=!\nlocalyticsIosKey=!\nlocalyticsAndroidKey=!\nadvertiserId=!\nconversionKey=!\n";
   writeBoth(wrong.data(), wrong.size());

@@ -2,14 +2,13 @@
 // aside, the previous generation beside it loading instead) without a crash,
 // no trace line may carry a byte of it, and what loads must flush and load
 // back the same.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "fuzz_support.h"
 #include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
 
@@ -17,16 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 const fs::path& folder() {
-  static fs::path dir = [] {
-    char tmpl[] = "/tmp/vk-store-fuzz-XXXXXX";
-    if (!::mkdtemp(tmpl)) std::abort();
+  static const fs::path& dir = [] () -> const fs::path& {
+    const fs::path& made = vkfuzz::scratchFolder("store-fuzz");
     // Trace lines name paths (ASCII here) and faults, never the file's bytes.
     rt::setTraceSink([](std::string_view line) {
       for (unsigned char c : line)
         if (c < 0x20 || c > 0x7e) std::abort();
     });
-    rt::SharedObject::setDirectory(tmpl);
-    return fs::path(tmpl);
+    rt::SharedObject::setDirectory(made);
+    return made;
   }();
   return dir;
 }

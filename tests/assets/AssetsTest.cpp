@@ -1,7 +1,5 @@
 // The registry over the fixture bundle (data/bundle, listed by
 // data/manifest.xml) on a headless runtime with the manual clock.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -287,7 +285,7 @@ TEST_F(AssetsTest, MissingFilesAreSkippedAndTheCallbackStillRunsOnce) {
 // line names it: the registry and the loader learn it failed and add none.
 TEST_F(AssetsTest, AFileOverItsLimitIsNamedOnceAndSkippedLikeAMissingOne) {
   namespace fs = std::filesystem;
-  const fs::path copy = fs::temp_directory_path() / ("vk-assets-refused-" + std::to_string(::getpid()));
+  const fs::path copy = vktest::scratchPath("assets-refused");
   struct Case {
     const char* rel;
     std::function<bool()> loaded;

@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "assets/Assets.h"
@@ -158,8 +157,7 @@ inline rt::Options headlessOptions(const std::string& device, const std::filesys
 
 inline std::filesystem::path freshDir(const std::string& prefix) {
   static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             (prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  auto dir = vktest::scratchPath(prefix + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

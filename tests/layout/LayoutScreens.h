@@ -49,8 +49,7 @@ inline const std::string EMPIRES[] = {"china", "egypt", "india", "maya", "rome"}
 class Screens {
  public:
   explicit Screens(const std::string& device) : device_(device) {
-    char tmpl[] = "/tmp/vk-layout-XXXXXX";
-    data_ = ::mkdtemp(tmpl) ? tmpl : "";
+    data_ = vktest::freshScratchDir("layout-").string();
     rt::Options o = vktest::headlessOptions(0, 0, VK_BUNDLE_DIR);
     o.device = device;
     o.dataDir = data_;

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "assets/Assets.h"
@@ -29,8 +28,7 @@ class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vk-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir_ = vktest::scratchPath("save-" + std::to_string(counter++));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     rt::SharedObject::setDirectory(dir_);

@@ -11,7 +11,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/Config.h"
@@ -44,7 +43,7 @@ class TrackingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* e : ENV) unsetenv(e);
-    dataDir = std::filesystem::temp_directory_path() / ("vk-tracking-" + std::to_string(::getpid()));
+    dataDir = vktest::scratchPath("tracking");
     std::filesystem::create_directories(dataDir);
     std::ofstream(dataDir / TrackingSettings::FILE_NAME)
         << "customerId = " << CUSTOMER << "\npublisherSecret=" << SECRET << "\nlocalyticsIosKey=" << IOS_KEY

@@ -72,7 +72,7 @@ std::string track(const std::vector<std::string>& frames) {
 class VOControlTest : public ::testing::Test {
  public:
   void SetUp() override {
-    base = fs::temp_directory_path() / ("vk-vo-" + std::to_string(::getpid()));
+    base = vktest::scratchPath("vo");
     fs::create_directories(base / "bundle" / "vo");
     for (const char* id : {"hello", "next", "third", "badtrack", "factoid_201", "notrack"}) mp3(id, 10);  // 240 ms
     std::vector<std::string> numbered;

@@ -1,13 +1,13 @@
 // Linked into every test program: headless SDL drivers, sanitizer settings
 // (leaks checked without the system libraries' own memory, undefined
-// behaviour fatal), and a private data folder, whether the tests run
-// through ctest, the test script or by hand. A test that builds a runtime
-// without --data-dir therefore never touches the user's saves.
-#include <unistd.h>
-
+// behaviour fatal), and a private data folder in the program's scratch
+// folder (scratch.h), whether the tests run through ctest, the test script
+// or by hand. A test that builds a runtime without --data-dir therefore
+// never touches the user's saves.
 #include <cstdlib>
 #include <filesystem>
-#include <string>
+
+#include "scratch.h"
 
 // Leaks are reported at exit, but not those of the system libraries listed
 // in lsan.supp (beside this file); undefined behaviour fails the test
@@ -28,20 +28,15 @@ extern "C" const char* __lsan_default_options() {
 }
 
 namespace {
-std::filesystem::path g_dataHome;
-
 struct TestEnvironment {
   TestEnvironment() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Inside the program's scratch folder, which goes at exit.
+    const auto dataHome = vktest::scratchPath("data-home");
     std::error_code ec;
-    g_dataHome = std::filesystem::temp_directory_path(ec) / ("vk-test-data-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(g_dataHome, ec);
-    setenv("XDG_DATA_HOME", g_dataHome.c_str(), 1);
-    std::atexit([] {
-      std::error_code e;
-      std::filesystem::remove_all(g_dataHome, e);
-    });
+    std::filesystem::create_directories(dataHome, ec);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
   }
 } g_testEnvironment;
 }  // namespace

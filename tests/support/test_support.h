@@ -1,8 +1,7 @@
 #pragma once
 // Scaffolding shared by the test programs: the options of a headless runtime
-// on the manual clock, whole-file reads, and the capture of trace lines.
-#include <unistd.h>
-
+// on the manual clock, whole-file reads, the capture of trace lines, and
+// (scratch.h) the program's own folder for the files tests write.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
+#include "scratch.h"
 
 namespace vktest {
 
@@ -30,14 +30,6 @@ inline rt::Options headlessOptions(int width = 0, int height = 0, std::string bu
   o.height = height;
   o.bundleDir = std::move(bundleDir);
   return o;
-}
-
-// `name` in the temporary folder, made this process's own: ctest runs the
-// tests of one program side by side, each in a process of its own, and two
-// of them writing one file read each other's half-written bytes.
-inline std::filesystem::path scratchPath(const std::string &name) {
-  return std::filesystem::temp_directory_path() /
-         ("vk-" + std::to_string(::getpid()) + "-" + name);
 }
 
 // The whole file (empty when it cannot be read).

@@ -84,7 +84,7 @@ TEST(Mp3LengthTest, LengthComesFromTheWholeFrames) {
 class AudioTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    base = fs::temp_directory_path() / ("vk-audio-" + std::to_string(::getpid()));
+    base = vktest::scratchPath("audio");
     fs::create_directories(base / "bundle" / "vo");
     auto ten = frames(10);
     std::ofstream(base / "bundle" / "vo" / "ten.mp3", std::ios::binary)

@@ -1128,11 +1128,15 @@ TEST_F(FrameworkTest, GoldenFrame) {
   SDL_Surface* a = loadRgb(out);
   SDL_Surface* b = loadRgb(golden);
   ASSERT_TRUE(a && b) << "missing picture (VK_UPDATE_GOLDEN=1 makes it)";
-  ASSERT_EQ(a->w, b->w);
-  ASSERT_EQ(a->h, b->h);
-  EXPECT_LT(differingShare(a, b, 24), 0.02);
+  const bool sameSize = a->w == b->w && a->h == b->h;
+  const double differing = sameSize ? differingShare(a, b, 24) : 1.0;
   SDL_FreeSurface(a);
   SDL_FreeSurface(b);
+  // The scratch folder goes at exit: a frame that fails is kept to look at.
+  if (!sameSize || differing >= 0.02)
+    ADD_FAILURE() << "the frame differs from " << golden << " ("
+                  << (sameSize ? std::to_string(differing * 100) + "% of its pixels" : std::string("its size"))
+                  << "); the frame is kept as " << vktest::keepForLooking(out);
 }
 
 // The blend modes on known colours, pixel by pixel: multiply and add on a

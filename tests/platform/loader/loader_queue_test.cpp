@@ -49,8 +49,8 @@ class ManualItem : public loader::LoaderItem {
 class LoaderQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vk_loader_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = vktest::scratchPath(std::string("loader-") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_ / "data");
     write("data/a.bin", "alpha");
     write("data/b.bin", "bravo!");

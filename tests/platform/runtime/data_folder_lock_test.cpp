@@ -23,9 +23,8 @@ namespace {
 class DataFolderLockTest : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vk-lock-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = vktest::freshScratchDir("lock-");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     std::error_code ec;

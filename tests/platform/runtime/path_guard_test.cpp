@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scratch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -13,9 +15,8 @@ namespace {
 class PathGuard : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vk-guard-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    base = tmpl;
+    base = vktest::freshScratchDir("guard-");
+    ASSERT_FALSE(base.empty());
     root = base / "bundle";
     fs::create_directories(root / "graphics" / "atf");
     std::ofstream(root / "graphics" / "atf" / "a.xml") << "<a/>";

@@ -35,9 +35,8 @@ namespace {
 class RuntimeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vk-runtime-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    base = tmpl;
+    base = vktest::freshScratchDir("runtime-");
+    ASSERT_FALSE(base.empty());
     fs::create_directories(base / "bundle" / "html");
     std::ofstream(base / "bundle" / "html" / "terms.html") << "<html>terms</html>";
     std::ofstream(base / "outside.txt") << "outside";

@@ -34,9 +34,8 @@ void writeFile(const fs::path& p, const std::string& text) {
 class SharedObjectTest : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vk-store-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = vktest::freshScratchDir("store-");
+    ASSERT_FALSE(dir_.empty());
     SharedObject::setDirectory(dir_);
   }
   void TearDown() override {

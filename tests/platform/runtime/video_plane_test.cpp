@@ -50,9 +50,8 @@ std::vector<std::uint8_t> film() {
 class VideoPlane : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vk-video-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    base = tmpl;
+    base = vktest::freshScratchDir("video-");
+    ASSERT_FALSE(base.empty());
     fs::create_directories(base / "bundle" / "videos");
     write("videos/film.mov", film());
   }

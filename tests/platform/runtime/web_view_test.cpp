@@ -21,9 +21,8 @@ namespace {
 class WebView : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vk-web-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    base = tmpl;
+    base = vktest::freshScratchDir("web-");
+    ASSERT_FALSE(base.empty());
     fs::create_directories(base / "bundle" / "html");
     std::string body;
     for (int i = 0; i < 60; ++i) body += "<p>Line " + std::to_string(i) + " of a long page.</p>\n";

@@ -13,6 +13,7 @@
 #include "art/factoid_pictures.h"
 #include "art/fonts.h"
 #include "png_info.h"
+#include "scratch.h"
 #include "step.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path tempDir(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("vk_bundler_" + name + "_" + std::to_string(::getpid()));
+  fs::path p = vktest::scratchPath("bundler-" + name);
   fs::remove_all(p);
   fs::create_directories(p);
   return p;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "step.h"
+#include "scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -75,7 +76,7 @@ TEST(ManifestCheck, FilesFollowTheLoaderPathsAndMustExist) {
                                        "fonts/F.fnt",          "fonts/F@2x.fnt"};
   EXPECT_EQ(check.files, expected);
 
-  fs::path bundle = fs::temp_directory_path() / ("vk_manifest_" + std::to_string(::getpid()));
+  fs::path bundle = vktest::scratchPath("manifest");
   fs::remove_all(bundle);
   for (const auto& f : expected) {
     std::string body = f.find("graphics/ui") == 0 && f.find(".xml") != std::string::npos

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/display/texture.h"
@@ -189,7 +188,7 @@ TEST(RunContentCheck, FailsOnANameARunLooksUpThatIsNotProduced) {
        [&](const fs::path& c) { editText(c / "manifest.xml", "name=\"egypt-mummy\"", "name=\"egypt-mummy-x\""); },
        "needs <skeleton type=\"egypt_game\" name=\"egypt-mummy\""},
   };
-  fs::path work = fs::temp_directory_path() / ("vk-run-check-" + std::to_string(::getpid()));
+  fs::path work = vktest::scratchPath("run-check");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(work);
