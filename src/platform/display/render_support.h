@@ -70,6 +70,8 @@ class RenderSupport {
   // blended there without SDL's blit, and rectangles filled there without
   // SDL's fill, where each gives the same pixels.
   void blendInto(SDL_Surface* screen);
+  // Whether blendInto took the screen: only then can cells be kept.
+  bool drawsIntoScreen() const { return screen_ != nullptr; }
   const Matrix& modelView() const { return matrix_; }
   // Sends the quads in the order given, not grouped by texture: for tests
   // and benchmarks that compare the two.

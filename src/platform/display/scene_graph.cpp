@@ -148,9 +148,13 @@ void SceneGraph::renderStage(SDL_Renderer* renderer) {
   prepareHidden(renderer);
   RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get(), coverage_.get());
   support.blendInto(runtime_.screenSurface());
-  // asked before the clear is settled: whether the screen still holds what
-  // the stage drew last
-  support.keepCells(&cells_, keepsCells_ && runtime_.screenKept());
+  // Cells are noted only where they can be kept: on the software renderer's
+  // own screen (the accelerated one would note every piece each frame for
+  // nothing). A frame not noted leaves nothing to compare the next with.
+  // screenKept is asked before the clear is settled: whether the screen
+  // still holds what the stage drew last.
+  if (support.drawsIntoScreen()) support.keepCells(&cells_, keepsCells_ && runtime_.screenKept());
+  else cells_.forget();
   if (stage->hasVisibleArea()) {
     support.pushObject(*stage);
     stage->render(support, 1.0);
