@@ -688,6 +688,16 @@ bool meetsQuad(double x0, double y0, double x1, double y1, double ex, double ey,
   return !apart(-ey, ex) && !apart(-fy, fx);
 }
 
+// Whether each row of `s` (ARGB8888) is one colour.
+bool plainRows(const SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    if (std::find_if(row + 1, row + s->w, [first = row[0]](Uint32 p) { return p != first; }) != row + s->w)
+      return false;
+  }
+  return true;
+}
+
 // The pixels of one tile: the picture's pixels whose top-left corner is
 // (ox, oy) from the quad's first corner.
 SDL_Surface* makeTile(const SDL_Surface* s, const SDL_Rect& src, double ex, double ey, double fx, double fy, int ox,
@@ -938,6 +948,7 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
                                   p.offsetY + t.y, t.w, t.h, entry.color, entry.alpha, entry.smooth);
       if (!out) return nullptr;
       if (CoverageMap::worthCutting(t.w, t.h)) tile.bands = CoverageMap::measure(out, SDL_Rect{0, 0, t.w, t.h});
+      tile.plainRows = plainRows(out);
       // its pixels stay readable (the renderer's own memory, not a copy):
       // they may be blended without SDL
       tile.texture = Texture::fromSurface(out, 1, true);
