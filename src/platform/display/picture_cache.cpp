@@ -280,6 +280,56 @@ VK_AVX2 int uprightRunAvx2(const Uint32* r0, const Uint32* r1, const int* c0, co
   _mm256_zeroupper();
   return i;
 }
+// Four pixels' taps (their texels tl, tr, bl, br, each pixel in its lane)
+// mixed across by wx and down by wy (the right and lower texels' weights
+// out of 256), at `alpha`, untinted: what mix4 gives each, whatever the
+// texels' alphas (a smoke puff's soft texels). The premultiplied mix's
+// quotients are found in double precision: a quotient below 256 of an
+// integer below 2^32 by one below 2^25 lies at least 2^-25 from the next
+// integer when it is not one, so it truncates to the integer quotient.
+// (p + half) / d in each lane, p + half taken as unsigned.
+VK_AVX2 inline __m128i quotient4(__m128i p, __m128i half, __m256d d) {
+  const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  const __m256d n = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_xor_si128(_mm_add_epi32(p, half), sign)),
+                                  _mm256_set1_pd(2147483648.0));
+  return _mm256_cvttpd_epi32(_mm256_div_pd(n, d));
+}
+
+VK_AVX2 __m128i mixAny4(__m128i tl, __m128i tr, __m128i bl, __m128i br, __m128i wx, __m128i wy, Uint32 alpha) {
+  const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF), whole = _mm_set1_epi32(256);
+  const __m128i vx = _mm_sub_epi32(whole, wx), vy = _mm_sub_epi32(whole, wy);
+  const __m128i taps[4] = {tl, tr, bl, br};
+  const __m128i k[4] = {_mm_mullo_epi32(vy, vx), _mm_mullo_epi32(vy, wx), _mm_mullo_epi32(wy, vx),
+                        _mm_mullo_epi32(wy, wx)};
+  __m128i sa = zero, pr = zero, pg = zero, pb = zero;
+  for (int n = 0; n < 4; ++n) {
+    const __m128i ta = _mm_mullo_epi32(_mm_srli_epi32(taps[n], 24), k[n]);
+    sa = _mm_add_epi32(sa, ta);
+    pr = _mm_add_epi32(pr, _mm_mullo_epi32(_mm_and_si128(_mm_srli_epi32(taps[n], 16), byte), ta));
+    pg = _mm_add_epi32(pg, _mm_mullo_epi32(_mm_and_si128(_mm_srli_epi32(taps[n], 8), byte), ta));
+    pb = _mm_add_epi32(pb, _mm_mullo_epi32(_mm_and_si128(taps[n], byte), ta));
+  }
+  __m128i a = _mm_srli_epi32(_mm_add_epi32(sa, _mm_set1_epi32(1 << 15)), 16);
+  const __m128i shows = _mm_xor_si128(_mm_cmpeq_epi32(a, zero), _mm_set1_epi32(-1));
+  const __m128i half = _mm_srli_epi32(sa, 1);
+  const __m256d d = _mm256_cvtepi32_pd(_mm_max_epu32(sa, _mm_set1_epi32(1)));
+  const __m128i r = quotient4(pr, half, d), g = quotient4(pg, half, d), b = quotient4(pb, half, d);
+  if (alpha != 255)  // modulate(a, alpha): (a * alpha + 127) / 255, as x * 32897 >> 23 is x / 255 below 2^16
+    a = _mm_srli_epi32(
+        _mm_mullo_epi32(_mm_add_epi32(_mm_mullo_epi32(a, _mm_set1_epi32(static_cast<int>(alpha))), _mm_set1_epi32(127)),
+                        _mm_set1_epi32(32897)),
+        23);
+  const __m128i mixed = _mm_and_si128(
+      shows, _mm_or_si128(_mm_or_si128(_mm_slli_epi32(a, 24), _mm_slli_epi32(r, 16)), _mm_or_si128(_mm_slli_epi32(g, 8), b)));
+  // taps opaque through and through: plain weighted channels
+  const __m128i all = _mm_and_si128(_mm_and_si128(tl, tr), _mm_and_si128(bl, br));
+  const __m128i opaque = _mm_cmpeq_epi32(_mm_srli_epi32(all, 24), byte);
+  const __m128i wx16 = _mm_or_si128(wx, _mm_slli_epi32(wx, 16)), wy16 = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
+  const __m128i plain = _mm_or_si128(
+      _mm_and_si128(lerpPixels(lerpPixels(tl, tr, wx16), lerpPixels(bl, br, wx16), wy16), _mm_set1_epi32(0xFFFFFF)),
+      _mm_set1_epi32(static_cast<int>(alpha << 24)));
+  return _mm_blendv_epi8(mixed, plain, opaque);
+}
 #undef VK_AVX2
 
 const bool g_wideSampling = [] {
@@ -476,8 +526,16 @@ class TurnedSampler {
     __m128i tl, tr, bl, br;
     pairs(r, tl, tr);
     pairs(b, bl, br);
-    return mixOpaque4(tl, tr, bl, br, _mm_set_epi32(wx[3], wx[2], wx[1], wx[0]),
-                      _mm_set_epi32(wy[3], wy[2], wy[1], wy[0]), tint_.a, out, onto);
+    const __m128i wx4 = _mm_set_epi32(wx[3], wx[2], wx[1], wx[0]), wy4 = _mm_set_epi32(wy[3], wy[2], wy[1], wy[0]);
+    if (mixOpaque4(tl, tr, bl, br, wx4, wy4, tint_.a, out, onto)) return true;
+#if defined(VK_SAMPLE_AVX2)
+    // taps inside the region, some see-through: as sample gives them
+    if (g_wideSampling && !onto) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mixAny4(tl, tr, bl, br, wx4, wy4, tint_.a));
+      return true;
+    }
+#endif
+    return false;
   }
 #endif
 
@@ -628,9 +686,14 @@ class UprightSampler {
             bl = _mm_set_epi32(lane(r1[c0[3]]), lane(r1[c0[2]]), lane(r1[c0[1]]), lane(r1[c0[0]]));
             br = _mm_set_epi32(lane(r1[c1[3]]), lane(r1[c1[2]]), lane(r1[c1[1]]), lane(r1[c1[0]]));
           }
-          if (mixOpaque4(tl, tr, bl, br, _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1)), wy, tint_.a, out + i,
-                         onto))
+          const __m128i wx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1));
+          if (mixOpaque4(tl, tr, bl, br, wx, wy, tint_.a, out + i, onto)) continue;
+#if defined(VK_SAMPLE_AVX2)
+          if (g_wideSampling && !onto) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mixAny4(tl, tr, bl, br, wx, wy, tint_.a));
             continue;
+          }
+#endif
         }
         for (int k = i; k < i + 4; ++k) {
           Uint32 t[4] = {r0[c0[k - i]], r0[c1[k - i]], r1[c0[k - i]], r1[c1[k - i]]};
@@ -686,6 +749,16 @@ bool meetsQuad(double x0, double y0, double x1, double y1, double ex, double ey,
            *std::max_element(b, b + 4) < *std::min_element(q, q + 4);
   };
   return !apart(-ey, ex) && !apart(-fy, fx);
+}
+
+// Whether each row of `s` (ARGB8888) is one colour.
+bool plainRows(const SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    if (std::find_if(row + 1, row + s->w, [first = row[0]](Uint32 p) { return p != first; }) != row + s->w)
+      return false;
+  }
+  return true;
 }
 
 // The pixels of one tile: the picture's pixels whose top-left corner is
@@ -938,6 +1011,7 @@ const PictureCache::Picture* PictureCache::get(const Texture& texture, const SDL
                                   p.offsetY + t.y, t.w, t.h, entry.color, entry.alpha, entry.smooth);
       if (!out) return nullptr;
       if (CoverageMap::worthCutting(t.w, t.h)) tile.bands = CoverageMap::measure(out, SDL_Rect{0, 0, t.w, t.h});
+      tile.plainRows = plainRows(out);
       // its pixels stay readable (the renderer's own memory, not a copy):
       // they may be blended without SDL
       tile.texture = Texture::fromSurface(out, 1, true);

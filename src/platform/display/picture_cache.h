@@ -66,6 +66,10 @@ class PictureCache {
     // Wholly outside the turned picture (a corner of its bounds): never made
     // or drawn.
     bool clear = false;
+    // Every row of it one colour (a sky's gradient stretched across the
+    // screen): where its pixels are copied, each row is filled with its
+    // colour instead, without reading the tile.
+    bool plainRows = false;
   };
 
   struct Picture {

@@ -143,6 +143,12 @@ void copyPicturePixels(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surf
           [](Uint32* d, const Uint32* s, int n) { std::memcpy(d, s, static_cast<std::size_t>(n) * 4); });
 }
 
+void fillPictureRows(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
+                     int y) {
+  eachRow(screen, clip, picture, src, x, y,
+          [](Uint32* d, const Uint32* s, int n) { std::fill(d, d + n, static_cast<const Uint32*>(s)[0]); });
+}
+
 void addRow(Uint32* d, const Uint32* s, int n) {
   for (int i = 0; i < n; ++i)
     if (s[i] >> 24) d[i] = addPixel(s[i], d[i]);

@@ -38,6 +38,12 @@ inline Uint32 blendPixel(Uint32 s, Uint32 d) {
 void copyPicturePixels(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
                 int y);
 
+// What copyPicturePixels gives for a picture each of whose rows is one
+// colour: each row of the screen filled with its row's first pixel, the
+// picture's pixels not read past it.
+void fillPictureRows(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
+                     int y);
+
 // Whether blendPicture gives what SDL's blit of an ARGB8888 surface with
 // blend mode "blend" gives (found once per process).
 bool blendMatchesRenderer();

@@ -243,7 +243,8 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
       // and walks it as one goes: what it need not blit, it does not)
       if (screen_ && (mode == SDL_BLENDMODE_BLEND || additive) && fade == 255) {
         if (const SDL_Surface* pixels = tile.texture->softwarePixels()) {
-          drawPixels(pixels, SDL_Rect{0, 0, part.w, part.h}, &tile.bands, dst.x, dst.y, shown, false, additive);
+          drawPixels(pixels, SDL_Rect{0, 0, part.w, part.h}, &tile.bands, dst.x, dst.y, shown, false, additive,
+                     tile.plainRows);
           ++copies_;
           ++drawCalls_;
           continue;
@@ -270,7 +271,7 @@ bool RenderSupport::copyPicture(const Point s[4], const Texture& texture, const 
 
 void RenderSupport::drawPixels(const SDL_Surface* pixels, const SDL_Rect& src,
                                const std::vector<CoverageMap::Band>* bands, int x, int y, const SDL_Rect& clip,
-                               bool straight, bool additive) {
+                               bool straight, bool additive, bool plainRows) {
   SDL_Rect box{x, y, src.w, src.h};
   if (!SDL_IntersectRect(&box, &clip, &box)) return;
   SDL_RenderFlush(renderer_);  // what SDL has queued lies below
@@ -281,9 +282,10 @@ void RenderSupport::drawPixels(const SDL_Surface* pixels, const SDL_Rect& src,
     spans_.push_back(box);
   }
   if (bands && bands->empty()) bands = nullptr;
+  const auto copy = plainRows ? fillPictureRows : copyPicturePixels;
   for (const SDL_Rect& span : spans_) {
     if (straight) {
-      copyPicturePixels(screen_, span, pixels, src, x, y);
+      copy(screen_, span, pixels, src, x, y);
       continue;
     }
     if (!bands) {
@@ -301,12 +303,12 @@ void RenderSupport::drawPixels(const SDL_Surface* pixels, const SDL_Rect& src,
       const int by = y + static_cast<int>(i) * CoverageMap::BAND_ROWS;
       if (by >= span.y + span.h) break;
       const int rows = std::min(CoverageMap::BAND_ROWS, src.h - static_cast<int>(i) * CoverageMap::BAND_ROWS);
-      auto part = [&](int from, int to, bool copy) {
+      auto part = [&](int from, int to, bool opaque) {
         if (to <= from) return;
         SDL_Rect r{x + from, by, to - from, rows};
         if (!SDL_IntersectRect(&r, &span, &r)) return;
-        if (copy) {
-          copyPicturePixels(screen_, r, pixels, src, x, y);
+        if (opaque) {
+          copy(screen_, r, pixels, src, x, y);
         } else if (additive) {
           addPicture(screen_, r, pixels, src, x, y);
         } else {

@@ -179,9 +179,10 @@ class RenderSupport {
   // screen surface within `clip` and the cells that later pieces leave
   // showing: blended, with the opaque runs and clear columns `bands` gives
   // (may be null) copied and skipped; `straight`: copied whole; `additive`:
-  // added (addRow), the clear columns skipped.
+  // added (addRow), the clear columns skipped; `plainRows`: each row of the
+  // pixels is one colour, so what is copied is filled.
   void drawPixels(const SDL_Surface* pixels, const SDL_Rect& src, const std::vector<CoverageMap::Band>* bands, int x,
-                  int y, const SDL_Rect& clip, bool straight, bool additive = false);
+                  int y, const SDL_Rect& clip, bool straight, bool additive = false, bool plainRows = false);
   void flush();
   void prepareTexture(SDL_Texture* tex, SDL_BlendMode mode, bool smooth);
   bool copyQuad(const Point screen[4], SDL_Texture* tex, const Texture& texture, bool smooth,

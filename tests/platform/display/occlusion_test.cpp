@@ -310,6 +310,19 @@ TexturePtr patchyPicture() {
   return t;
 }
 
+// A sky: each row one colour, the top ones see-through.
+TexturePtr gradientPicture(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = static_cast<Uint32>(y < 8 ? 0x90 : 0xFF) << 24 |
+                                                               static_cast<Uint32>(40 + y * 3) << 16 |
+                                                               static_cast<Uint32>(250 - y * 2) << 8 | 0xE0;
+  TexturePtr t = Texture::fromSurface(s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
 TexturePtr plainPicture(int w, int h, Uint32 argb) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(s, nullptr, argb);
@@ -374,6 +387,7 @@ TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
   const TexturePtr patchy = patchyPicture();
   const TexturePtr solid = plainPicture(96, 64, 0xFF20C040);
   const TexturePtr tiny = plainPicture(4, 3, 0xFFC08020);
+  const TexturePtr sky = gradientPicture(8, 48);
   struct Case {
     const char* what;
     std::vector<Piece> pieces;
@@ -399,6 +413,9 @@ TEST(OwnDrawing, ShowsWhatSdlsBlitsShow) {
       {"an opaque picture stretched far over a picture, its edges on the screen (half a texel of it mixes in the "
        "clear)",
        {{patchy, 0, 0, 160, 80}, {patchy, 150, 40, 310, 120}, {tiny, 40, 20, 232, 110}}},
+      {"a sky (each row one colour) stretched past the screen's edges, clipped, over a picture and under one",
+       {{patchy, 0, 0, 160, 80}, {sky, -13, -5, 300, 150}, {sky, 20, 30, 100, 95, 1, blend::NORMAL, 0xFFFFFF, true},
+        {patchy, 60, 40, 220, 120}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

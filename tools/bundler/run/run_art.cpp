@@ -993,11 +993,14 @@ void drawCloud(cairo_t* cr, double w, double h) {
     cairo_arc(cr, w * p[0], h * p[1], h * p[2] * 1.35, 0, 2 * kPi);
     cairo_close_path(cr);
   }
-  // A flat base with round ends, filled with the puffs as one shape: two
+  // A flat base with round ends, filled with the puffs as one shape (two
   // fills of a see-through white showed the base as a brighter block with
-  // square corners.
+  // square corners). Opaque white: the sky showed through a cloud by a
+  // twentieth, which no one saw, and blending it cost the software
+  // renderer the cloud's every pixel as well as the sky's behind it, where
+  // an opaque inside is copied and hides the sky.
   roundedRect(cr, w * 0.12, h * 0.7, w * 0.76, h * 0.2, h * 0.1);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+  cairo_set_source_rgba(cr, 1, 1, 1, 1);
   cairo_fill(cr);
 }
 
