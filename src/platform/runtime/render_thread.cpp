@@ -2,7 +2,13 @@
 
 #include <atomic>
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace rt {
 
@@ -11,40 +17,56 @@ namespace {
 std::atomic<RenderThread*> g_thread{nullptr};
 }  // namespace
 
-RenderThread::RenderThread(const std::function<SDL_Renderer*()>& make) {
-  bool made = false;
-  thread_ = std::thread([this, &make, &made] {
-    SDL_Renderer* r = make();
-    {
-      std::lock_guard lock(mutex_);
-      renderer_ = r;
-      if (r && SDL_GetRendererInfo(r, &info_) != 0) info_ = SDL_RendererInfo{};
-      made = true;
-    }
-    cv_.notify_all();
-    if (r) loop();
-  });
+RenderThread::RenderThread(const std::function<SDL_Renderer*()>& make) : make_(&make) {
+  thread_ = SDL_CreateThread(&RenderThread::body, "vk-render", this);
+  if (!thread_) throw std::runtime_error(std::string("cannot start the render thread: ") + SDL_GetError());
   std::unique_lock lock(mutex_);
-  cv_.wait(lock, [&] { return made; });
+  cv_.wait(lock, [&] { return made_; });
+  make_ = nullptr;
   if (!renderer_) {
     lock.unlock();
-    thread_.join();
+    SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
     return;
   }
   g_thread.store(this);
 }
 
+int RenderThread::body(void* self) {
+  auto& t = *static_cast<RenderThread*>(self);
+#if defined(__SANITIZE_ADDRESS__)
+  // The GL driver keeps memory for the process, made on this thread from
+  // the renderer's making to its first draws, and is unloaded before the
+  // leak check (its reports then name no module a suppression could): as
+  // the tests do on the main thread around a GL renderer. What is ours is
+  // made on the main thread (the jobs, the frames' draws) and checked there.
+  __lsan_disable();
+#endif
+  SDL_Renderer* r = (*t.make_)();
+  {
+    std::lock_guard lock(t.mutex_);
+    t.id_ = SDL_ThreadID();
+    t.renderer_ = r;
+    if (r && SDL_GetRendererInfo(r, &t.info_) != 0) t.info_ = SDL_RendererInfo{};
+    t.made_ = true;
+  }
+  t.cv_.notify_all();
+  if (r) t.loop();
+  return 0;
+}
+
 RenderThread::~RenderThread() { shutdown([] {}); }
 
 void RenderThread::shutdown(const std::function<void()>& last) {
-  if (!thread_.joinable()) return;
+  if (!thread_) return;
   enqueue(last);
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   cv_.notify_all();
-  thread_.join();
+  SDL_WaitThread(thread_, nullptr);
+  thread_ = nullptr;
   RenderThread* self = this;
   g_thread.compare_exchange_strong(self, nullptr);
 }
@@ -82,7 +104,7 @@ void RenderThread::wait() {
 
 RenderThread* RenderThread::of(SDL_Renderer* renderer) {
   RenderThread* t = g_thread.load();
-  return t && renderer && t->renderer_ == renderer && t->thread_.joinable() ? t : nullptr;
+  return t && renderer && t->renderer_ == renderer && t->thread_ ? t : nullptr;
 }
 
 void RenderThread::run(SDL_Renderer* renderer, const std::function<void()>& fn) {

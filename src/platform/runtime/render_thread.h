@@ -13,7 +13,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include <SDL.h>
 
@@ -53,12 +52,18 @@ class RenderThread {
 
  private:
   static RenderThread* of(SDL_Renderer* renderer);
+  static int body(void* self);
   void loop();
   void enqueue(std::function<void()> fn);
   void wait();
-  bool onThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+  bool onThread() const { return SDL_ThreadID() == id_; }
 
-  std::thread thread_;
+  // An SDL thread: SDL frees what it keeps for the thread (its error
+  // text, the current GL context) when the thread ends.
+  SDL_Thread* thread_ = nullptr;
+  SDL_threadID id_ = 0;
+  const std::function<SDL_Renderer*()>* make_ = nullptr;  // while it is made
+  bool made_ = false;
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> jobs_;
