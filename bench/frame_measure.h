@@ -76,7 +76,8 @@ void measureFrames(benchmark::State& state, rt::Runtime& runtime, const disp::Sc
   double drawStart = 0;
   // (it draws nothing: the stage may still leave out the screen's clear)
   auto timer = runtime.addRenderLayer(
-      -1000, [&](SDL_Renderer*) { drawStart = threadCpuSeconds(); }, /*settlesClear*/ true);
+      -1000, [&](SDL_Renderer*) { drawStart = threadCpuSeconds(); }, /*settlesClear*/ true,
+      rt::LayerRuns::OnMainThread);
   double draw = 0, whole = 0;
   const double cpu0 = processCpuSeconds();
   const auto made0 = graph.pictures().made();

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/display/texture.h"
+#include "platform/runtime/render_thread.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 
@@ -181,38 +182,47 @@ SDL_Surface* copyPixels(const Texture& texture) {
   rt::Runtime* runtime = rt::Runtime::current();
   SDL_Renderer* renderer = runtime ? runtime->renderer() : nullptr;
   SDL_Texture* gpu = texture.sdlTexture();
-  SDL_Texture* target =
-      renderer && gpu ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
-  if (!target) {
+  // (where the renderer lives: the read waits for what was handed over before)
+  bool made = false, ok = false;
+  std::string why;
+  rt::RenderThread::run(renderer, [&] {
+    SDL_Texture* target =
+        renderer && gpu ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                        : nullptr;
+    if (!target) return;
+    made = true;
+    // Draw the region alone into a target of its own and read it back.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(gpu, &mode);
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(gpu, &r, &g, &b);
+    SDL_GetTextureAlphaMod(gpu, &a);
+    ok = SDL_SetRenderTarget(renderer, target) == 0;
+    if (ok) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderClear(renderer);
+      SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(gpu, 255, 255, 255);
+      SDL_SetTextureAlphaMod(gpu, 255);
+      ok = SDL_RenderCopy(renderer, gpu, &from, &to) == 0 &&
+           SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
+      SDL_SetTextureBlendMode(gpu, mode);
+      SDL_SetTextureColorMod(gpu, r, g, b);
+      SDL_SetTextureAlphaMod(gpu, a);
+    }
+    if (!ok) why = SDL_GetError();
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_DestroyTexture(target);
+  });
+  if (!made) {
     rt::tracef("[display] copyPixels: no pixels to read");
     SDL_FreeSurface(out);
     return nullptr;
   }
-  // Draw the region alone into a target of its own and read it back.
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-  SDL_BlendMode mode;
-  SDL_GetTextureBlendMode(gpu, &mode);
-  Uint8 r, g, b, a;
-  SDL_GetTextureColorMod(gpu, &r, &g, &b);
-  SDL_GetTextureAlphaMod(gpu, &a);
-  bool ok = SDL_SetRenderTarget(renderer, target) == 0;
-  if (ok) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(gpu, 255, 255, 255);
-    SDL_SetTextureAlphaMod(gpu, 255);
-    ok = SDL_RenderCopy(renderer, gpu, &from, &to) == 0 &&
-         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
-    SDL_SetTextureBlendMode(gpu, mode);
-    SDL_SetTextureColorMod(gpu, r, g, b);
-    SDL_SetTextureAlphaMod(gpu, a);
-  }
-  SDL_SetRenderTarget(renderer, previous);
-  SDL_DestroyTexture(target);
   if (!ok) {
-    rt::tracef("[display] copyPixels: reading back failed: ", SDL_GetError());
+    rt::tracef("[display] copyPixels: reading back failed: ", why);
     SDL_FreeSurface(out);
     return nullptr;
   }

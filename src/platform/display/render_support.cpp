@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <bit>
 #include <numbers>
 
@@ -12,6 +13,7 @@
 #include "platform/display/pixel_blend.h"
 #include "platform/display/pixel_fill.h"
 #include "platform/display/texture.h"
+#include "platform/runtime/render_thread.h"
 
 namespace disp {
 
@@ -85,8 +87,12 @@ RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::op
   blendModes_.push_back(SDL_BLENDMODE_BLEND);
   clips_.push_back(SDL_Rect{0, 0, -1, -1});
   if (!renderer_) return;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+  if (rt::RenderThread::owned(renderer_)) {
+    // The renderer is its thread's: what it draws into was handed over with
+    // the frame (the screen, or the window at the screen's size).
+    rt::RenderThread::later(renderer_, [renderer = renderer_] { SDL_RenderSetClipRect(renderer, nullptr); });
+    rt::RenderThread::targetSize(renderer_, targetWidth_, targetHeight_);
+  } else if (SDL_RenderSetClipRect(renderer_, nullptr); SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
     SDL_QueryTexture(target, nullptr, nullptr, &targetWidth_, &targetHeight_);
   } else {
     // The window's view: the device's screen, also where the window shows
@@ -99,8 +105,9 @@ RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base, std::op
   SDL_RendererInfo info{};
   // The software renderer turns a surface by making a rotated copy of its
   // pixels on every call: slower still than its triangles.
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (rt::RenderThread::info(renderer_, info)) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   rotatedCopies_ = !software_;
+  out_.begin(renderer_, /*record*/ !software_);
   if (area) {
     int x0 = snap(area->x), y0 = snap(area->y), x1 = snap(area->right()), y1 = snap(area->bottom());
     bool whole = x0 <= 0 && y0 <= 0 && (targetWidth_ <= 0 || (x1 >= targetWidth_ && y1 >= targetHeight_));
@@ -155,15 +162,7 @@ void RenderSupport::popClipRect() {
 }
 
 void RenderSupport::prepareTexture(SDL_Texture* tex, SDL_BlendMode mode, bool smooth) {
-  SDL_BlendMode current;
-  if (SDL_GetTextureBlendMode(tex, &current) != 0 || current != mode) SDL_SetTextureBlendMode(tex, mode);
-  // The renderer reads the scale mode when it runs its queue, not when a
-  // draw is queued: run what is queued before changing it.
-  SDL_ScaleMode want = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest, have;
-  if (SDL_GetTextureScaleMode(tex, &have) != 0 || have != want) {
-    SDL_RenderFlush(renderer_);
-    SDL_SetTextureScaleMode(tex, want);
-  }
+  out_.textureState(tex, mode, smooth);
 }
 
 void RenderSupport::fillQuad(const Point s[4], std::uint32_t color, Uint8 alpha) {
@@ -183,12 +182,10 @@ void RenderSupport::fillQuad(const Point s[4], std::uint32_t color, Uint8 alpha)
       return;
     }
   }
-  SDL_SetRenderDrawBlendMode(renderer_, mode);
-  SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, alpha);
   SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                 static_cast<float>(y1 - y0)};
   noteDraw(nullptr, mode, color, alpha);
-  SDL_RenderFillRectF(renderer_, &dst);
+  out_.fill(mode, color & 0xFFFFFF, alpha, dst);
   ++fills_;
   ++drawCalls_;
 }
@@ -387,8 +384,7 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
   // a straight copy gives the same picture without blending each pixel.
   if (mode == SDL_BLENDMODE_BLEND && alpha == 255 && texture.opaque()) mode = SDL_BLENDMODE_NONE;
   prepareTexture(tex, mode, smooth);
-  SDL_SetTextureColorMod(tex, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
-  SDL_SetTextureAlphaMod(tex, alpha);
+  out_.modulate(tex, color & 0xFFFFFF, alpha);
   if (plain) {
     // whole pixels: an unscaled region is a straight blit on the software
     // renderer, and pictures stay sharp under smoothing
@@ -432,10 +428,10 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
       const SDL_Rect part{src.x + u0, src.y + v0, u1 - u0, v1 - v0};
       dst = SDL_FRect{static_cast<float>(x0 + u0 / sx), static_cast<float>(y0 + v0 / sy),
                       static_cast<float>((u1 - u0) / sx), static_cast<float>((v1 - v0) / sy)};
-      SDL_RenderCopyF(renderer_, tex, &part, &dst);
+      out_.copy(tex, part, dst);
     } else {
       noteDraw(tex, mode, color, alpha);
-      SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      out_.copy(tex, src, dst);
     }
   } else {
     // turned by the top edge's angle, mirrored vertically when the left
@@ -446,7 +442,7 @@ bool RenderSupport::copyQuad(const Point s[4], SDL_Texture* tex, const Texture& 
     SDL_FRect dst{static_cast<float>(cx - lenE / 2), static_cast<float>(cy - lenF / 2), static_cast<float>(lenE),
                   static_cast<float>(lenF)};
     noteDraw(tex, mode, color, alpha);
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, cross < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    out_.copyRotated(tex, src, dst, angle, cross < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
   ++copies_;
   ++drawCalls_;
@@ -726,7 +722,7 @@ void RenderSupport::send(const Piece& p) {
   if (p.clip.x != appliedClip_.x || p.clip.y != appliedClip_.y || p.clip.w != appliedClip_.w ||
       p.clip.h != appliedClip_.h) {
     flush();
-    SDL_RenderSetClipRect(renderer_, p.clip.w < 0 ? nullptr : &p.clip);
+    out_.clip(p.clip);
     appliedClip_ = p.clip;
   }
   drawMode_ = p.mode;
@@ -810,14 +806,12 @@ void RenderSupport::flush() {
   if (batchTexture_) {
     prepareTexture(batchTexture_, batchBlend_, batchSmooth_);
     // copies may have left a modulation on the texture; vertices carry the colour here
-    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(batchTexture_, 255);
+    out_.modulate(batchTexture_, 0xFFFFFF, 255);
   } else {
-    SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
+    out_.drawBlendMode(batchBlend_);
   }
   noteDraw(batchTexture_, batchBlend_, 0xFFFFFF, 255);
-  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  out_.geometry(batchTexture_, vertices_, indices_);
 
   ++drawCalls_;
   vertices_.clear();
@@ -980,7 +974,14 @@ void RenderSupport::finish() {
   kept_ = false;
   resolved_ = false;
   flush();
-  if (renderer_ && appliedClip_.w >= 0) SDL_RenderSetClipRect(renderer_, nullptr);
+  if (renderer_ && appliedClip_.w >= 0) out_.clip(SDL_Rect{0, 0, -1, -1});
+  if (!out_.empty()) {
+    // the frame's draws, in order, where the renderer lives (at once where
+    // no thread of its own owns it)
+    auto draws = std::make_shared<RenderCommands>(std::move(out_));
+    rt::RenderThread::later(renderer_, [draws, renderer = renderer_] { draws->run(renderer); });
+    out_.begin(renderer_, /*record*/ !software_);
+  }
   appliedClip_ = SDL_Rect{0, 0, -1, -1};
   drawClip_ = appliedClip_;
   if (clips_.size() > 1) clips_.erase(clips_.begin() + 1, clips_.end());

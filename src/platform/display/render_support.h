@@ -20,7 +20,9 @@
 // stage's colour under a backdrop, a ground strip's hidden part. On the
 // accelerated renderer they are sent grouped by texture (a draw moves past
 // another only where their pixels lie apart, so the picture is the same):
-// a GL driver on the CPU pays for every change of texture. Where the
+// a GL driver on the CPU pays for every change of texture. There the SDL
+// calls are kept (RenderCommands) and handed over whole at finish, to the
+// thread that owns the renderer where one does (a window). Where the
 // software renderer draws into the runtime's screen surface, unscaled
 // copies and the picture cache's pictures are drawn by our own code, which
 // also leaves out the cells inside a quad that later opaque ones paint
@@ -41,6 +43,7 @@
 #include "platform/display/frame_cells.h"
 #include "platform/display/geom.h"
 #include "platform/display/occlusion_grid.h"
+#include "platform/display/render_commands.h"
 
 namespace disp {
 
@@ -198,6 +201,9 @@ class RenderSupport {
                    std::uint32_t color, Uint8 alpha);
 
   SDL_Renderer* renderer_;
+  // The draws' SDL calls: kept and handed over whole at finish on the
+  // accelerated renderer (to the thread that owns it, where one does).
+  RenderCommands out_;
   std::vector<Piece> pieces_;
   std::vector<Run> runs_;
   std::vector<int> next_;

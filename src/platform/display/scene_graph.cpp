@@ -4,6 +4,7 @@
 
 #include "platform/anim/juggler.h"
 #include "platform/display/render_support.h"
+#include "platform/runtime/render_thread.h"
 #include "platform/runtime/trace.h"
 
 namespace disp {
@@ -29,10 +30,11 @@ SceneGraph::SceneGraph(rt::Runtime& runtime, double stageWidth, double stageHeig
   viewport_ = viewport.isEmpty() ? Rectangle(0, 0, runtime.screenWidth(), runtime.screenHeight()) : viewport;
   frameToken_ = runtime_.onFrame([this](double dt) { advanceTime(dt); });
   stageLayer_ = runtime_.addRenderLayer(
-      rt::LAYER_STAGE, [this](SDL_Renderer* r) { renderStage(r); }, /*settlesClear*/ true);
+      rt::LAYER_STAGE, [this](SDL_Renderer* r) { renderStage(r); }, /*settlesClear*/ true, rt::LayerRuns::OnMainThread);
   // (a native tree showing nothing draws nothing: the stage's kept cells stay)
   nativeLayer_ = runtime_.addRenderLayer(
-      rt::LAYER_NATIVE, [this](SDL_Renderer* r) { renderNative(r); }, /*settlesClear*/ true);
+      rt::LAYER_NATIVE, [this](SDL_Renderer* r) { renderNative(r); }, /*settlesClear*/ true,
+      rt::LayerRuns::OnMainThread);
   stageHook_ = runtime_.addInputHook(rt::LAYER_STAGE, [this](rt::NativeEvent& e) { onInput(e, false); });
   nativeHook_ = runtime_.addInputHook(rt::LAYER_NATIVE, [this](rt::NativeEvent& e) { onInput(e, true); });
   resizeToken_ = runtime_.addEventListener("resize", [this](rt::NativeEvent& e) {
@@ -126,7 +128,7 @@ void SceneGraph::prepareHidden(SDL_Renderer* renderer) {
     return;
   }
   SDL_RendererInfo info{};
-  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+  if (!renderer || !rt::RenderThread::info(renderer, info) || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
   RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get(), coverage_.get());
   support.prepareOnly();
   // As renderChildren passes it down: the parents' alpha, the stage's too.

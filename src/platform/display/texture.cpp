@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/display/png_header.h"
+#include "platform/runtime/render_thread.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/trace.h"
 
@@ -58,13 +59,13 @@ std::shared_ptr<GpuContext> currentContext() {
   ctx->renderer = runtime->renderer();
   ctx->runtime = runtime;
   SDL_RendererInfo info{};
-  ctx->software = SDL_GetRendererInfo(ctx->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  ctx->software = rt::RenderThread::info(ctx->renderer, info) && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   auto sentinel = std::make_shared<ContextSentinel>();
   sentinel->ctx = ctx;
   // draws nothing; before the stage draws, so pixels it uses this frame are
   // not let go under it
   runtime->addRenderLayer(-1000000, [sentinel](SDL_Renderer*) { letGoIdlePixels(*sentinel->ctx); },
-                          /*settlesClear*/ true);
+                          /*settlesClear*/ true, rt::LayerRuns::OnMainThread);
   currentContextSlot() = ctx;
   return ctx;
 }
@@ -129,7 +130,8 @@ struct GpuTexture {
  private:
   void decode();
   void freePixels() {
-    if (texture && ctx && ctx->alive) SDL_DestroyTexture(texture);
+    // (after the draws handed over before, which may still use it)
+    if (texture && ctx && ctx->alive) rt::RenderThread::later(ctx->renderer, [texture = texture] { SDL_DestroyTexture(texture); });
     texture = nullptr;
     if (pixels) SDL_FreeSurface(pixels);
     pixels = nullptr;
@@ -222,9 +224,15 @@ void upload(GpuTexture& gpu, SDL_Surface* surface, bool keepPixels) {
                           : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_Surface* source = argb ? argb : surface;
   if (argb) gpu.opaque = allOpaque(argb, SDL_Rect{0, 0, argb->w, argb->h});
-  gpu.hold(SDL_CreateTextureFromSurface(ctx.renderer, source));
-  if (!gpu.texture) rt::tracef("[display] texture upload failed: ", SDL_GetError());
-  else SDL_SetTextureBlendMode(gpu.texture, SDL_BLENDMODE_BLEND);
+  SDL_Texture* made = nullptr;
+  std::string why;
+  rt::RenderThread::run(ctx.renderer, [&] {
+    made = SDL_CreateTextureFromSurface(ctx.renderer, source);
+    if (!made) why = SDL_GetError();
+    else SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  });
+  gpu.hold(made);
+  if (!gpu.texture) rt::tracef("[display] texture upload failed: ", why);
   if (argb && gpu.texture && ctx.software && keepPixels)
     gpu.pixels = argb != surface ? argb : SDL_DuplicateSurface(argb);
   else if (argb && argb != surface)
@@ -543,8 +551,14 @@ bool Texture::updatePixels(const SDL_Surface* argb) {
   if (parent_ || !gpu_ || !argb || gpu_->png || !gpu_->get()) return false;
   if (argb->format->format != SDL_PIXELFORMAT_ARGB8888 || argb->w != gpu_->width || argb->h != gpu_->height)
     return false;
-  if (SDL_UpdateTexture(gpu_->texture, nullptr, argb->pixels, argb->pitch) != 0) {
-    rt::tracef("[display] texture update failed: ", SDL_GetError());
+  bool updated = false;
+  std::string why;
+  rt::RenderThread::run(gpu_->ctx->renderer, [&] {
+    updated = SDL_UpdateTexture(gpu_->texture, nullptr, argb->pixels, argb->pitch) == 0;
+    if (!updated) why = SDL_GetError();
+  });
+  if (!updated) {
+    rt::tracef("[display] texture update failed: ", why);
     return false;
   }
   if (SDL_Surface* kept = gpu_->pixels) {

@@ -27,6 +27,7 @@
 #include "platform/runtime/data_folder_lock.h"
 #include "platform/runtime/native_extensions.h"
 #include "platform/runtime/path_guard.h"
+#include "platform/runtime/render_thread.h"
 #include "platform/runtime/screen_fit.h"
 #include "platform/runtime/shared_object.h"
 #include "platform/runtime/trace.h"
@@ -38,6 +39,24 @@ namespace fs = std::filesystem;
 
 namespace rt {
 namespace {
+
+// SDL's renderer watches the window's events on the thread that pumps them
+// (the main thread) and reads or changes its state there: the viewport on a
+// resize, the mapping of mouse positions. With the renderer on a thread of
+// its own, those events reach the watch without their window, so that it
+// leaves the renderer alone (the runtime reads no window of them: it has
+// one); the runtime hands the window's viewport over with each frame.
+int detachFromRenderer(void*, SDL_Event* e) {
+  switch (e->type) {
+    case SDL_WINDOWEVENT: e->window.windowID = 0; break;
+    case SDL_MOUSEMOTION: e->motion.windowID = 0; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: e->button.windowID = 0; break;
+    case SDL_MOUSEWHEEL: e->wheel.windowID = 0; break;
+    default: break;
+  }
+  return 1;
+}
 
 Runtime* g_current = nullptr;
 
@@ -115,6 +134,7 @@ struct Entry {
   int z = 0;         // layers and hooks only
   std::shared_ptr<Fn> fn;
   bool settlesClear = false;  // layers only: says whether it covers the screen
+  LayerRuns runs = LayerRuns::WithRenderer;  // layers only
 };
 
 }  // namespace
@@ -130,6 +150,9 @@ struct Runtime::Impl {
   // SDL
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  // Owns `renderer` in a window on the accelerated renderer (else null).
+  std::unique_ptr<RenderThread> renderThread;
+  void destroyVideo();
   // The device-sized target every layer draws into: a texture, or for
   // headless software drawing the renderer's own surface (and then null).
   SDL_Texture* screen = nullptr;
@@ -342,13 +365,30 @@ void Runtime::Impl::initVideo() {
       scale = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.9 / h});
     }
     int ww = std::max(1, static_cast<int>(w * scale)), wh = std::max(1, static_cast<int>(h * scale));
-    window = SDL_CreateWindow(options.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
-                              wh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const bool gpuFirst = options.renderer != RendererChoice::Software;
+    // Made ready for GL here: SDL would otherwise make the window again on
+    // the thread that makes the renderer.
+    window = SDL_CreateWindow(options.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (gpuFirst ? SDL_WINDOW_OPENGL : 0));
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    if (options.renderer != RendererChoice::Software)
-      renderer = SDL_CreateRenderer(window, -1, gpu | SDL_RENDERER_PRESENTVSYNC);
+    std::string why;
+    if (gpuFirst) {
+      // The renderer and its GL context live on a thread of their own,
+      // which draws and presents while the main thread goes on.
+      auto thread = std::make_unique<RenderThread>([&]() -> SDL_Renderer* {
+        SDL_Renderer* made = SDL_CreateRenderer(window, -1, gpu | SDL_RENDERER_PRESENTVSYNC);
+        if (!made) why = SDL_GetError();
+        return made;
+      });
+      if (thread->renderer()) {
+        renderThread = std::move(thread);
+        renderer = renderThread->renderer();
+        SDL_SetEventFilter(detachFromRenderer, nullptr);
+      }
+    }
     if (!renderer && options.renderer == RendererChoice::Automatic)
-      trace(std::string("[Runtime] no accelerated renderer (") + SDL_GetError() + "), using software");
+      trace(std::string("[Runtime] no accelerated renderer (") + why + "), using software");
+    if (!renderer && options.renderer == RendererChoice::Accelerated) SDL_SetError("%s", why.c_str());
     if (!renderer && options.renderer != RendererChoice::Accelerated)
       renderer = SDL_CreateRenderer(window, -1, software | SDL_RENDERER_PRESENTVSYNC);
   }
@@ -357,7 +397,7 @@ void Runtime::Impl::initVideo() {
     throw std::runtime_error(std::string("no accelerated renderer: ") + SDL_GetError());
   if (!renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+  if (RenderThread::info(renderer, info)) {
     accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
@@ -368,18 +408,45 @@ void Runtime::Impl::initVideo() {
          " (", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", ")",
          ", renderer ", info.name ? info.name : "?", accelerated ? " (accelerated" : " (software",
          vsync ? ", vsync)" : ")");
-  if (!screenSurface) {
-    screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!screen) throw std::runtime_error(std::string("cannot create the screen target: ") + SDL_GetError());
-    SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
-    // The window shows the screen's colours as a screenshot does, whatever a
-    // layer left in its alpha; and a plain copy spares the driver a blend.
-    SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
-  }
+  std::string why;
+  RenderThread::run(renderer, [&] {
+    if (!screenSurface) {
+      screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!screen) {
+        why = SDL_GetError();
+        return;
+      }
+      SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
+      // The window shows the screen's colours as a screenshot does, whatever a
+      // layer left in its alpha; and a plain copy spares the driver a blend.
+      SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
+    }
+    SDL_SetRenderTarget(renderer, screen);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  });
+  if (!screenSurface && !screen) throw std::runtime_error("cannot create the screen target: " + why);
   frameTarget = screen;
-  SDL_SetRenderTarget(renderer, screen);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+}
+
+void Runtime::Impl::destroyVideo() {
+  auto textureAndRenderer = [this] {
+    if (screen) SDL_DestroyTexture(screen);
+    if (renderer) SDL_DestroyRenderer(renderer);
+  };
+  if (renderThread) {
+    renderThread->shutdown(textureAndRenderer);
+    SDL_SetEventFilter(nullptr, nullptr);
+  } else {
+    textureAndRenderer();
+  }
+  renderThread.reset();
+  screen = nullptr;
+  renderer = nullptr;
+  if (screenSurface) SDL_FreeSurface(screenSurface);
+  screenSurface = nullptr;
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
 }
 
 Runtime::Runtime(Options options) : impl_(std::make_unique<Impl>()) {
@@ -400,10 +467,7 @@ Runtime::Runtime(Options options) : impl_(std::make_unique<Impl>()) {
   try {
     m.initVideo();
   } catch (...) {
-    if (m.screen) SDL_DestroyTexture(m.screen);
-    if (m.renderer) SDL_DestroyRenderer(m.renderer);
-    if (m.screenSurface) SDL_FreeSurface(m.screenSurface);
-    if (m.window) SDL_DestroyWindow(m.window);
+    m.destroyVideo();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
     throw;
   }
@@ -435,10 +499,7 @@ Runtime::~Runtime() {
     std::lock_guard lock(m.postMutex);
     m.posted.clear();
   }
-  if (m.screen) SDL_DestroyTexture(m.screen);
-  if (m.renderer) SDL_DestroyRenderer(m.renderer);
-  if (m.screenSurface) SDL_FreeSurface(m.screenSurface);
-  if (m.window) SDL_DestroyWindow(m.window);
+  m.destroyVideo();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
   if (g_current == this) g_current = nullptr;
 }
@@ -563,7 +624,9 @@ int Runtime::run() {
     double after = static_cast<double>(m.nowUs()) / 1e6;
     if (after < next) {
       double wait = next - after;
-      if (!m.vsync || m.options.headless || m.minimized || wait > kFrameSeconds * 0.5)
+      // On a render thread the frame's present is still going: the next
+      // frame waits for it (at most one frame in flight).
+      if (!m.vsync || m.options.headless || m.minimized || (wait > kFrameSeconds * 0.5 && !m.renderThread))
         SDL_Delay(static_cast<Uint32>(wait * 1000));
       next += kFrameSeconds;
     } else {
@@ -578,11 +641,12 @@ int Runtime::run() {
 
 // ------------------------------------------------------------------ rendering
 
-Token Runtime::addRenderLayer(int z, std::function<void(SDL_Renderer*)> draw, bool settlesClear) {
+Token Runtime::addRenderLayer(int z, std::function<void(SDL_Renderer*)> draw, bool settlesClear, LayerRuns runs) {
   Token t = impl_->newToken();
   auto& v = impl_->layers;
   auto pos = std::upper_bound(v.begin(), v.end(), z, [](int zz, const auto& e) { return zz < e.z; });
-  v.insert(pos, {t, {}, z, std::make_shared<std::function<void(SDL_Renderer*)>>(std::move(draw)), settlesClear});
+  v.insert(pos,
+           {t, {}, z, std::make_shared<std::function<void(SDL_Renderer*)>>(std::move(draw)), settlesClear, runs});
   return t;
 }
 
@@ -597,16 +661,19 @@ void Runtime::settleClear(const std::vector<SDL_Rect>& bare) {
   if (!impl_->clearOwed) return;
   impl_->clearOwed = false;
   if (bare.empty()) return;
-  SDL_Renderer* renderer = impl_->renderer;
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderFillRects(renderer, bare.data(), static_cast<int>(bare.size()));
+  RenderThread::later(impl_->renderer, [renderer = impl_->renderer, bare] {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderFillRects(renderer, bare.data(), static_cast<int>(bare.size()));
+  });
 }
 
 void Runtime::Impl::clearScreen() {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  RenderThread::later(renderer, [renderer = renderer] {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  });
   clearOwed = false;
   lastDrawer = 0;
 }
@@ -623,7 +690,11 @@ void Runtime::removeRenderLayer(Token token) {
 bool Runtime::Impl::drawsIntoWindow(ScreenFit& fit) const {
   if (options.headless || !screen) return false;
   int ow = 0, oh = 0;
-  if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return false;
+  // (what the GL renderer's output size is: asked of the window here, the
+  // renderer being its thread's)
+  if (renderThread) SDL_GL_GetDrawableSize(window, &ow, &oh);
+  else if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) return false;
+  if (ow <= 0 || oh <= 0) return false;
   const int w = device.screenResolutionX, h = device.screenResolutionY;
   fit = ScreenFit{};
   if (ow == w && oh == h) return true;
@@ -635,8 +706,12 @@ bool Runtime::Impl::drawsIntoWindow(ScreenFit& fit) const {
 }
 
 void Runtime::Impl::render(SDL_Texture* target, const ScreenFit& fit) {
+  // at most one frame in flight: the last one is shown before this one is
+  // handed over
+  RenderThread::settle(renderer);
   frameTarget = target;
-  SDL_SetRenderTarget(renderer, target);
+  RenderThread::setTargetSize(renderer, device.screenResolutionX, device.screenResolutionY);
+  RenderThread::later(renderer, [renderer = renderer, target] { SDL_SetRenderTarget(renderer, target); });
   clearOwed = true;
   // only the screen keeps its pixels from frame to frame (the window's are
   // gone with its present)
@@ -645,14 +720,21 @@ void Runtime::Impl::render(SDL_Texture* target, const ScreenFit& fit) {
   windowScaled = !target && screen && (fit.scale != 1 || fit.offsetX != 0 || fit.offsetY != 0);
   if (windowScaled) {
     // The bars around the screen are the window's: cleared each frame.
-    SDL_RenderSetViewport(renderer, nullptr);
-    SDL_RenderSetScale(renderer, 1, 1);
+    RenderThread::later(renderer, [renderer = renderer] {
+      SDL_RenderSetViewport(renderer, nullptr);
+      SDL_RenderSetScale(renderer, 1, 1);
+    });
     clearScreen();
-    SDL_RenderSetScale(renderer, static_cast<float>(fit.scale), static_cast<float>(fit.scale));
     const SDL_Rect view{static_cast<int>(std::lround(fit.offsetX / fit.scale)),
                         static_cast<int>(std::lround(fit.offsetY / fit.scale)), device.screenResolutionX,
                         device.screenResolutionY};
-    SDL_RenderSetViewport(renderer, &view);
+    RenderThread::later(renderer, [renderer = renderer, scale = static_cast<float>(fit.scale), view] {
+      SDL_RenderSetScale(renderer, scale, scale);
+      SDL_RenderSetViewport(renderer, &view);
+    });
+  } else if (!target && renderThread) {
+    // the whole window, at its size now (see detachFromRenderer)
+    RenderThread::later(renderer, [renderer = renderer] { SDL_RenderSetViewport(renderer, nullptr); });
   }
   // The clear waits for the first layer that draws: one that paints every
   // pixel itself says so and saves it.
@@ -664,14 +746,19 @@ void Runtime::Impl::render(SDL_Texture* target, const ScreenFit& fit) {
     if (clearOwed && !e.settlesClear) clearScreen();
     drawingLayer = e.token;
     layerDrew = !e.settlesClear;
-    (*e.fn)(renderer);
+    // (a layer that calls SDL itself does it where the renderer lives; one
+    // that runs here hands its drawing over itself)
+    if (e.runs == LayerRuns::OnMainThread) (*e.fn)(renderer);
+    else RenderThread::run(renderer, [&] { (*e.fn)(renderer); });
     if (layerDrew) {
       // (over another layer's drawing, the screen is no layer's own)
       lastDrawer = drawn ? 0 : e.token;
       drawn = true;
     }
     drawingLayer = 0;
-    if (SDL_GetRenderTarget(renderer) != target) SDL_SetRenderTarget(renderer, target);
+    RenderThread::later(renderer, [renderer = renderer, target] {
+      if (SDL_GetRenderTarget(renderer) != target) SDL_SetRenderTarget(renderer, target);
+    });
   }
   if (clearOwed) clearScreen();
   drewFrame = true;
@@ -681,29 +768,31 @@ void Runtime::Impl::present() {
   if (options.headless) {
     // Nobody sees the offscreen window, and presenting to it costs more than
     // a whole frame: only run the queued drawing.
-    SDL_RenderFlush(renderer);
+    RenderThread::later(renderer, [renderer = renderer] { SDL_RenderFlush(renderer); });
     return;
   }
-  if (frameTarget) {
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    const int w = device.screenResolutionX, h = device.screenResolutionY;
-    ScreenFit f = fitScreen(ow, oh, w, h);
-    SDL_Rect dst{static_cast<int>(f.offsetX), static_cast<int>(f.offsetY), static_cast<int>(w * f.scale),
-                 static_cast<int>(h * f.scale)};
-    SDL_RenderCopy(renderer, frameTarget, nullptr, &dst);
-  }
-  SDL_RenderPresent(renderer);
-  if (windowScaled) {
-    SDL_RenderSetViewport(renderer, nullptr);
-    SDL_RenderSetScale(renderer, 1, 1);
-    windowScaled = false;
-  }
-  // Whatever draws between frames finds the frame's target set.
-  SDL_SetRenderTarget(renderer, frameTarget);
+  RenderThread::later(renderer, [renderer = renderer, frameTarget = frameTarget, windowScaled = windowScaled,
+                                 w = device.screenResolutionX, h = device.screenResolutionY] {
+    if (frameTarget) {
+      SDL_SetRenderTarget(renderer, nullptr);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(renderer, &ow, &oh);
+      ScreenFit f = fitScreen(ow, oh, w, h);
+      SDL_Rect dst{static_cast<int>(f.offsetX), static_cast<int>(f.offsetY), static_cast<int>(w * f.scale),
+                   static_cast<int>(h * f.scale)};
+      SDL_RenderCopy(renderer, frameTarget, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer);
+    if (windowScaled) {
+      SDL_RenderSetViewport(renderer, nullptr);
+      SDL_RenderSetScale(renderer, 1, 1);
+    }
+    // Whatever draws between frames finds the frame's target set.
+    SDL_SetRenderTarget(renderer, frameTarget);
+  });
+  windowScaled = false;
 }
 
 double Runtime::windowScale() const {
@@ -740,9 +829,14 @@ bool Runtime::screenshot(const fs::path& file) {
     tracef("[Runtime] screenshot failed: ", SDL_GetError());
     return false;
   }
-  SDL_SetRenderTarget(m.renderer, m.screen);
-  bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0;
-  if (!ok) tracef("[Runtime] screenshot failed: ", SDL_GetError());
+  bool ok = false;
+  std::string why;
+  RenderThread::run(m.renderer, [&] {
+    SDL_SetRenderTarget(m.renderer, m.screen);
+    ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0;
+    if (!ok) why = SDL_GetError();
+  });
+  if (!ok) tracef("[Runtime] screenshot failed: ", why);
   if (ok && IMG_SavePNG(surface, file.c_str()) != 0) {
     tracef("[Runtime] cannot write screenshot ", file.string(), ": ", IMG_GetError());
     ok = false;

@@ -96,6 +96,9 @@ bool parseSize(std::string_view text, int& width, int& height, std::string& erro
 
 using Token = std::uint64_t;  // 0 is never a valid token
 
+// Where a render layer runs (Runtime::addRenderLayer).
+enum class LayerRuns { WithRenderer, OnMainThread };
+
 // Platform key codes carried by "keyDown".
 inline constexpr int KEY_BACK = 16777238;  // the device back key (Escape)
 
@@ -182,7 +185,12 @@ class Runtime {
   bool headless() const;
   // A layer that `settlesClear` calls settleClear before it draws
   // anything; before any other layer draws, the screen is cleared.
-  Token addRenderLayer(int z, std::function<void(SDL_Renderer*)> draw, bool settlesClear = false);
+  // A layer runs `WithRenderer`: where the renderer's SDL calls run (on
+  // its own thread in a window on the accelerated renderer, the main thread
+  // waiting); `OnMainThread` for one that calls no SDL on the renderer
+  // itself or hands its calls over (RenderThread), as the stage does.
+  Token addRenderLayer(int z, std::function<void(SDL_Renderer*)> draw, bool settlesClear = false,
+                       LayerRuns runs = LayerRuns::WithRenderer);
   // Clears the frame's screen unless it is cleared already or `covered`
   // (the calling layer paints every pixel of it opaque).
   void settleClear(bool covered);

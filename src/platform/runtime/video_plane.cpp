@@ -20,6 +20,7 @@ extern "C" {
 
 #include "platform/runtime/bounded_read.h"
 #include "platform/runtime/listener_list.h"
+#include "platform/runtime/render_thread.h"
 #include "platform/runtime/trace.h"
 
 namespace fs = std::filesystem;
@@ -414,7 +415,8 @@ void NetStream::close() { impl_->close(); }
 StageVideo::StageVideo(Runtime& runtime) : runtime_(&runtime) {
   // A plane showing nothing leaves the clear to the layers above (a stage
   // painting every pixel saves it); one showing a picture clears first.
-  layer_ = runtime.addRenderLayer(LAYER_VIDEO, [this](SDL_Renderer* r) { draw(r); }, /*settlesClear*/ true);
+  layer_ = runtime.addRenderLayer(LAYER_VIDEO, [this](SDL_Renderer* r) { draw(r); }, /*settlesClear*/ true,
+                                  LayerRuns::OnMainThread);
   shutdown_ = runtime.addShutdownHook([this] { release(); });
 }
 
@@ -427,7 +429,8 @@ StageVideo::~StageVideo() {
 }
 
 void StageVideo::release() {
-  if (texture_) SDL_DestroyTexture(texture_);
+  if (texture_)
+    RenderThread::later(runtime_ ? runtime_->renderer() : nullptr, [t = texture_] { SDL_DestroyTexture(t); });
   texture_ = nullptr;
   textureW_ = textureH_ = 0;
   stream_.reset();
@@ -445,27 +448,35 @@ void StageVideo::draw(SDL_Renderer* renderer) {
   if (!stream_ || viewPort_.width <= 0 || viewPort_.height <= 0) return;
   const NetStream::Picture* pic = stream_->picture();
   if (!pic || pic->rgba.empty()) return;
-  if (!texture_ || textureW_ != pic->width || textureH_ != pic->height) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pic->width, pic->height);
-    if (!texture_) {
-      tracef("[StageVideo] cannot create a texture: ", SDL_GetError());
-      return;
+  // (the layer runs on the main thread: a plane showing nothing costs the
+  // renderer's thread nothing)
+  bool shows = true;
+  RenderThread::run(renderer, [&] {
+    if (!texture_ || textureW_ != pic->width || textureH_ != pic->height) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ =
+          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pic->width, pic->height);
+      if (!texture_) {
+        tracef("[StageVideo] cannot create a texture: ", SDL_GetError());
+        shows = false;
+        return;
+      }
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+      textureW_ = pic->width;
+      textureH_ = pic->height;
+      shownSerial_ = 0;
     }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-    textureW_ = pic->width;
-    textureH_ = pic->height;
-    shownSerial_ = 0;
-  }
-  if (pic->serial != shownSerial_) {
-    SDL_UpdateTexture(texture_, nullptr, pic->rgba.data(), pic->width * 4);
-    shownSerial_ = pic->serial;
-    ++uploads_;
-  }
+    if (pic->serial != shownSerial_) {
+      SDL_UpdateTexture(texture_, nullptr, pic->rgba.data(), pic->width * 4);
+      shownSerial_ = pic->serial;
+      ++uploads_;
+    }
+  });
+  if (!shows) return;
   SDL_FRect dst{static_cast<float>(viewPort_.x), static_cast<float>(viewPort_.y), static_cast<float>(viewPort_.width),
                 static_cast<float>(viewPort_.height)};
   if (runtime_) runtime_->settleClear(false);
-  SDL_RenderCopyF(renderer, texture_, nullptr, &dst);
+  RenderThread::later(renderer, [renderer, texture = texture_, dst] { SDL_RenderCopyF(renderer, texture, nullptr, &dst); });
 }
 
 }  // namespace rt

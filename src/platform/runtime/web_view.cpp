@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/runtime/listener_list.h"
+#include "platform/runtime/render_thread.h"
 #include "platform/runtime/trace.h"
 
 namespace fs = std::filesystem;
@@ -324,7 +325,8 @@ struct StageWebView::Impl final : litehtml::document_container {
   void releaseDrawing() {
     if (surface) cairo_surface_destroy(surface);
     surface = nullptr;
-    if (texture) SDL_DestroyTexture(texture);
+    if (texture)
+      RenderThread::later(runtime ? runtime->renderer() : nullptr, [t = texture] { SDL_DestroyTexture(t); });
     texture = nullptr;
     texW = texH = 0;
   }
