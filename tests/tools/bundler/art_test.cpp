@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -123,6 +124,106 @@ TEST(ArtRecipes, PicturesAreDrawnNotBlank) {
   EXPECT_GT(opaque, 40 * 60 / 4);
   EXPECT_LT(opaque, 40 * 60);  // a shape, not a filled box
   fs::remove_all(dir);
+}
+
+// A filter reading just past a region (a scaled or moved picture's edge) must
+// read the region's own edge where its art is cut off there (a tile, a strip),
+// and clear where its art ends (a glow fading out), not the clear padding.
+// Only the region's half of the padding changes.
+TEST(AtlasSheets, ARegionCutOffAtItsEdgeRunsOnIntoItsHalfOfThePadding) {
+  struct Case {
+    const char* name;
+    int w, h;
+    bool cut;  // the art runs on past the edge (else it ends there)
+    std::function<void(cairo_t*, int, int)> paint;
+  };
+  const std::vector<Case> cases = {
+      {"ramp", 7, 5, true,  // opaque, every edge pixel a colour of its own
+       [](cairo_t* cr, int w, int h) {
+         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, h);
+         cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.2, 0);
+         cairo_pattern_add_color_stop_rgb(g, 1, 0, 0.3, 1);
+         cairo_set_source(cr, g);
+         cairo_paint(cr);
+         cairo_pattern_destroy(g);
+       }},
+      {"veil", 4, 6, true,  // see-through, as evenly as a fog strip
+       [](cairo_t* cr, int, int) {
+         cairo_set_source_rgba(cr, 0.2, 0.8, 0.3, 0.4);
+         cairo_paint(cr);
+       }},
+      {"thread", 1, 9, true,
+       [](cairo_t* cr, int, int) {
+         cairo_set_source_rgb(cr, 0.9, 0.9, 0.1);
+         cairo_paint(cr);
+       }},
+      {"dot", 1, 1, true,
+       [](cairo_t* cr, int, int) {
+         cairo_set_source_rgb(cr, 0.1, 0.1, 0.9);
+         cairo_paint(cr);
+       }},
+      {"glow", 9, 8, false,  // fades out towards every edge
+       [](cairo_t* cr, int w, int h) {
+         cairo_pattern_t* g = cairo_pattern_create_radial(w / 2.0, h / 2.0, 0, w / 2.0, h / 2.0, w * 0.75);
+         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+         cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.1);
+         cairo_set_source(cr, g);
+         cairo_paint(cr);
+         cairo_pattern_destroy(g);
+       }},
+  };
+  std::vector<bundler::RegionSource> regions;
+  std::vector<bundler::PackItem> items;
+  for (const auto& c : cases) {
+    bundler::RegionSource r;
+    r.name = c.name;
+    r.width = c.w;
+    r.height = c.h;
+    r.draw = [paint = c.paint, w = c.w, h = c.h](cairo_t* cr, std::string&) {
+      paint(cr, w, h);
+      return true;
+    };
+    regions.push_back(r);
+    items.push_back({c.name, c.w, c.h});
+  }
+  const bundler::PackResult layout = bundler::packAtlas(items, 2, 64);
+  ASSERT_TRUE(layout.ok);
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE("at " + std::to_string(scale) + "x");
+    const int depth = scale;  // half of the padding of 2 at 1x
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(bundler::renderSheet(regions, layout, scale, png, error)) << error;
+    const auto sheet = bundler_test::decodePng(png);
+    ASSERT_EQ(sheet.width, layout.width * scale);
+    // A lone picture has no padding to fill: it is the region as drawn.
+    std::vector<bundler_test::PngPixels> alone;
+    for (const auto& r : regions) {
+      ASSERT_TRUE(bundler::renderPicture(r, scale, png, error)) << error;
+      alone.push_back(bundler_test::decodePng(png));
+      ASSERT_EQ(alone.back().width, r.width * scale);
+    }
+    int wrong = 0;
+    for (int y = 0; y < sheet.height; ++y)
+      for (int x = 0; x < sheet.width; ++x) {
+        std::uint32_t expect = 0;
+        std::string from = "clear";
+        for (size_t i = 0; i < cases.size(); ++i) {
+          const auto& p = layout.rects[i];
+          const int left = p.x * scale, top = p.y * scale;
+          const int right = left + p.width * scale, bottom = top + p.height * scale;
+          if (x < left - depth || x >= right + depth || y < top - depth || y >= bottom + depth) continue;
+          const bool inside = x >= left && x < right && y >= top && y < bottom;
+          if (inside || cases[i].cut)
+            expect = alone[i].at(std::clamp(x, left, right - 1) - left, std::clamp(y, top, bottom - 1) - top);
+          from = p.name;
+        }
+        if (sheet.at(x, y) != expect && ++wrong <= 5)
+          ADD_FAILURE() << "(" << x << ", " << y << ") near " << from << ": " << std::hex << sheet.at(x, y)
+                        << " for " << expect;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 // One pixel of a surface, unpremultiplied back to 0..255 channels.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -67,6 +68,49 @@ TEST(BuiltBundle, AtlasRegionsParseAndRetinaRegionsAreTwiceTheSize) {
   pugi::xml_document ui;
   ASSERT_TRUE(ui.load_file((kBundle / "graphics" / "ui.xml").c_str()));
   EXPECT_TRUE(ui.child("TextureAtlas").find_child_by_attribute("SubTexture", "name", "map/common/txt_LOADING"));
+}
+
+// Tiles set side by side and strips are drawn filtered on retina screens: the
+// filter reads a pixel past a region, which must be the tile's own edge (in the
+// atlases of both steps that draw them), not the clear between regions. Past
+// any region lies a copy of its edge or clear, never a neighbour's pixels.
+TEST(BuiltBundle, TilesRunOnIntoTheirPaddingAndNothingElseIsThere) {
+  const std::set<std::string> tiles = {"environment/ground", "environment/sky", "ground_tile", "ground_tile_wall",
+                                       "wall_tile"};
+  int tilesSeen = 0;
+  for (const auto& file : bundler::listFiles(kBundle / "graphics", ".xml")) {
+    if (file.parent_path() != kBundle / "graphics") continue;
+    const std::string stem = file.stem().string();
+    const int depth = stem.find("@2x") != std::string::npos ? 2 : 1;
+    SCOPED_TRACE(stem);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(file.c_str()));
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(bundler::readFile(kBundle / "graphics" / "atf" / (stem + ".atf"), png));
+    const auto sheet = bundler_test::decodePng(png);
+    ASSERT_GT(sheet.width, 0);
+    for (auto st : doc.child("TextureAtlas").children("SubTexture")) {
+      const std::string name = st.attribute("name").value();
+      const int x = st.attribute("x").as_int(), y = st.attribute("y").as_int();
+      const int w = st.attribute("width").as_int(), h = st.attribute("height").as_int();
+      ASSERT_TRUE(x >= depth && y >= depth && x + w + depth <= sheet.width && y + h + depth <= sheet.height) << name;
+      const bool tile = tiles.count(name) > 0;
+      tilesSeen += tile;
+      int clear = 0, other = 0;
+      auto check = [&](int px, int py) {
+        const std::uint32_t got = sheet.at(px, py);
+        const std::uint32_t edge = sheet.at(std::clamp(px, x, x + w - 1), std::clamp(py, y, y + h - 1));
+        if (got != edge) ++(got == 0 ? clear : other);
+      };
+      for (int d = 1; d <= depth; ++d) {
+        for (int i = 0; i < h; ++i) check(x - d, y + i), check(x + w - 1 + d, y + i);
+        for (int i = -depth; i < w + depth; ++i) check(x + i, y - d), check(x + i, y + h - 1 + d);
+      }
+      EXPECT_EQ(other, 0) << name << ": pixels past it that are neither clear nor its edge";
+      if (tile) EXPECT_EQ(clear, 0) << name << ": clear past its edge";
+    }
+  }
+  EXPECT_GE(tilesSeen, 2 * (5 * 3 + 2));  // every empire's summary strips and ground tile, maya's and china's walls
 }
 
 // Each font's glyph sheet is the region of the atlas its manifest entry

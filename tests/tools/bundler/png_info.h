@@ -1,6 +1,11 @@
 #pragma once
-// Reads the size and chunk names of PNG bytes, for checks on built pictures.
+// Reads the size and chunk names of PNG bytes, and their pixels, for checks
+// on built pictures.
+#include <cairo.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,45 @@ inline PngInfo readPng(const std::vector<std::uint8_t>& b) {
   }
   info.ok = !info.chunks.empty() && info.chunks.front() == "IHDR" && info.chunks.back() == "IEND";
   return info;
+}
+
+// Decoded pixels, cairo's premultiplied ARGB words, row by row; empty when
+// the bytes are not a PNG.
+struct PngPixels {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> argb;
+  std::uint32_t at(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
+};
+
+inline PngPixels decodePng(const std::vector<std::uint8_t>& bytes) {
+  struct Reader {
+    const std::vector<std::uint8_t>* bytes;
+    size_t at;
+  } reader{&bytes, 0};
+  auto read = [](void* closure, unsigned char* data, unsigned int length) {
+    auto* r = static_cast<Reader*>(closure);
+    if (r->bytes->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, r->bytes->data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+  };
+  PngPixels out;
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(read, &reader);
+  const cairo_format_t format = cairo_image_surface_get_format(s);
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+      (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
+    out.width = cairo_image_surface_get_width(s);
+    out.height = cairo_image_surface_get_height(s);
+    out.argb.resize(static_cast<size_t>(out.width) * out.height);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < out.height; ++y)
+      std::memcpy(&out.argb[static_cast<size_t>(y) * out.width], data + y * cairo_image_surface_get_stride(s),
+                  static_cast<size_t>(out.width) * 4);
+    if (format == CAIRO_FORMAT_RGB24)
+      for (auto& v : out.argb) v |= 0xff000000u;
+  }
+  cairo_surface_destroy(s);
+  return out;
 }
 
 }  // namespace bundler_test

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "art/draw.h"
+#include "art/edge_extrusion.h"
 #include "art/factoid_pictures.h"
 #include "art/fonts.h"
 #include "step.h"
@@ -119,6 +120,12 @@ bool renderSheet(const std::vector<RegionSource>& regions, const PackResult& lay
     cairo_restore(cr);
   }
   cairo_destroy(cr);
+  // Each region takes half of the padding on its side.
+  const int depth = layout.padding * scale / 2;
+  for (size_t i = 0; ok && i < regions.size(); ++i) {
+    const PackedRect& r = layout.rects[i];
+    extrudeEdges(surface, PackedRect{r.name, r.x * scale, r.y * scale, r.width * scale, r.height * scale}, depth);
+  }
   if (ok) {
     png = pngBytes(surface);
     if (png.empty()) ok = false, error = "cannot encode PNG";

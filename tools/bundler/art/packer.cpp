@@ -9,6 +9,7 @@ namespace bundler {
 PackResult packShelves(const std::vector<PackItem>& items, int padding, int width) {
   PackResult r;
   r.width = width;
+  r.padding = padding;
   r.rects.resize(items.size());
   std::vector<size_t> order(items.size());
   std::iota(order.begin(), order.end(), size_t{0});

@@ -23,6 +23,7 @@ struct PackResult {
   bool ok = false;
   int width = 0;   // sheet size
   int height = 0;
+  int padding = 0;  // pixels between items and from the sheet's edges
   std::vector<PackedRect> rects;  // in the order of the input items
 };
 

@@ -184,7 +184,12 @@ void drawPitDeco(cairo_t* cr, const std::string& deco, double w, double h) {
 void drawWall(cairo_t* cr, const Land& L, const std::string& empire, double w, double h, bool broken) {
   Rgba c = hex(L.wall);
   double top = empire == "china" ? 22 : 6;
-  cairo_rectangle(cr, 0, top, w, h - top);
+  // A wall is a tile, set edge to edge with the next one: its sides run on
+  // past the box, so that no outline or brick joint lies at its edge. The
+  // game trims a point off each side, but a filtered picture still reads the
+  // column inside that, and an outline there shows as a line at every join.
+  const double past = 2;
+  cairo_rectangle(cr, -past, top, w + 2 * past, h - top);
   fillInk(cr, c, 1.5);
   setC(cr, c.darker(0.2));
   cairo_set_line_width(cr, 1.5);
@@ -192,6 +197,7 @@ void drawWall(cairo_t* cr, const Land& L, const std::string& empire, double w, d
     cairo_move_to(cr, 0, y);
     cairo_line_to(cr, w, y);
     for (double x = (static_cast<int>(y / 16) % 2) * 20; x < w; x += 40) {
+      if (x < past) continue;
       cairo_move_to(cr, x, y - 16);
       cairo_line_to(cr, x, y);
     }
@@ -203,7 +209,7 @@ void drawWall(cairo_t* cr, const Land& L, const std::string& empire, double w, d
       fillInk(cr, c, 1.5);
     }
   } else {  // carved band
-    cairo_rectangle(cr, 0, top, w, 10);
+    cairo_rectangle(cr, -past, top, w + 2 * past, 10);
     fillInk(cr, hex(L.accent).lighter(0.2), 1.2);
   }
   if (broken) {  // a crumbled gap

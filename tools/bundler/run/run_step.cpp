@@ -21,6 +21,7 @@
 
 #include "art/atlas.h"
 #include "art/draw.h"
+#include "art/edge_extrusion.h"
 #include "art/packer.h"
 #include "platform/skeleton/skeleton_parser.h"
 #include "platform/skeleton/skeleton_writer.h"
@@ -140,6 +141,12 @@ bool writeAtlas(const std::filesystem::path& out, const std::string& name, std::
       cairo_restore(cr);
     }
     cairo_destroy(cr);
+    // Each region takes half of the padding on its side.
+    for (size_t i = 0; ok && i < regions.size(); ++i) {
+      const PackedRect& p = layout.rects[i];
+      extrudeEdges(s, PackedRect{p.name, p.x * scale, p.y * scale, regions[i].w * scale, regions[i].h * scale},
+                   layout.padding * scale / 2);
+    }
     std::vector<std::uint8_t> png = ok ? pngBytes(s) : std::vector<std::uint8_t>{};
     cairo_surface_destroy(s);
     if (png.empty()) return fail("atlas '" + name + "': cannot draw the sheet"), false;
