@@ -14,7 +14,10 @@
 // record -k CLOCK_MONOTONIC`), the pictures and tiles made so far and the
 // pictures drawn without being kept (steps of a zoom). With VK_BENCH_SHOTS
 // set to a folder, each frame of the arrival is written there as a PNG
-// (arrival-<width>-<frame>.png), to compare by eye. Target
+// (arrival-<width>-<frame>.png), to compare by eye. Under callgrind
+// (--collect-atstart=no), VK_BENCH_CALLGRIND set collects each frame of the
+// arrival and dumps it to its own file, named "arrival <frame>": what a
+// frame costs in instructions, whatever the machine's load. Target
 // (Release): software 2048x1536 largest frame at most 16 ms.
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,13 @@
 #include <vector>
 #include <cstdio>
 #include <cstdlib>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name) (void)(name)
+#endif
 
 #include "frame_measure.h"
 #include "run_frame_game.h"
@@ -40,6 +50,7 @@ constexpr int MAX_FRAMES = 60 * 120;
 void resultArrival(benchmark::State& state, bool accelerated, runbench::ScreenSize s) {
   const bool listed = std::getenv("VK_BENCH_FRAMES") != nullptr;
   const char* shots = std::getenv("VK_BENCH_SHOTS");
+  const bool profiled = std::getenv("VK_BENCH_CALLGRIND") != nullptr;
   std::vector<double> frames;
   for (auto _ : state) {
     std::unique_ptr<runbench::GameRun> run;
@@ -62,7 +73,12 @@ void resultArrival(benchmark::State& state, bool accelerated, runbench::ScreenSi
     for (int i = 0; i < ARRIVAL_FRAMES; ++i) {
       const double m0 = runbench::monotonicSeconds();
       const double t0 = runbench::threadCpuSeconds();
+      if (profiled) CALLGRIND_TOGGLE_COLLECT;
       run->step();
+      if (profiled) {
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(("arrival " + std::to_string(i)).c_str());
+      }
       frames.push_back((runbench::threadCpuSeconds() - t0) * 1000);
       if (listed)
         std::fprintf(stderr, "frame %d: %.3f ms (monotonic %.6f to %.6f s), pictures made %llu, tiles made %llu, "

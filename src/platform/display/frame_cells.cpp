@@ -41,14 +41,27 @@ bool FrameCells::span(const SDL_Rect& box, int& c0, int& c1, int& r0, int& r1) c
   return true;
 }
 
-void FrameCells::add(const SDL_Rect& box, std::uint64_t name) {
+void FrameCells::add(const SDL_Rect& box, std::uint64_t name, const SDL_Rect& even, std::uint64_t evenName) {
   int c0, c1, r0, r1;
   if (!span(box, c0, c1, r0, r1)) return;
+  // the cells wholly inside `even`: [e0, e1) x [f0, f1)
+  int e0 = 0, e1 = 0, f0 = 0, f1 = 0;
+  if (even.w > 0 && even.h > 0) {
+    e0 = (std::max(0, even.x) + CELL - 1) / CELL;
+    f0 = (std::max(0, even.y) + CELL - 1) / CELL;
+    const int x1 = even.x + even.w, y1 = even.y + even.h;
+    e1 = x1 >= width_ ? columns_ : x1 / CELL;
+    f1 = y1 >= height_ ? rows_ : y1 / CELL;
+  }
   for (int r = r0; r < r1; ++r) {
     Cell* row = now_.data() + static_cast<std::size_t>(r) * columns_;
+    const bool inRows = r >= f0 && r < f1;
     // (the names are mixed well already: one step keeps the order; never
     // 0, that is a cell no piece meets)
-    for (int c = c0; c < c1; ++c) row[c].list = ((row[c].list ^ name) * 0x9E3779B97F4A7C15ull) | 1;
+    for (int c = c0; c < c1; ++c) {
+      const std::uint64_t n = inRows && c >= e0 && c < e1 ? evenName : name;
+      row[c].list = ((row[c].list ^ n) * 0x9E3779B97F4A7C15ull) | 1;
+    }
   }
 }
 

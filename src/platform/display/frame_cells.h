@@ -23,7 +23,12 @@ class FrameCells {
   void begin(int width, int height, std::uint64_t setting);
   // The next piece in drawing order: `name` (see pieceName) may change the
   // pixels in `box` (target pixels).
-  void add(const SDL_Rect& box, std::uint64_t name);
+  // A cell wholly inside `even` (target pixels that the piece paints all
+  // alike: a fill of one colour) gets `evenName` in place of `name`, which
+  // names where the piece lies: a dialog's backdrop sliding in leaves the
+  // cells it covered already as they are.
+  void add(const SDL_Rect& box, std::uint64_t name, const SDL_Rect& even = SDL_Rect{0, 0, 0, 0},
+           std::uint64_t evenName = 0);
   // After the pieces: the cells whose list is the last frame's (and not
   // empty), which may keep their pixels, to `out` as rectangles (runs of
   // cells along a row); whether there are any.

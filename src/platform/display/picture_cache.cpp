@@ -842,6 +842,21 @@ const PictureCache::Picture* PictureCache::find(const Texture& texture, const SD
   return &found->second->picture;
 }
 
+void PictureCache::keep(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
+                        std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels) {
+  Request req;
+  if (!request(texture, src, edgeX, edgeY, color, alpha, smooth, wholePixels, req)) return;
+  const auto found = pictures_.find(req.key);
+  if (found == pictures_.end()) return;
+  Entry& entry = *found->second;
+  if (entry.trial && entry.picture.lastUsed != frame_) {
+    trial_.erase(*entry.trial);
+    entry.trial.reset();
+  }
+  entry.picture.lastUsed = frame_;
+  order_.splice(order_.begin(), order_, found->second);
+}
+
 bool PictureCache::drawPassing(SDL_Surface* screen, const SDL_Rect& clip, int x, int y, const Texture& texture,
                                const SDL_Rect& src, const Point& edgeX, const Point& edgeY, std::uint32_t color,
                                Uint8 alpha, bool smooth, bool wholePixels, bool additive) {

@@ -121,6 +121,13 @@ class PictureCache {
   // made, and it does not count as used.
   const Picture* find(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
                       std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels = false) const;
+  // The picture `get` would answer for the same arguments, if kept, counts
+  // as used in this frame without a tile made or drawn: its pixels still
+  // show where the screen kept them from an earlier frame (a screen left as
+  // it is under a dialog for longer than the idle span would otherwise lose
+  // every picture it shows, and make them all again in the frame it moves).
+  void keep(const Texture& texture, const SDL_Rect& src, const Point& edgeX, const Point& edgeY,
+            std::uint32_t color, Uint8 alpha, bool smooth, bool wholePixels = false);
   // A large picture whose edges change from frame to frame (a step of a
   // zoom or a turn) shows once: made and kept, it would cost a blit more and
   // memory for nothing. When the picture `get` would answer is such a one

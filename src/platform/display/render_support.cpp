@@ -499,8 +499,26 @@ void RenderSupport::drawQuad(const Point corners[4], const std::uint32_t colors[
       piece.reach = SDL_Rect{0, 0, 0, 0};
   }
   piece.name = cells_ ? pieceName(piece) : 0;
+  if (cells_ && !texture) evenFill(piece);
   pieces_.push_back(piece);
   resolved_ = false;
+}
+
+void RenderSupport::evenFill(Piece& p) const {
+  // the quads `send` fills (one colour, upright): whole pixels, the same
+  // colour and alpha in each
+  const Uint8 a = toByte(p.alphas[0]);
+  for (int i = 1; i < 4; ++i)
+    if (p.colors[i] != p.colors[0] || toByte(p.alphas[i]) != a) return;
+  const Point* s = p.screen;
+  if (std::abs(s[1].y - s[0].y) >= 1e-6 || std::abs(s[2].x - s[0].x) >= 1e-6) return;
+  const int x0 = snap(std::min(s[0].x, s[3].x)), y0 = snap(std::min(s[0].y, s[3].y));
+  const int x1 = snap(std::max(s[0].x, s[3].x)), y1 = snap(std::max(s[0].y, s[3].y));
+  SDL_Rect even{x0, y0, x1 - x0, y1 - y0};
+  if (even.w <= 0 || even.h <= 0 || !SDL_IntersectRect(&even, &p.reach, &even)) return;
+  p.even = even;
+  p.evenName = FrameCells::mix(FrameCells::mix(0x5EED, p.colors[0]),
+                               static_cast<std::uint64_t>(a) | static_cast<std::uint64_t>(p.mode) << 8);
 }
 
 void RenderSupport::opaqueParts(Piece& p, std::vector<SDL_Rect>& out) {
@@ -662,7 +680,7 @@ bool RenderSupport::cullHidden() {
     if (!cellsBegun_) cells_->begin(targetWidth_, targetHeight_, setting());
     else cells_->restart();
     cellsBegun_ = true;
-    for (const Piece& p : pieces_) cells_->add(p.reach, p.name);
+    for (const Piece& p : pieces_) cells_->add(p.reach, p.name, p.even, p.evenName);
     keptSpans_.clear();
     if (keep_ && screen_ && cells_->alike(keptSpans_)) {
       kept_ = true;
@@ -866,6 +884,26 @@ bool RenderSupport::meet(const Run& a, const Run& b) const {
   return false;
 }
 
+void RenderSupport::keepPictureOf(const Piece& p) {
+  // the pieces copyQuad draws from the picture cache
+  if (!software_ || !pictures_ || !p.tex || !p.texture || p.mode == SDL_BLENDMODE_NONE) return;
+  const Uint8 a0 = toByte(p.alphas[0]);
+  for (int i = 1; i < 4; ++i)
+    if (p.colors[i] != p.colors[0] || toByte(p.alphas[i]) != a0) return;
+  const Point* s = p.screen;
+  const double ex = s[1].x - s[0].x, ey = s[1].y - s[0].y, fx = s[2].x - s[0].x, fy = s[2].y - s[0].y;
+  const double lenE = std::hypot(ex, ey), lenF = std::hypot(fx, fy);
+  SDL_Rect src;
+  if (lenE == 0 || lenF == 0 || !sourceRect(*p.texture, src)) return;
+  const double tol = 1e-4 * (lenE + lenF);
+  const bool plain = std::abs(ey) <= tol && std::abs(fx) <= tol && ex > 0 && fy > 0;
+  const bool unscaled = snap(s[3].x) - snap(s[0].x) == src.w && snap(s[3].y) - snap(s[0].y) == src.h;
+  const bool modulated = (p.colors[0] & 0xFFFFFF) != 0xFFFFFF || a0 != 255;
+  if (plain && unscaled && !modulated) return;
+  const PictureQuad q = pictureQuad(s);
+  pictures_->keep(*p.texture, src, q.edgeX, q.edgeY, p.colors[0], a0, p.smooth, q.upright);
+}
+
 void RenderSupport::groupByTexture() {
   // Each quad joins the latest run of its texture and clip when no run
   // after that one reaches its pixels (it then moves before those runs'
@@ -944,7 +982,10 @@ void RenderSupport::finish() {
       }
     } else {
       for (const Piece& p : pieces_) {
-        if (p.hidden) continue;
+        if (p.hidden) {
+          if (kept_ && cells_->keptIn(p.reach)) keepPictureOf(p);
+          continue;
+        }
         sending_ = static_cast<int>(&p - pieces_.data());
         unsettled_ = false;
         if (kept_ && cells_->keptIn(p.reach)) {

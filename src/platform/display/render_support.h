@@ -152,6 +152,10 @@ class RenderSupport {
     SDL_Rect given;  // the clip it was given
     SDL_Rect reach;  // the target pixels it may change
     std::uint64_t name;  // everything that decides its pixels (FrameCells)
+    // a fill of one colour: the target pixels it paints, all alike, and
+    // what decides them wherever it lies (FrameCells::add)
+    SDL_Rect even;
+    std::uint64_t evenName;
   };
   // see groupByTexture: quads of one texture and clip sent one after the
   // other, in their order, as a list through next_; the pixels they reach
@@ -166,6 +170,11 @@ class RenderSupport {
   // What decides the pixels of every piece alike (FrameCells::begin).
   std::uint64_t setting() const;
   void send(const Piece& piece);
+  // A piece left unsent because the screen kept its pixels: the cached
+  // picture they were drawn from stays in use (see PictureCache::keep).
+  void keepPictureOf(const Piece& piece);
+  // Piece::even and evenName of a fill of one colour.
+  void evenFill(Piece& piece) const;
   // The accelerated renderer's sending order, to order_: the quads of one
   // texture together where no quad drawn between them overlaps.
   void groupByTexture();

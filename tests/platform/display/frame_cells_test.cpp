@@ -138,7 +138,7 @@ class KeptCellsTest : public ::testing::Test {
   }
   void TearDown() override {
     scaled = copy = turned = faded = plain = glow = nullptr;
-    shaded = mover = nullptr;
+    shaded = mover = wash = nullptr;
     patchy = small = nullptr;
     graph.reset();
     runtime.reset();
@@ -191,7 +191,7 @@ class KeptCellsTest : public ::testing::Test {
     copy = Image::create(small);
     copy->setPosition(150, 70);
     add(copy);
-    auto wash = Quad::create(W, H, 0xFF8000);
+    wash = Quad::create(W, H, 0xFF8000);
     wash->setAlpha(0.5);
     add(wash);
     shaded = Quad::create(W - 20, H - 10, 0xFFFFFF);
@@ -228,7 +228,7 @@ class KeptCellsTest : public ::testing::Test {
   std::unique_ptr<SceneGraph> graph;
   TexturePtr patchy, small;
   std::shared_ptr<Image> scaled, copy, turned, faded, plain, glow;
-  std::shared_ptr<Quad> shaded, mover;
+  std::shared_ptr<Quad> shaded, mover, wash;
 };
 
 }  // namespace
@@ -244,6 +244,8 @@ TEST_F(KeptCellsTest, AFrameAfterAChangeShowsWhatDrawingItWholeShows) {
       {"a piece moved", [](KeptCellsTest& t) { t.mover->setX(103.5); }},
       // (the pieces over the cells between the two places drawn in parts)
       {"a piece moved far", [](KeptCellsTest& t) { t.mover->setPosition(200, 95); }},
+      // (the cells it covered before and after keep: it paints them alike)
+      {"a fill over the screen slid down", [](KeptCellsTest& t) { t.wash->setY(37.5); }},
       {"a turned picture faded", [](KeptCellsTest& t) { t.turned->setAlpha(0.4); }},
       {"a large picture fading", [](KeptCellsTest& t) { t.faded->setAlpha(0.3); }},
       {"a picture turned further", [](KeptCellsTest& t) { t.turned->setRotation(0.45); }},
@@ -307,6 +309,22 @@ TEST_F(KeptCellsTest, APictureDrawnAnotherWayUntilMadeIsDrawnAgainOnceMade) {
   const auto kept = frame();
   EXPECT_GT(graph->lastKeptCells(), 0);
   EXPECT_EQ(unlike(kept, drawnWhole()), "");
+}
+
+// A screen left as it is for longer than the picture cache's idle span (a
+// dialog at rest over a scene) still shows its pictures: they stay made, so
+// that the frame in which it moves again makes none of them anew.
+TEST_F(KeptCellsTest, PicturesTheScreenKeepsStayMadeWhileItShowsThem) {
+  buildScene();
+  for (int f = 0; f < 3; ++f) frame();
+  const auto made = graph->pictures().made();
+  for (int f = 0; f < 700; ++f) frame();
+  EXPECT_EQ(graph->lastKeptCells(), (W / 16) * (H / 16));
+  shaded->setVertexColor(3, 0xFF00FF);  // a piece over every cell: all drawn again
+  const auto moved = frame();
+  EXPECT_EQ(graph->lastKeptCells(), 0);
+  EXPECT_EQ(graph->pictures().made(), made);
+  EXPECT_EQ(unlike(moved, drawnWhole()), "");
 }
 
 // Only the screen as the stage left it may be kept: whatever another layer
