@@ -123,10 +123,14 @@ void SceneGraph::prepareHidden(SDL_Renderer* renderer) {
     chain.push_back(o);
     shows = shows && o->visible();
   }
-  if (chain.empty() || chain.back() != stage_.get() || shows) {
+  if (chain.empty() || chain.back() != stage_.get()) {
     outOfSight_.reset();
     return;
   }
+  // The frame it first shows in is gone through once more: a scene opens
+  // under a curtain that still covers it in that frame (nothing of it is
+  // drawn there), and what that frame makes need not be made in the next.
+  if (shows) outOfSight_.reset();
   SDL_RendererInfo info{};
   if (!renderer || !rt::RenderThread::info(renderer, info) || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
   RenderSupport support(renderer, stageToDevice(), viewport_, pictures_.get(), coverage_.get());

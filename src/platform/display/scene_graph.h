@@ -89,11 +89,12 @@ class SceneGraph {
   const StatsDisplay* stats() const { return stats_.get(); }
   // The software renderer's turned and tinted pictures (see picture_cache.h).
   const PictureCache& pictures() const { return *pictures_; }
-  // Until `object` shows (it and every parent visible, on the stage), each
-  // frame goes through it as drawing it would, drawing nothing: what its
-  // first frame in sight would make, the software renderer's pictures and
-  // the textures decoded on first use, is made while it is hidden (a scene
-  // built behind a closed curtain). The accelerated renderer makes no
+  // Until `object` shows (it and every parent visible, on the stage), and
+  // in the frame it first shows in, each frame goes through it as drawing
+  // it would, drawing nothing: what its first frame in sight would make,
+  // the software renderer's pictures and the textures decoded on first
+  // use, is made while it is hidden (a scene built behind a closed
+  // curtain, which still covers it in the frame it is shown in). The accelerated renderer makes no
   // pictures: nothing is done there. One object at a time; let go once it
   // shows or leaves the stage.
   void prepareOutOfSight(const DisplayObjectPtr& object);

@@ -710,6 +710,37 @@ TEST(PreparedOutOfSight, PicturesPastAFramesAllowanceAreMadeOverTheHiddenFrames)
   }
 }
 
+// A scene is shown while the curtain still covers it whole: that frame,
+// in which nothing of it is drawn, still makes a hidden frame's share of
+// its pictures, and only then is it let go.
+TEST(PreparedOutOfSight, TheFrameItIsShownInUnderACoverStillMakesItsShare) {
+  rt::Runtime runtime(vktest::headlessOptions(1024, 768));
+  SceneGraph graph(runtime, 1024, 768);
+  graph.start();
+  auto layer = Sprite::create();
+  for (int i = 0; i < 3; ++i) {
+    auto img = Image::create(Texture::fromColor(1200, 1000, 0xFF3366CC));
+    img->alignPivot();
+    img->setPosition(512, 384);
+    img->setRotation(0.3 + 0.4 * i);
+    layer->addChild(img);
+  }
+  graph.stage()->addChild(layer);
+  auto cover = Quad::create(1024, 768, 0x102030);
+  graph.stage()->addChild(cover);
+  layer->setVisible(false);
+  graph.prepareOutOfSight(layer);
+  runtime.step(1.0 / 60);
+  const std::int64_t hidden = graph.pictures().pixels();
+  ASSERT_GT(hidden, 0);
+  layer->setVisible(true);  // under the cover
+  runtime.step(1.0 / 60);
+  const std::int64_t shown = graph.pictures().pixels();
+  EXPECT_GT(shown, hidden) << "the frame it is shown in makes more of it";
+  runtime.step(1.0 / 60);
+  EXPECT_EQ(graph.pictures().pixels(), shown) << "let go once it has shown";
+}
+
 // Root textures are counted while they hold pixels; a sub-texture adds
 // none. Releasing the framework's pictures lets go of theirs, and the next
 // frame makes what it needs again.
