@@ -152,6 +152,20 @@ void BaseSections::buildSecondScreenAhead() {
   generateNextScreen(false);
   buildingAhead_ = false;
   builtAhead_ = true;
+  // The floor bodies are left out: whether the screen starts a new one
+  // depends on the floor it comes into play next to.
+  for (const BodyNeed& n : bodiesNeeded_) BodyPool::makeAhead(n.type, n.width, n.height, n.count);
+  bodiesNeeded_.clear();
+}
+
+void BaseSections::needsBody(const phys::CbType& type, std::int32_t width, std::int32_t height) {
+  if (!buildingAhead_) return;
+  for (BodyNeed& n : bodiesNeeded_)
+    if (n.type == type && n.width == width && n.height == height) {
+      ++n.count;
+      return;
+    }
+  bodiesNeeded_.push_back({type, width, height, 1});
 }
 
 void BaseSections::generateNextScreen(bool dispose) {
@@ -347,6 +361,7 @@ void BaseSections::addObject(disp::Sprite& screen, int index, const std::string&
     auto c = breakableObjectsColors.find(item);
     if ((colored = c != breakableObjectsColors.end())) color = c->second;
   }
+  needsBody(type, width, height);
   intoPlay([this, index, bodyX, bodyY, width, height, type, img = std::move(img), color, colored] {
     auto body = BodyPool::getBody(*world->space, bodyX, bodyY, width, height, type, img);
     bodiesUsed[index].push_back(body);
@@ -370,6 +385,7 @@ void BaseSections::addPickup(MovieClipPool* pool, std::array<std::vector<disp::M
   const double bodyX = globalOffset + mc->x(), bodyY = mc->y();
   const std::int32_t width = truncInt(mc->width()), height = truncInt(mc->height());
   const bool animate = buildingAhead_;
+  needsBody(type, width, height);
   intoPlay([this, pool, index, bodyX, bodyY, width, height, type, mc, animate] {
     if (animate) pool->animate(mc);
     bodiesUsed[index].push_back(BodyPool::getBody(*world->space, bodyX, bodyY, width, height, type, mc));

@@ -146,7 +146,9 @@ class BaseSections : public disp::Sprite {
     if (buildingAhead_) intoPlayLater_.emplace_back(std::forward<Work>(work));
     else work();
   }
-  bool buildingAhead() const { return buildingAhead_; }
+  // While the second screen is built ahead: a body of this kind it will
+  // take when it comes into play (made then before it is needed).
+  void needsBody(const phys::CbType& type, std::int32_t width, std::int32_t height);
 
   std::string sectionsDataAsset;
   const SectionRecord* sectionDyk = nullptr;
@@ -169,6 +171,12 @@ class BaseSections : public disp::Sprite {
   // made way for it).
   bool buildingAhead_ = false, builtAhead_ = false;
   std::vector<std::function<void()>> intoPlayLater_;
+  struct BodyNeed {
+    phys::CbType type;
+    std::int32_t width, height;
+    std::size_t count;
+  };
+  std::vector<BodyNeed> bodiesNeeded_;
 };
 
 }  // namespace vostrelka

@@ -129,6 +129,7 @@ void EmpireSections::generateSectionPlatforms(const std::vector<SectionPlatform>
     // One body the platform's full width, its top on the pieces' top.
     if (w > 0 && height > 0) {
       const double x = offset + globalOffset + p.x;
+      needsBody(BodyTypes::PLATFORM, w, height);
       intoPlay([this, index, x, y, w, height] {
         bodiesUsed[index].push_back(BodyPool::getBody(*world->space, x, y, w, height, BodyTypes::PLATFORM));
       });
