@@ -119,9 +119,9 @@ void BaseSections::initScreens() {
   }
   screensWidth = {0, 0};
   generateNextScreen(false);
-  // The run's first step builds the second screen while the first is still
-  // shown: pictures and coins made now, not in that step, twice as many as
-  // the first screen took (it is the start section, lighter than the rest).
+  // The second screen is built while the first is still shown: pictures
+  // and coins made now, not then, twice as many as the first screen took
+  // (it is the start section, lighter than the rest).
   imagesPool->reserve(2 * imagesUsed[0].size());
   if (movieclipCoinPool) movieclipCoinPool->reserve(2 * movieclipCoinUsed[0].size());
 }
@@ -130,8 +130,42 @@ void BaseSections::initScreens() {
 
 void BaseSections::scrollContent(double horizontalPixels) {
   if (currentScreen < 0 || disposed_) return;
-  if (screens[currentScreen]->x() - horizontalPixels < 0) generateNextScreen(true);
+  if (builtAhead_) {
+    // The step that would have built the second screen brings it into play.
+    if (screens[prevScreen]->x() - horizontalPixels < 0) {
+      builtAhead_ = false;
+      auto work = std::move(intoPlayLater_);
+      intoPlayLater_.clear();
+      for (auto& w : work) w();
+    }
+  } else if (screens[currentScreen]->x() - horizontalPixels < 0) {
+    generateNextScreen(true);
+  }
   for (auto& s : screens) s->setX(s->x() - horizontalPixels);
+}
+
+void BaseSections::buildSecondScreenAhead() {
+  // Only before the run's first scroll, and once.
+  if (disposed_ || builtAhead_ || currentScreen != 0 || globalOffset != screensWidth[0] || screens[0]->x() != 0)
+    return;
+  buildingAhead_ = true;
+  generateNextScreen(false);
+  buildingAhead_ = false;
+  builtAhead_ = true;
+  // The floor bodies are left out: whether the screen starts a new one
+  // depends on the floor it comes into play next to.
+  for (const BodyNeed& n : bodiesNeeded_) BodyPool::makeAhead(n.type, n.width, n.height, n.count);
+  bodiesNeeded_.clear();
+}
+
+void BaseSections::needsBody(const phys::CbType& type, std::int32_t width, std::int32_t height) {
+  if (!buildingAhead_) return;
+  for (BodyNeed& n : bodiesNeeded_)
+    if (n.type == type && n.width == width && n.height == height) {
+      ++n.count;
+      return;
+    }
+  bodiesNeeded_.push_back({type, width, height, 1});
 }
 
 void BaseSections::generateNextScreen(bool dispose) {
@@ -194,6 +228,8 @@ void BaseSections::disposeScreen(disp::Sprite& screen, int index) {
 void BaseSections::dispose() {
   if (disposed_) return;
   disposed_ = true;
+  intoPlayLater_.clear();
+  builtAhead_ = false;
   // The world has handed every pooled body of the run back
   // (BodyPool::returnAll) before it disposes this layer; the pictures and
   // clips go back to their pools here.
@@ -310,29 +346,35 @@ void BaseSections::generateObjects(const std::vector<SectionItem>& objects, disp
   }
 }
 
-phys::BodyPtr BaseSections::addObject(disp::Sprite& screen, int index, const std::string& item, std::int32_t x,
-                                      std::int32_t y, const phys::CbType& type) {
+void BaseSections::addObject(disp::Sprite& screen, int index, const std::string& item, std::int32_t x,
+                             std::int32_t y, const phys::CbType& type) {
   auto img = placeImage(screen, index, item, x, y);
-  if (!img) return nullptr;
-  auto body = BodyPool::getBody(*world->space, globalOffset + img->x(), img->y(), truncInt(img->width()),
-                                truncInt(img->height()), type, img);
-  bodiesUsed[index].push_back(body);
+  if (!img) return;
+  const double bodyX = globalOffset + img->x(), bodyY = img->y();
+  const std::int32_t width = truncInt(img->width()), height = truncInt(img->height());
+  std::uint32_t color = 0;
+  bool colored = false;
   if (type == BodyTypes::ROLLING) {
     // From now on the world keeps the picture on the rolling body.
     img->alignPivot("center", "center");
-    body->applyImpulse({-3000, 0});
   } else if (type == BodyTypes::BREAKABLE) {
     auto c = breakableObjectsColors.find(item);
-    if (c != breakableObjectsColors.end()) userData(*body).color = c->second;
+    if ((colored = c != breakableObjectsColors.end())) color = c->second;
   }
-  return body;
+  needsBody(type, width, height);
+  intoPlay([this, index, bodyX, bodyY, width, height, type, img = std::move(img), color, colored] {
+    auto body = BodyPool::getBody(*world->space, bodyX, bodyY, width, height, type, img);
+    bodiesUsed[index].push_back(body);
+    if (type == BodyTypes::ROLLING) body->applyImpulse({-3000, 0});
+    else if (colored) userData(*body).color = color;
+  });
 }
 
 void BaseSections::addPickup(MovieClipPool* pool, std::array<std::vector<disp::MovieClipPtr>, 2>& used,
                              const phys::CbType& type, disp::Sprite& screen, int index, std::int32_t x,
                              std::int32_t y) {
   if (!pool) return;
-  auto mc = pool->getMovieClip();
+  auto mc = pool->getMovieClip(!buildingAhead_);
   mc->setPosition(x, y);
   // Out of step with each other.
   const int frames = mc->numFrames();
@@ -340,8 +382,14 @@ void BaseSections::addPickup(MovieClipPool* pool, std::array<std::vector<disp::M
   mc->play();
   screen.addChild(mc);
   used[index].push_back(mc);
-  bodiesUsed[index].push_back(BodyPool::getBody(*world->space, globalOffset + mc->x(), mc->y(),
-                                                truncInt(mc->width()), truncInt(mc->height()), type, mc));
+  const double bodyX = globalOffset + mc->x(), bodyY = mc->y();
+  const std::int32_t width = truncInt(mc->width()), height = truncInt(mc->height());
+  const bool animate = buildingAhead_;
+  needsBody(type, width, height);
+  intoPlay([this, pool, index, bodyX, bodyY, width, height, type, mc, animate] {
+    if (animate) pool->animate(mc);
+    bodiesUsed[index].push_back(BodyPool::getBody(*world->space, bodyX, bodyY, width, height, type, mc));
+  });
 }
 
 void BaseSections::addCoin(disp::Sprite& screen, int index, std::int32_t x, std::int32_t y) {
@@ -355,6 +403,10 @@ void BaseSections::addDyk(disp::Sprite& screen, int index, std::int32_t x, std::
 // ---------------------------------------------------------------- floor
 
 void BaseSections::addBodyGround(int screen, std::int32_t x, std::int32_t width, bool jump) {
+  intoPlay([this, screen, x, width, jump] { placeBodyGround(screen, x, width, jump); });
+}
+
+void BaseSections::placeBodyGround(int screen, std::int32_t x, std::int32_t width, bool jump) {
   if (currentGroundBody) {
     // Re-filed below under the newest screen it reaches into.
     auto& list = bodiesUsed[currentGroundScreen];

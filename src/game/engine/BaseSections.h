@@ -13,6 +13,7 @@
 // their constructors call init() last.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,12 @@ class BaseSections : public disp::Sprite {
 
   // ---- the generation
   void generateNextScreen(bool dispose = true);
+  // Builds the second screen now, while the first is still shown (the run
+  // is about to start), instead of in the run's first step. Its pieces come
+  // into play (bodies into the space, coins onto the juggler) in the step
+  // that would have built it, in the order they were built, so the run
+  // plays as if it had been built there.
+  void buildSecondScreenAhead();
   virtual void disposeScreen(disp::Sprite& screen, int index);
   void generateScreen(disp::Sprite& screen, int index);
   // Builds one section at screen x `offset`; returns its width.
@@ -61,8 +68,8 @@ class BaseSections : public disp::Sprite {
   void generateDyk(const std::vector<SectionItem>& dyks, disp::Sprite& screen, int index, std::int32_t offset);
   void generateObjects(const std::vector<SectionItem>& objects, disp::Sprite& screen, int index,
                        std::int32_t offset);
-  phys::BodyPtr addObject(disp::Sprite& screen, int index, const std::string& item, std::int32_t x, std::int32_t y,
-                          const phys::CbType& type);
+  void addObject(disp::Sprite& screen, int index, const std::string& item, std::int32_t x, std::int32_t y,
+                 const phys::CbType& type);
   void addCoin(disp::Sprite& screen, int index, std::int32_t x, std::int32_t y);
   void addDyk(disp::Sprite& screen, int index, std::int32_t x, std::int32_t y);
 
@@ -131,6 +138,17 @@ class BaseSections : public disp::Sprite {
   disp::ImagePtr placeImage(disp::Sprite& screen, int index, const std::string& name, double x, double y);
   // Whether the element atlas draws `name` (one trace line per missing name).
   bool hasPicture(const std::string& name);
+  // Work that puts a piece into play (a body into the space, a clip onto
+  // the juggler): done now, or, while the second screen is built ahead,
+  // kept in order for the step that brings it into play.
+  template <typename Work>
+  void intoPlay(Work&& work) {
+    if (buildingAhead_) intoPlayLater_.emplace_back(std::forward<Work>(work));
+    else work();
+  }
+  // While the second screen is built ahead: a body of this kind it will
+  // take when it comes into play (made then before it is needed).
+  void needsBody(const phys::CbType& type, std::int32_t width, std::int32_t height);
 
   std::string sectionsDataAsset;
   const SectionRecord* sectionDyk = nullptr;
@@ -139,6 +157,7 @@ class BaseSections : public disp::Sprite {
   // Flat filler: one ground tile.
   std::int32_t flatTile(disp::Sprite& screen, int index, std::int32_t offset);
   std::int32_t buildSection(const SectionRecord& d, disp::Sprite& screen, int index, std::int32_t offset);
+  void placeBodyGround(int screen, std::int32_t x, std::int32_t width, bool jump);
   void addPickup(MovieClipPool* pool, std::array<std::vector<disp::MovieClipPtr>, 2>& used,
                  const phys::CbType& type, disp::Sprite& screen, int index, std::int32_t x, std::int32_t y);
   void traceOnce(const std::string& key, const std::string& line);
@@ -147,6 +166,17 @@ class BaseSections : public disp::Sprite {
   std::unordered_map<std::string, bool> pictures_;
   std::unordered_set<std::string> traced_;
   bool disposed_ = false;
+  // The second screen built ahead: building it, and what it still has to
+  // put into play (it comes into play when the first screen would have
+  // made way for it).
+  bool buildingAhead_ = false, builtAhead_ = false;
+  std::vector<std::function<void()>> intoPlayLater_;
+  struct BodyNeed {
+    phys::CbType type;
+    std::int32_t width, height;
+    std::size_t count;
+  };
+  std::vector<BodyNeed> bodiesNeeded_;
 };
 
 }  // namespace vostrelka

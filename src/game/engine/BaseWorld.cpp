@@ -125,6 +125,10 @@ void BaseWorld::startRunning() {
   worldScrolling = true;
   play(heroArmature, ANIMATION_RUNNING);
   play(championArmature, ANIMATION_RUNNING);
+  // The first step would build the second screen (the dearest step of a
+  // run, on caches the countdown left cold): built now instead, it comes
+  // into play in that step.
+  if (layerSections) layerSections->buildSecondScreenAhead();
 }
 
 void BaseWorld::advanceTime(double time) {

@@ -127,9 +127,13 @@ void EmpireSections::generateSectionPlatforms(const std::vector<SectionPlatform>
       height = truncInt(right->height());
     }
     // One body the platform's full width, its top on the pieces' top.
-    if (w > 0 && height > 0)
-      bodiesUsed[index].push_back(
-          BodyPool::getBody(*world->space, offset + globalOffset + p.x, y, w, height, BodyTypes::PLATFORM));
+    if (w > 0 && height > 0) {
+      const double x = offset + globalOffset + p.x;
+      needsBody(BodyTypes::PLATFORM, w, height);
+      intoPlay([this, index, x, y, w, height] {
+        bodiesUsed[index].push_back(BodyPool::getBody(*world->space, x, y, w, height, BodyTypes::PLATFORM));
+      });
+    }
   }
 }
 

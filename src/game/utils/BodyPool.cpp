@@ -93,6 +93,8 @@ struct Made {
 
 struct Pool {
   std::unordered_map<Key, std::vector<phys::BodyPtr>, KeyHash> freeLists;
+  // Built ahead and never handed out: they stand in for new bodies.
+  std::unordered_map<Key, std::vector<phys::BodyPtr>, KeyHash> aheadLists;
   std::unordered_map<const phys::Body*, Made> made;  // every body the pool built
 };
 
@@ -106,7 +108,8 @@ Pool& pool() {
 phys::BodyPtr BodyPool::getBody(phys::Space& space, double x, double y, int width, int height, phys::CbType type,
                                 disp::DisplayObjectPtr display, std::uint32_t) {
   Pool& p = pool();
-  auto& list = p.freeLists[Key{type.bit(), width, height}];
+  const Key key{type.bit(), width, height};
+  auto& list = p.freeLists[key];
   phys::BodyPtr body;
   if (!list.empty()) {
     body = std::move(list.back());
@@ -116,6 +119,9 @@ phys::BodyPtr BodyPool::getBody(phys::Space& space, double x, double y, int widt
       body->setAngularVelocity(0);
       body->setRotation(0);
     }
+  } else if (auto ahead = p.aheadLists.find(key); ahead != p.aheadLists.end() && !ahead->second.empty()) {
+    body = std::move(ahead->second.back());
+    ahead->second.pop_back();
   } else {
     body = build(type, width, height);
     p.made[body.get()].body = body;
@@ -127,6 +133,19 @@ phys::BodyPtr BodyPool::getBody(phys::Space& space, double x, double y, int widt
   u.ignore = false;
   if (!body->inSpace()) body->setSpace(&space);
   return body;
+}
+
+void BodyPool::makeAhead(phys::CbType type, int width, int height, std::size_t count) {
+  Pool& p = pool();
+  const Key key{type.bit(), width, height};
+  auto free = p.freeLists.find(key);
+  const std::size_t waiting = free == p.freeLists.end() ? 0 : free->second.size();
+  auto& ahead = p.aheadLists[key];
+  while (waiting + ahead.size() < count) {
+    ahead.push_back(build(type, width, height));
+    // Not handed out: free for inUseCount, and refused by returnBody.
+    p.made[ahead.back().get()] = Made{ahead.back(), true};
+  }
 }
 
 bool BodyPool::returnBody(const phys::BodyPtr& body) {
@@ -165,6 +184,7 @@ void BodyPool::reset() {
   // Out of their spaces first, so no space keeps a body the pool forgets.
   for (auto& [raw, m] : p.made) m.body->setSpace(nullptr);
   p.freeLists.clear();
+  p.aheadLists.clear();
   p.made.clear();
 }
 

@@ -26,6 +26,12 @@ class BodyPool {
   static phys::BodyPtr getBody(phys::Space& space, double x, double y, int width, int height, phys::CbType type,
                                disp::DisplayObjectPtr display = nullptr, std::uint32_t color = 0);
 
+  // Makes bodies of (type, width, height) until `count` of them wait for
+  // getBody, free or made ahead, so that the step that needs them does not
+  // build them. Made-ahead bodies are handed out where new ones would be
+  // built: after the free ones, and as new ones are.
+  static void makeAhead(phys::CbType type, int width, int height, std::size_t count);
+
   // Files the body as free under the type and size of its user data. It
   // neither takes the body out of its space nor clears its user data.
   // A body the pool did not make, or one already free, is refused (trace

@@ -51,7 +51,7 @@ disp::MovieClipPtr MovieClipPool::newMovieClip() {
   return mc;
 }
 
-disp::MovieClipPtr MovieClipPool::getMovieClip() {
+disp::MovieClipPtr MovieClipPool::getMovieClip(bool animated) {
   Core& c = *core_;
   disp::MovieClipPtr mc;
   if (!c.pool.empty()) {
@@ -65,8 +65,12 @@ disp::MovieClipPtr MovieClipPool::getMovieClip() {
   }
   mc->setPivotX(0);
   mc->setPivotY(0);
-  if (c.juggler) c.juggler->add(mc);
+  if (animated) animate(mc);
   return mc;
+}
+
+void MovieClipPool::animate(const disp::MovieClipPtr& mc) {
+  if (core_->juggler) core_->juggler->add(mc);
 }
 
 void MovieClipPool::returnMovieClip(const disp::MovieClipPtr& mc) { core_->returnMovieClip(mc); }

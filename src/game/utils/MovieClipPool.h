@@ -25,10 +25,13 @@ class MovieClipPool {
   MovieClipPool(const MovieClipPool&) = delete;
   MovieClipPool& operator=(const MovieClipPool&) = delete;
 
-  // The last clip of the pool, or a new one; added to the pool's juggler,
-  // pivot at its top-left corner. The caller places and starts it. An empty
-  // fixed pool throws std::runtime_error("You exhausted the pool!").
-  disp::MovieClipPtr getMovieClip();
+  // The last clip of the pool, or a new one; added to the pool's juggler
+  // unless `animated` is false (then animate() does it later), pivot at its
+  // top-left corner. The caller places and starts it. An empty fixed pool
+  // throws std::runtime_error("You exhausted the pool!").
+  disp::MovieClipPtr getMovieClip(bool animated = true);
+  // Puts a clip handed out without animation on the pool's juggler.
+  void animate(const disp::MovieClipPtr& mc);
 
   // Takes a clip back: stopped, on its second frame (the first for a
   // one-frame clip), at the pool's fps and alpha 1, off the juggler with its

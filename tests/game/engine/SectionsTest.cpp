@@ -2,7 +2,9 @@
 // run's sections come (start, random, factoid, end, filler), the faults of
 // broken data, and the pools over a long run.
 #include <algorithm>
+#include <iomanip>
 #include <set>
+#include <sstream>
 
 #include "SectionsFixture.h"
 #include "game/engine/SectionRecord.h"
@@ -385,4 +387,82 @@ TEST_F(Sections, OnlyRollingBodiesLeaveTheSpaceWithTheirScreen) {
   EXPECT_TRUE(s->imagesUsed[prev].empty());
 }
 
+
+// ---------------------------------------------------------------- ahead
+
+// Everything of the two screens the run can tell apart: where each screen
+// is, its bodies in order (position, turn), its pictures and its coins
+// (position, frame).
+std::string screensState(const BaseSections& s) {
+  std::ostringstream o;
+  o << std::setprecision(17);
+  for (int i = 0; i < 2; ++i) {
+    o << "screen " << i << " at " << s.screens[i]->x() << ":";
+    for (const auto& b : s.bodiesUsed[i]) o << " body " << b->x() << "," << b->y() << "," << b->rotation();
+    for (const auto& img : s.imagesUsed[i]) o << " " << pieceOf(*img) << " " << img->x() << "," << img->y();
+    for (const auto& mc : s.movieclipCoinUsed[i]) o << " coin " << mc->x() << "," << mc->y() << "#" << mc->currentFrame();
+    o << "\n";
+  }
+  return o.str();
+}
+
+TEST_F(Sections, ASecondScreenBuiltAheadPlaysAsOneBuiltInTheFirstStep) {
+  auto a = record("a", 1, "2,1,2");
+  a["objects"] = val::Value::array({item(100, -80, "box"), item(600, -90, "rolling_big"), item(900, -70, "vase1")});
+  a["coins"] = val::Value::array({item(300, -100), item(350, -100)});
+  a["background"] = val::Value::array({item(50, -300, "palm", true)});
+  setData("test-sections", {record("start", 1, "3"), a});
+  // The same run twice from the same seed, its second screen built in the
+  // first scroll or ahead of it; one frame (a physics step and the game's
+  // juggler) passes between the building ahead and the first scroll, as the
+  // game's countdown-end frame does.
+  auto play = [&](bool ahead) {
+    RandomNumber::r.setSeed(1);  // the seed it already has would change nothing
+    RandomNumber::r.setSeed(7);
+    makeWorld("survive", 1e9);
+    auto s = std::make_shared<ScriptedSections>(*world, "test-sections");
+    s->objectsBodiesTypes["rolling_big"] = BodyTypes::ROLLING;
+    sections = s;
+    const std::size_t inUse = BodyPool::inUseCount(), animated = Game::juggler->size();
+    if (ahead) {
+      s->buildSecondScreenAhead();
+      EXPECT_GT(s->imagesUsed[1].size(), 0u) << "the second screen's pictures are placed";
+      EXPECT_GT(s->movieclipCoinUsed[1].size(), 0u) << "and its coins";
+      EXPECT_TRUE(s->bodiesUsed[1].empty()) << "no body in play before the first scroll";
+      EXPECT_EQ(BodyPool::inUseCount(), inUse);
+      EXPECT_EQ(Game::juggler->size(), animated) << "no coin turns before the first scroll";
+    }
+    std::vector<std::string> states;
+    for (int frame = 0; frame < 400; ++frame) {
+      world->space->step(1.0 / 60, 10, 10);
+      Game::juggler->advanceTime(1.0 / 60);
+      if (frame == 0) continue;
+      s->scrollContent(frame == 1 ? 0 : 10);  // a first step that does not move yet
+      // From the scroll that builds the second screen (or brings it into play).
+      if (frame > 1) states.push_back(screensState(*s));
+    }
+    EXPECT_GT(BodyPool::inUseCount(), inUse) << "the second screen came into play";
+    s->dispose();
+    sections.reset();
+    world.reset();
+    BodyPool::reset();
+    Game::resetJuggler();
+    return states;
+  };
+  const auto inFirstStep = play(false);
+  const auto builtAhead = play(true);
+  ASSERT_EQ(builtAhead.size(), inFirstStep.size());
+  for (std::size_t i = 0; i < inFirstStep.size(); ++i) ASSERT_EQ(builtAhead[i], inFirstStep[i]) << "frame " << i;
+}
+
+TEST_F(Sections, ASecondScreenIsBuiltAheadOnlyBeforeTheFirstScroll) {
+  setData("test-sections", {record("start", 1, "3"), record("a", 1, "4")});
+  auto& s = build("survive", 1e9);
+  s.scrollContent(10);
+  const auto built = s.log.size();
+  const double end = s.globalOffset;
+  s.buildSecondScreenAhead();
+  EXPECT_EQ(s.log.size(), built) << "the run has scrolled: nothing is built ahead";
+  EXPECT_EQ(s.globalOffset, end);
+}
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "game/utils/BodyTypes.h"
 #include "game/utils/BodyUserData.h"
@@ -129,6 +130,36 @@ TEST_F(BodyPoolTest, ReuseSetsPositionDisplayAndIgnoreAndStartsRollingBodiesAtRe
     EXPECT_FALSE(userData(*b).ignore);
     EXPECT_EQ(userData(*b).color, 0x123456u);
   }
+}
+
+TEST_F(BodyPoolTest, BodiesMadeAheadAreHandedOutAfterTheFreeOnesAsNewOnesWouldBe) {
+  auto returned = BodyPool::getBody(space, 0, 0, 60, 60, BT::ROLLING);
+  returned->setVelocity({-300, 0});
+  BodyPool::returnBody(returned);
+  BodyPool::makeAhead(BT::ROLLING, 60, 60, 3);  // one free, two to make
+  BodyPool::makeAhead(BT::ROLLING, 60, 60, 2);  // enough wait already
+  EXPECT_EQ(BodyPool::inUseCount(), 0u) << "made ahead is not in use";
+  EXPECT_EQ(BodyPool::freeCount(BT::ROLLING, 60, 60), 1u);
+  EXPECT_EQ(BodyPool::getBody(space, 1, 2, 60, 60, BT::ROLLING), returned) << "the free one first";
+  auto image = disp::Sprite::create();
+  std::vector<phys::BodyPtr> handed;
+  for (int i = 0; i < 3; ++i) handed.push_back(BodyPool::getBody(space, 10.0 * i, 20, 60, 60, BT::ROLLING, image));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto& b = handed[i];
+    EXPECT_NE(b, returned);
+    for (int j = 0; j < i; ++j) EXPECT_NE(b, handed[j]);
+    EXPECT_EQ(b->space(), &space);
+    EXPECT_EQ(b->position(), (phys::Vec2{10.0 * i, 20}));
+    EXPECT_EQ(b->velocity(), (phys::Vec2{0, 0}));
+    EXPECT_TRUE(b->shape().isCircle());
+    EXPECT_EQ(b->mass(), 10);
+    EXPECT_EQ(userData(*b).display, image);
+  }
+  EXPECT_EQ(BodyPool::inUseCount(), 4u);
+  BodyPool::returnAll();
+  EXPECT_EQ(BodyPool::inUseCount(), 0u);
+  EXPECT_EQ(BodyPool::freeCount(BT::ROLLING, 60, 60), 4u);
 }
 
 TEST_F(BodyPoolTest, ABodyStillInASpaceIsNotAddedAgainAndOneInNoSpaceJoinsTheNewOne) {
