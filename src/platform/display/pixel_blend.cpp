@@ -96,6 +96,42 @@ __attribute__((target("avx2"))) void blendRowAvx2(Uint32* d, const Uint32* s, in
 }
 #endif
 
+// A row of n pixels of one colour, as wide as the processor stores: a
+// sky's row filled eight or sixteen pixels a store costs what a copy costs
+// in instructions, not four times as much.
+void fillRow(Uint32* d, Uint32 v, int n) { std::fill(d, d + n, v); }
+
+#if defined(VK_BLEND_AVX2)
+__attribute__((target("avx2"))) void fillRowAvx2(Uint32* d, Uint32 v, int n) {
+  const __m256i p = _mm256_set1_epi32(static_cast<int>(v));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), p);
+  _mm256_zeroupper();  // (as blendRowAvx2)
+  for (; i < n; ++i) d[i] = v;
+}
+
+__attribute__((target("avx512f"))) void fillRowAvx512(Uint32* d, Uint32 v, int n) {
+  const __m512i p = _mm512_set1_epi32(static_cast<int>(v));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) _mm512_storeu_si512(d + i, p);
+  if (i < n) _mm512_mask_storeu_epi32(d + i, static_cast<__mmask16>((1u << (n - i)) - 1), p);
+  _mm256_zeroupper();
+}
+#endif
+
+using FillFn = void (*)(Uint32*, Uint32, int);
+
+FillFn fastestFillRow() {
+#if defined(VK_BLEND_AVX2)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return fillRowAvx512;
+  if (__builtin_cpu_supports("avx2")) return fillRowAvx2;
+#endif
+  return fillRow;
+}
+
+const FillFn g_fillRow = fastestFillRow();
+
 using RowFn = void (*)(Uint32*, const Uint32*, int);
 
 RowFn fastestBlendRow() {
@@ -146,7 +182,7 @@ void copyPicturePixels(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surf
 void fillPictureRows(SDL_Surface* screen, const SDL_Rect& clip, const SDL_Surface* picture, const SDL_Rect& src, int x,
                      int y) {
   eachRow(screen, clip, picture, src, x, y,
-          [](Uint32* d, const Uint32* s, int n) { std::fill(d, d + n, static_cast<const Uint32*>(s)[0]); });
+          [](Uint32* d, const Uint32* s, int n) { g_fillRow(d, s[0], n); });
 }
 
 void addRow(Uint32* d, const Uint32* s, int n) {
