@@ -296,7 +296,7 @@ TEST_F(ChallengeEndTest, TheTimelineOfArrivalShakeCountAndDeparture) {
   EXPECT_DOUBLE_EQ(d->nextButton()->x() - d->nextButton()->destX, dx);
   EXPECT_DOUBLE_EQ(d->coinsContainer()->y() - d->coinsContainer()->destY, dy);
   EXPECT_EQ(d->coinsText()->text(), "30");
-  step(31);  // 0.5 s from the next frame on
+  step(30);  // the shake's 0.5 s
   for (const disp::DisplayObjectPtr& p : std::initializer_list<disp::DisplayObjectPtr>{
            d->trophy(), d->starR(), d->response(), d->factoidsContainer(), d->homeButton(), d->nextButton()}) {
     EXPECT_DOUBLE_EQ(p->y(), rounded(p->y())) << "at rest on whole points";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/juggler.h"
+#include "platform/anim/time_sum.h"
 
 namespace anim {
 namespace {
@@ -29,7 +30,7 @@ void DelayedCall::advanceTime(double time) {
   for (int calls = 0; calls < kMaxCallsPerAdvance; ++calls) {
     if (isComplete()) return;
     const double previous = currentTime_;
-    currentTime_ = std::min(totalTime_, currentTime_ + time);
+    currentTime_ = std::min(totalTime_, reaching(currentTime_ + time, totalTime_));
     if (!(previous < totalTime_ && currentTime_ >= totalTime_)) return;
 
     Juggler* juggler = advancingJuggler();

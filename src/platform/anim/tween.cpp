@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/anim/juggler.h"
+#include "platform/anim/time_sum.h"
 #include "platform/runtime/trace.h"
 
 namespace anim {
@@ -169,7 +170,7 @@ void Tween::step(double time, bool& carry, double& rest) {
   const double previous = currentTime_;
   const double restTime = totalTime_ - currentTime_;
   const double carryOver = time > restTime ? time - restTime : 0.0;
-  currentTime_ += time;
+  currentTime_ = reaching(currentTime_ + time, totalTime_);
 
   if (currentTime_ <= 0) return;  // still in the delay
   if (currentTime_ > totalTime_) currentTime_ = totalTime_;

@@ -265,3 +265,27 @@ TEST(Tween, AdvancedDirectlyWithoutAJuggler) {
 }
 
 }  // namespace
+
+// On a clock of whole 1/60 s frames, a tween, a repeating tween's round and
+// a delayed call of n frames' time end on the n-th frame: the frames' sum
+// falls a hair short of 0.1, 0.2, 0.25, 0.5, 1.5, 2 and 3 s (twelve make
+// 0.19999999999999998), and each of these would end a frame late.
+TEST(Tween, FramesOfASixtiethEndTheirTimeOnTheLastFrame) {
+  constexpr double kFrame = 1.0 / 60;
+  for (int frames : {6, 9, 12, 15, 18, 30, 60, 90, 120, 180}) {
+    const double seconds = frames / 60.0;
+    SCOPED_TRACE(seconds);
+    Juggler j;
+    TweenableValue v(0);
+    int tweenEnd = 0, roundEnd = 0, callEnd = 0, n = 0;
+    j.tween(v, seconds, {.to = {{"value", 1}}, .onComplete = [&] { tweenEnd = n; }});
+    TweenableValue r(0);
+    j.tween(r, seconds, {.to = {{"value", 1}}, .repeatCount = 2, .onRepeat = [&] { roundEnd = n; }});
+    j.delayCall([&] { callEnd = n; }, seconds);
+    for (n = 1; n <= frames + 1; ++n) j.advanceTime(kFrame);
+    EXPECT_EQ(tweenEnd, frames);
+    EXPECT_EQ(roundEnd, frames);
+    EXPECT_EQ(callEnd, frames);
+    EXPECT_EQ(v.value, 1);
+  }
+}
