@@ -48,7 +48,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
   child->setParent(this);
   // Most pieces are added where nobody listens: then no event is built.
   if (child->heardOnTheWayUp(events::ADDED)) child->dispatchEventWith(events::ADDED, true);
-  if (child->parent() == this && stage() && child->heardInSubtree(events::ADDED_TO_STAGE))
+  if (child->parent() == this && child->heardInSubtree(events::ADDED_TO_STAGE) && stage())
     child->broadcastEventWith(events::ADDED_TO_STAGE);
   return child;
 }
@@ -70,7 +70,9 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
   }
   DisplayObjectPtr child = children_[index];
   if (child->heardOnTheWayUp(events::REMOVED)) child->dispatchEventWith(events::REMOVED, true);
-  if (stage() && child->heardInSubtree(events::REMOVED_FROM_STAGE)) child->broadcastEventWith(events::REMOVED_FROM_STAGE);
+  // The subtree first: a picture without listeners answers at once, the
+  // stage is a walk to the root.
+  if (child->heardInSubtree(events::REMOVED_FROM_STAGE) && stage()) child->broadcastEventWith(events::REMOVED_FROM_STAGE);
   // Listeners may have moved things around: find the child again.
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
