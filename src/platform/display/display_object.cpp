@@ -55,7 +55,16 @@ DisplayObject* DisplayObject::root() {
   return o;
 }
 
-Stage* DisplayObject::stage() { return dynamic_cast<Stage*>(root()); }
+Stage* DisplayObject::stage() { return root()->asStage(); }
+
+bool DisplayObject::heardInSubtree(std::string_view type) {
+  if (hasEventListener(type)) return true;
+  DisplayObjectContainer* c = asContainer();
+  if (!c) return false;
+  for (const auto& child : c->children())
+    if (child->heardInSubtree(type)) return true;
+  return false;
+}
 
 void DisplayObject::removeFromParent(bool dispose) {
   if (parent_) {

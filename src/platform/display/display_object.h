@@ -85,6 +85,14 @@ class DisplayObject : public EventDispatcher,
   DisplayObject* root();
   // The stage this object is on, or nullptr.
   Stage* stage();
+  // This object as a container / as a stage, or nullptr: the tree's walks
+  // ask these instead of casting (a cast per piece added or removed, and
+  // per piece a frame, added up).
+  virtual DisplayObjectContainer* asContainer() { return nullptr; }
+  virtual Stage* asStage() { return nullptr; }
+  // Whether this object or one of its descendants listens to `type`: a
+  // broadcast that nobody hears is not built.
+  bool heardInSubtree(std::string_view type);
   // Removes the object from its parent (and disposes it when asked).
   void removeFromParent(bool dispose = false);
   // Removes all listeners; containers dispose their children too.

@@ -46,8 +46,10 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
   }
   children_.insert(children_.begin() + index, child);
   child->setParent(this);
-  child->dispatchEventWith(events::ADDED, true);
-  if (stage() && child->parent() == this) child->broadcastEventWith(events::ADDED_TO_STAGE);
+  // Most pieces are added where nobody listens: then no event is built.
+  if (child->heardOnTheWayUp(events::ADDED)) child->dispatchEventWith(events::ADDED, true);
+  if (child->parent() == this && stage() && child->heardInSubtree(events::ADDED_TO_STAGE))
+    child->broadcastEventWith(events::ADDED_TO_STAGE);
   return child;
 }
 
@@ -67,8 +69,8 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
     return nullptr;
   }
   DisplayObjectPtr child = children_[index];
-  child->dispatchEventWith(events::REMOVED, true);
-  if (stage()) child->broadcastEventWith(events::REMOVED_FROM_STAGE);
+  if (child->heardOnTheWayUp(events::REMOVED)) child->dispatchEventWith(events::REMOVED, true);
+  if (stage() && child->heardInSubtree(events::REMOVED_FROM_STAGE)) child->broadcastEventWith(events::REMOVED_FROM_STAGE);
   // Listeners may have moved things around: find the child again.
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
@@ -196,7 +198,7 @@ void DisplayObjectContainer::broadcastEvent(Event& event) {
     stack.pop_back();
     if (auto self = o->weak_from_this().lock()) all.push_back(self);
     else if (o == this) all.push_back(nullptr);
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o))
+    if (auto* c = o->asContainer())
       for (int i = c->numChildren() - 1; i >= 0; --i) stack.push_back(c->children_[i].get());
   }
   if (!all.empty() && !all.front()) {

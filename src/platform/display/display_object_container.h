@@ -38,6 +38,7 @@ class DisplayObjectContainer : public DisplayObject {
   void render(RenderSupport& support, double parentAlpha) override;
   void dispose() override;
   void broadcastEvent(Event& event) override;
+  DisplayObjectContainer* asContainer() override { return this; }
 
  protected:
   // Draws the children (containers with a clip rectangle wrap this).

@@ -41,6 +41,9 @@ class EventDispatcher {
 
   // The next object of the bubble chain (display objects: the parent).
   virtual EventDispatcher* bubbleParent() const { return nullptr; }
+  // True when this object or one up its bubble chain listens to `type`:
+  // when false, a bubbling dispatch of it runs nothing.
+  bool heardOnTheWayUp(std::string_view type);
 
  protected:
   // Keeps the object alive while its listeners run (display objects return
@@ -50,8 +53,6 @@ class EventDispatcher {
   void invokeListeners(Event& event);
 
  private:
-  // True when this object or one up its bubble chain listens to `type`.
-  bool heardOnTheWayUp(std::string_view type);
   struct Entry {
     ListenerId id;
     std::string type;

@@ -43,7 +43,7 @@ void Stage::advanceTime(double seconds) {
     if (o->hasEventListener(events::ENTER_FRAME)) {
       if (auto s = o->weak_from_this().lock()) listeners.push_back(s);
     }
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o))
+    if (auto* c = o->asContainer())
       for (int i = c->numChildren() - 1; i >= 0; --i) stack.push_back(c->children()[i].get());
   }
   for (auto& o : listeners) {

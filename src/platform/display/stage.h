@@ -32,6 +32,7 @@ class Stage : public DisplayObjectContainer {
   // Within the stage rectangle a touch that hits no child hits the stage.
   DisplayObject* hitTest(const Point& local, bool forTouch = false) override;
   void render(RenderSupport& support, double parentAlpha) override;
+  Stage* asStage() override { return this; }
 
   // Sends "enterFrame" to every object on the stage with such a listener.
   void advanceTime(double seconds);

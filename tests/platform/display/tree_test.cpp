@@ -341,6 +341,69 @@ TEST(Events, TreeEventsAndRemovalFromAListener) {
   EXPECT_TRUE(weak.expired());
 }
 
+TEST(Events, TreeEventsReachTheirListenersWhereverTheySit) {
+  // A piece with a child is added to a holder and taken off again; the
+  // listeners of the four tree events sit on one link of the chain. Where
+  // nobody listens no event is built, so each place must still be heard.
+  enum Where { HOLDER, PIECE, BELOW };
+  struct Case {
+    Where where;
+    bool onStage;
+    std::vector<std::string> added, removed;
+  };
+  const Case cases[] = {
+      {HOLDER, true, {"holder:added(bubbled)"}, {"holder:removed(bubbled)"}},
+      {HOLDER, false, {"holder:added(bubbled)"}, {"holder:removed(bubbled)"}},
+      {PIECE, true, {"piece:added", "piece:addedToStage"}, {"piece:removed", "piece:removedFromStage"}},
+      {PIECE, false, {"piece:added"}, {"piece:removed"}},
+      {BELOW, true, {"below:addedToStage"}, {"below:removedFromStage"}},
+      {BELOW, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "listener on " << c.where << (c.onStage ? ", on a stage" : ", off stage"));
+    auto stage = Stage::create(10, 10);
+    auto holder = Sprite::create();
+    auto piece = Sprite::create();
+    auto below = Sprite::create();
+    auto leaf = Quad::create(1, 1);
+    if (c.onStage) stage->addChild(holder);
+    piece->addChild(below);
+    below->addChild(leaf);
+    const std::pair<DisplayObject*, const char*> links[] = {{holder.get(), "holder"}, {piece.get(), "piece"},
+                                                            {below.get(), "below"}};
+    std::vector<std::string> log;
+    auto [o, n] = links[c.where];
+    for (const char* t : {events::ADDED, events::ADDED_TO_STAGE, events::REMOVED, events::REMOVED_FROM_STAGE})
+      o->addEventListener(t, [&log, n = std::string(n), t, o = o](Event& e) {
+        log.push_back(n + ":" + t + (e.target() == o ? "" : "(bubbled)"));
+      });
+    holder->addChild(piece);
+    EXPECT_EQ(log, c.added);
+    log.clear();
+    piece->removeFromParent();
+    EXPECT_EQ(log, c.removed);
+  }
+
+  // A listener that an earlier tree event adds is heard by the next event
+  // of the same change.
+  auto stage = Stage::create(10, 10);
+  auto holder = Sprite::create();
+  auto piece = Sprite::create();
+  auto below = Quad::create(1, 1);
+  stage->addChild(holder);
+  piece->addChild(below);
+  std::vector<std::string> log;
+  holder->addEventListener(events::ADDED, [&](Event&) {
+    below->addEventListener(events::ADDED_TO_STAGE, [&](Event&) { log.push_back("below:addedToStage"); });
+  });
+  holder->addEventListener(events::REMOVED, [&](Event&) {
+    below->addEventListener(events::REMOVED_FROM_STAGE, [&](Event&) { log.push_back("below:removedFromStage"); });
+  });
+  holder->addChild(piece);
+  piece->removeFromParent();
+  EXPECT_EQ(log, (std::vector<std::string>{"below:addedToStage", "below:removedFromStage"}));
+}
+
 TEST(Tree, ChildOrderOperations) {
   auto s = Sprite::create();
   auto a = Quad::create(1, 1), b = Quad::create(1, 1), c = Quad::create(1, 1);
