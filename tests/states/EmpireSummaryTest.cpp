@@ -16,6 +16,7 @@
 #include "bundle_game.h"
 #include "summary_guides.h"
 #include "managers/DyksManager.h"
+#include "platform/audio/decoded_ahead.h"
 #include "managers/EmpiresManager.h"
 #include "managers/SaveManager.h"
 #include "managers/Settings.h"
@@ -302,6 +303,46 @@ TEST_F(SummaryTest, TheFirstMatchingReactionDecidesTheLines) {
       EXPECT_EQ(queue(), c.queued);
     }
     EXPECT_TRUE(SaveManager::getSetting("vo.intro.rome").toBoolean() || c.dykPage || c.playing.empty());
+    enter("home");
+  }
+}
+
+// While the factoid's page rests, the lines the reaction will speak once it
+// has gone are decoded for the device (they are otherwise decoded in the
+// frame each starts in): exactly those, as the sounds of their files take
+// them.
+TEST_F(SummaryTest, TheReactionsLinesAreDecodedWhileTheFactoidPageRests) {
+  struct Case {
+    const char* name;
+    val::Value vars;
+    Strings lines;  // "WIN": the winners' pool's next line
+  };
+  const Case cases[] = {
+      {"egypt, first visit: a winner's line, the game's and the challenges' introductions",
+       vars({{"empire", "egypt"}, {"challengeCompleted", true}, {"unlockedDyks", 1}}),
+       {"WIN", "game_intro", "challenge_intro"}},
+      {"a new star: the line after it, then the empire's introduction",
+       vars({{"empire", "rome"}, {"challengeCompleted", true}, {"unlockedDyks", 1}, {"winningChallenge", "kill"},
+             {"winningStar", 1}}),
+       {"WIN", "rome_intro"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveManager::eraseAll();
+    EmpireSummary::resetVoicesForTests();
+    audio::forgetDecodedAhead();
+    SaveManager::setEmpireDykUnlocked(c.vars.getString("empire"), 0);
+    arrive(c.vars);
+    EXPECT_EQ(audio::decodedAheadBytes(), 0u);
+    seconds(2.5);
+    EXPECT_GT(audio::decodedAheadBytes(), 0u) << "decoded while the page rests";
+    for (const std::string& line : c.lines) {
+      const std::string id = line == "WIN" ? EmpireSummary::winnerVoices()[0] : line;
+      auto bytes = runtime->readBundleFile("vo/" + id + ".mp3");
+      ASSERT_TRUE(bytes) << id;
+      EXPECT_TRUE(audio::Sound::fromMp3(std::move(*bytes), id)->prepare()) << id;
+    }
+    EXPECT_EQ(audio::decodedAheadBytes(), 0u) << "those lines and no other";
     enter("home");
   }
 }

@@ -13,6 +13,7 @@
 #include "managers/Settings.h"
 #include "core/SoundSeam.h"
 #include "platform/anim/transitions.h"
+#include "platform/audio/decoded_ahead.h"
 #include "platform/display/quad.h"
 #include "platform/display/scene_graph.h"
 #include "platform/runtime/trace.h"
@@ -81,6 +82,9 @@ VoicePool& drawn(VoicePool& pool, const std::vector<std::string>& source) {
 std::string nextOf(VoicePool& pool) {
   int i = pool.index++;
   return pool.lines[static_cast<size_t>(i) % pool.lines.size()];
+}
+std::string peekNext(const VoicePool& pool) {
+  return pool.lines[static_cast<size_t>(pool.index) % pool.lines.size()];
 }
 
 disp::ImagePtr picture(const std::string& atlas, const std::string& name) {
@@ -353,7 +357,15 @@ std::shared_ptr<VOControl> EmpireSummary::voControl() const {
 void EmpireSummary::transitionIn() {
   const int unlocked = DyksManager::getDyksUnlocked(_empire);
   if (varOn("unlockedDyks") && unlocked >= 1) {
-    addChild(DYKModal::create(_empire, unlocked - 1, _factoids, [this] { winningFeedback(); }));
+    auto dialog = DYKModal::create(_empire, unlocked - 1, _factoids, [this] { winningFeedback(); });
+    addChild(dialog);
+    // (by then it rests with its voice-over playing; not once it is leaving)
+    std::weak_ptr<DYKModal> weak = dialog;
+    _juggler->delayCall(
+        [this, weak] {
+          if (auto d = weak.lock(); d && d->parent() && !d->closing()) decodeReactionLinesAhead();
+        },
+        1.5);
   } else if (varOn("challengeCompleted")) {
     winningFeedback();
   } else if (varOff("challengeCompleted")) {
@@ -379,6 +391,41 @@ void EmpireSummary::winningFeedback() {
   }
   if (varOn("unlockedDyks")) _factoids->sparkle(varInt("unlockedDyks"), _juggler);
   _factoids->scrollToLast();
+}
+
+std::vector<std::string> EmpireSummary::reactionLines() const {
+  std::vector<std::string> lines;
+  if (_winningChallengeButton && varOn("empireJustUnlocked")) {
+    lines = {"yes_you_unlocked_new", "great_job_new_empire"};  // one of them, by a draw then
+  } else {
+    lines.push_back(peekNext(drawn(winners(), WINNER_VOICES)));
+  }
+  const std::string& e = _empire;
+  if (!settingOn(Settings::UI_INSTRUCTIONS_DISPLAYED) && e == "egypt") {
+    lines.push_back("game_intro");
+    lines.push_back("challenge_intro");
+  } else if (!settingOn(Settings::VO_EMPIRE_INTRO + e)) {
+    lines.push_back(e + "_intro");
+  }
+  return lines;
+}
+
+void EmpireSummary::decodeReactionLinesAhead() {
+  if (tornDown_ || !voControl()) return;
+  double at = 0;
+  for (const std::string& line : reactionLines()) {
+    _juggler->delayCall(
+        [line] {
+          rt::Runtime* runtime = rt::Runtime::current();
+          if (!runtime) return;
+          // the sound that plays it reads the same bytes and takes these samples
+          runtime->readBundleFileAsync("vo/" + line + ".mp3", [](std::optional<std::vector<std::uint8_t>> bytes) {
+            if (bytes && audio::canDecodeAhead()) audio::decodeAhead(*bytes);
+          });
+        },
+        at);
+    at += 0.25;
+  }
 }
 
 void EmpireSummary::unlockStep() {

@@ -119,6 +119,13 @@ class EmpireSummary : public disp::Sprite, public SceneHooks, public VoiceOverOw
   void winningFeedback();
   void failingFeedback();
   void unlockStep();
+  // The lines the reaction will speak once the factoid dialog has gone
+  // (winningFeedback, unlockStep, voIntro), as they will be drawn.
+  std::vector<std::string> reactionLines() const;
+  // Decodes those lines for the device while the dialog rests, one a
+  // quarter second: a line is otherwise decoded in the frame it starts in
+  // (about 9 ms for the game's introduction), over the star's sparkles.
+  void decodeReactionLinesAhead();
   void openChallengesButtons();
   void showChallengesButtons();
   void onRemovedFromStage();
