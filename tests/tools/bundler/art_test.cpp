@@ -127,18 +127,19 @@ TEST(ArtRecipes, PicturesAreDrawnNotBlank) {
 }
 
 // A filter reading just past a region (a scaled or moved picture's edge) must
-// read the region's own edge where its art is cut off there (a tile, a strip),
-// and clear where its art ends (a glow fading out), not the clear padding.
-// Only the region's half of the padding changes.
-TEST(AtlasSheets, ARegionCutOffAtItsEdgeRunsOnIntoItsHalfOfThePadding) {
+// read the region's own edge on a side where its art is cut off (a tile, a
+// strip), and clear where its art ends (a glow fading out, a card's rounded
+// corners, which a turned card would otherwise lose). Only the region's half
+// of the padding changes.
+TEST(AtlasSheets, ARegionsCutOffSidesRunOnIntoItsHalfOfThePadding) {
   struct Case {
     const char* name;
     int w, h;
-    bool cut;  // the art runs on past the edge (else it ends there)
+    bool acrossCut, alongCut;  // its left and right sides cut off; its top and bottom
     std::function<void(cairo_t*, int, int)> paint;
   };
   const std::vector<Case> cases = {
-      {"ramp", 7, 5, true,  // opaque, every edge pixel a colour of its own
+      {"ramp", 7, 5, true, true,  // opaque, every edge pixel a colour of its own
        [](cairo_t* cr, int w, int h) {
          cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, h);
          cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.2, 0);
@@ -147,22 +148,32 @@ TEST(AtlasSheets, ARegionCutOffAtItsEdgeRunsOnIntoItsHalfOfThePadding) {
          cairo_paint(cr);
          cairo_pattern_destroy(g);
        }},
-      {"veil", 4, 6, true,  // see-through, as evenly as a fog strip
+      {"veil", 4, 6, true, true,  // evenly see-through
        [](cairo_t* cr, int, int) {
          cairo_set_source_rgba(cr, 0.2, 0.8, 0.3, 0.4);
          cairo_paint(cr);
        }},
-      {"thread", 1, 9, true,
+      {"thread", 1, 9, true, true,
        [](cairo_t* cr, int, int) {
          cairo_set_source_rgb(cr, 0.9, 0.9, 0.1);
          cairo_paint(cr);
        }},
-      {"dot", 1, 1, true,
+      {"dot", 1, 1, true, true,
        [](cairo_t* cr, int, int) {
          cairo_set_source_rgb(cr, 0.1, 0.1, 0.9);
          cairo_paint(cr);
        }},
-      {"glow", 9, 8, false,  // fades out towards every edge
+      {"fog", 6, 8, true, false,  // a strip set side by side, fading out above and below
+       [](cairo_t* cr, int, int h) {
+         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.05);
+         cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.9);
+         cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.05);
+         cairo_set_source(cr, g);
+         cairo_paint(cr);
+         cairo_pattern_destroy(g);
+       }},
+      {"glow", 9, 8, false, false,  // fades out towards every edge
        [](cairo_t* cr, int w, int h) {
          cairo_pattern_t* g = cairo_pattern_create_radial(w / 2.0, h / 2.0, 0, w / 2.0, h / 2.0, w * 0.75);
          cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
@@ -170,6 +181,12 @@ TEST(AtlasSheets, ARegionCutOffAtItsEdgeRunsOnIntoItsHalfOfThePadding) {
          cairo_set_source(cr, g);
          cairo_paint(cr);
          cairo_pattern_destroy(g);
+       }},
+      {"card", 9, 7, false, false,  // opaque to its box but for the rounded corners
+       [](cairo_t* cr, int w, int h) {
+         bundler::roundedRect(cr, 0, 0, w, h, 2.5);
+         cairo_set_source_rgb(cr, 0.1, 0.2, 0.4);
+         cairo_fill(cr);
        }},
   };
   std::vector<bundler::RegionSource> regions;
@@ -213,8 +230,8 @@ TEST(AtlasSheets, ARegionCutOffAtItsEdgeRunsOnIntoItsHalfOfThePadding) {
           const int left = p.x * scale, top = p.y * scale;
           const int right = left + p.width * scale, bottom = top + p.height * scale;
           if (x < left - depth || x >= right + depth || y < top - depth || y >= bottom + depth) continue;
-          const bool inside = x >= left && x < right && y >= top && y < bottom;
-          if (inside || cases[i].cut)
+          const bool across = x < left || x >= right, along = y < top || y >= bottom;
+          if ((!across || cases[i].acrossCut) && (!along || cases[i].alongCut))
             expect = alone[i].at(std::clamp(x, left, right - 1) - left, std::clamp(y, top, bottom - 1) - top);
           from = p.name;
         }
